@@ -1,0 +1,194 @@
+#include "database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+QAtomicInt g_connectionCounter;
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+} // namespace
+
+Database::Database()
+    : m_connection(QStringLiteral("vexlo-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::open(const QString& file, bool create, QString* error)
+{
+    close();
+    if (!create && !QFileInfo::exists(file)) {
+        setError(error, QStringLiteral("The database file %1 does not exist.").arg(file));
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(file);
+        // Several workstations may share the file: wait for each other's short transactions.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=8000"));
+        if (!db.open()) {
+            setError(error, db.lastError().text());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connection);
+            return false;
+        }
+    }
+    m_file = file;
+    // A rollback journal: WAL needs shared memory that network file systems do not give.
+    QString pragmaError;
+    if (!exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, &pragmaError)) {
+        setError(error, pragmaError);
+        close();
+        return false;
+    }
+    return true;
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_file.clear();
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
+
+QSqlQuery Database::query() const
+{
+    return QSqlQuery(handle());
+}
+
+QString Database::errorText(const QSqlQuery& query)
+{
+    const QSqlError e = query.lastError();
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+bool Database::select(QSqlQuery& q, const QString& sql, const QVariantList& values, QString* error)
+{
+    q = query();
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        setError(error, errorText(q));
+        return false;
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        setError(error, errorText(q));
+        return false;
+    }
+    return true;
+}
+
+bool Database::exec(const QString& sql, const QVariantList& values, QString* error)
+{
+    QSqlQuery q;
+    if (!select(q, sql, values, error))
+        return false;
+    q.finish();
+    return true;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values, QString* error)
+{
+    QSqlQuery q;
+    if (!select(q, sql, values, error) || !q.next())
+        return {};
+    const QVariant v = q.value(0);
+    q.finish();
+    return v;
+}
+
+bool Database::tableExists(const QString& table) const
+{
+    QSqlQuery q = query();
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+QStringList Database::columns(const QString& table) const
+{
+    QStringList names;
+    QSqlQuery q = query();
+    q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    q.addBindValue(table);
+    if (q.exec()) {
+        while (q.next())
+            names << q.value(0).toString();
+    }
+    return names;
+}
+
+int Database::rowCount(const QString& table) const
+{
+    // The name is checked against sqlite_master first: it is never a value spliced from outside.
+    if (!tableExists(table))
+        return -1;
+    QSqlQuery q = query();
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+Transaction::Transaction(Database& db, Mode mode)
+    : m_db(db)
+{
+    const char* begin = mode == Mode::Immediate   ? "BEGIN IMMEDIATE"
+                        : mode == Mode::Exclusive ? "BEGIN EXCLUSIVE"
+                                                  : "BEGIN";
+    m_active = m_db.exec(QString::fromLatin1(begin), {}, &m_error);
+}
+
+Transaction::~Transaction()
+{
+    rollback();
+}
+
+bool Transaction::commit(QString* error)
+{
+    if (!m_active) {
+        setError(error, m_error.isEmpty() ? QStringLiteral("No transaction is open.") : m_error);
+        return false;
+    }
+    if (!m_db.exec(QStringLiteral("COMMIT"), {}, &m_error)) {
+        setError(error, m_error);
+        rollback();
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (m_active) {
+        m_db.exec(QStringLiteral("ROLLBACK"));
+        m_active = false;
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+/** One connection to the SQLite file of a data directory. Every statement binds its values. */
+class Database
+{
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /** Opens (and, when create is set, makes) the database file; false with the reason in error. */
+    bool open(const QString& file, bool create, QString* error);
+    void close();
+    bool isOpen() const;
+    QString fileName() const { return m_file; }
+
+    QSqlDatabase handle() const;
+    QSqlQuery query() const;
+
+    /** Prepares, binds positionally and runs one statement. */
+    bool exec(const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
+    /** Runs a select and returns its first column of the first row (invalid when none). */
+    QVariant scalar(const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
+    /** Prepares and runs a select; the query is positioned before its first row. */
+    bool select(QSqlQuery& query, const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
+
+    bool tableExists(const QString& table) const;
+    QStringList columns(const QString& table) const;
+    int rowCount(const QString& table) const;
+
+    /** The text of the last error of a query, as the database put it. */
+    static QString errorText(const QSqlQuery& query);
+
+private:
+    QString m_connection;
+    QString m_file;
+};
+
+/**
+ * A transaction that rolls back unless committed. Immediate takes the write lock at once (read-modify-write of
+ * shared rows such as counters); exclusive keeps readers out too (the upgrade chain).
+ */
+class Transaction
+{
+public:
+    enum class Mode { Deferred, Immediate, Exclusive };
+
+    Transaction(Database& db, Mode mode = Mode::Deferred);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool isActive() const { return m_active; }
+    QString error() const { return m_error; }
+    bool commit(QString* error = nullptr);
+    void rollback();
+
+private:
+    Database& m_db;
+    bool m_active = false;
+    QString m_error;
+};

@@ -1,0 +1,29 @@
+#include "date_text.h"
+
+namespace DateText {
+
+QString display(const QDate& date, bool usFormat)
+{
+    if (!date.isValid())
+        return {};
+    return date.toString(usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+}
+
+QDate parse(const QString& text, bool usFormat)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, usFormat ? QStringLiteral("M/d/yyyy") : QStringLiteral("d/M/yyyy"));
+    return d;
+}
+
+QString stored(const QDate& date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QDate fromStored(const QString& text)
+{
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+} // namespace DateText

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+/** Dates as the keeper sees and types them (US or European order) and as they are stored (ISO). */
+namespace DateText {
+
+/** mm/dd/yyyy with the US format, dd/mm/yyyy without. */
+QString display(const QDate& date, bool usFormat);
+/** Reads a typed date in the format of the settings; invalid when it is not one. */
+QDate parse(const QString& text, bool usFormat);
+/** The stored form, yyyy-MM-dd; empty for an invalid date. */
+QString stored(const QDate& date);
+QDate fromStored(const QString& text);
+
+} // namespace DateText

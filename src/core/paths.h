@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+/** Where the program keeps its files on this workstation. Every folder returned ends with '/'. */
+namespace Paths {
+
+/**
+ * The program folder (this workstation's settings): the given override, else VEXLO_HOME,
+ * else $XDG_CONFIG_HOME/vexlo/.
+ */
+QString programFolder(const QString& homeOverride = QString());
+
+/** The installation path used when zv.ini names none: DIR/installation/ under an override, else $XDG_DATA_HOME/vexlo/. */
+QString defaultInstallationPath(const QString& programFolder, const QString& homeOverride = QString());
+
+/** Whether a home override (option or VEXLO_HOME) is in force. */
+QString effectiveHomeOverride(const QString& homeOverride);
+
+/** A folder path with '/' separators and a trailing '/'. */
+QString asFolder(const QString& path);
+
+/** The folder of the program's own report definitions, shipped beside the executable or in the source tree. */
+QString installedReportsFolder();
+
+} // namespace Paths

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "progress.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class AboutWindow;
+class DefaultDateDialog;
+class Prompter;
+class QAction;
+class QLineEdit;
+class QProgressBar;
+class QTabWidget;
+class Startup;
+class Workspace;
+
+/** The status bar's progress gauge. */
+class StatusProgress : public Progress
+{
+public:
+    explicit StatusProgress(QProgressBar* bar);
+    void start(int minimum, int maximum, const QString& phase) override;
+    void setValue(int value) override;
+    void setPhase(const QString& phase) override;
+    void finish() override;
+
+private:
+    QProgressBar* m_bar;
+};
+
+/** The main window: one animal at a time on five tabs, the scan box, the menus and the progress gauge. */
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    MainWindow(Workspace& workspace, Prompter& prompter, const QString& homeOverride = QString(),
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /** Finds the data, connects, upgrades and restores the saved state; false when the start must stop. */
+    bool initialize(QString* error);
+    /** Shows the window maximised, or in the tablet layout. */
+    void showForStart();
+
+    Progress& progress() { return m_progress; }
+
+    /** The caption for a window of the given size. */
+    static QString captionFor(int width, int height);
+
+Q_SIGNALS:
+    /** Emitted when the first showing's work is done (upgrades, default date, tabs). */
+    void firstShowFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWidgets();
+    void buildMenus();
+    void runFirstShow();
+    void syncFilterMarks();
+    void onFilter(int which);
+    void onShowAll();
+    void onVerticalTabletMode();
+    void onPcMode();
+    void onChangeDefaultDate();
+    void onAbout();
+    void restorePosition();
+    void storePosition();
+    QString positionFile() const;
+
+    Workspace& m_ws;
+    Prompter& m_prompter;
+    std::unique_ptr<Startup> m_startup;
+    QTabWidget* m_tabs = nullptr;
+    QLineEdit* m_scanBox = nullptr;
+    QProgressBar* m_gauge = nullptr;
+    StatusProgress m_progress;
+    DefaultDateDialog* m_dateDialog = nullptr;
+    QPointer<AboutWindow> m_about;
+    QAction* m_hideSold = nullptr;
+    QAction* m_hideDeceased = nullptr;
+    QAction* m_hideInactive = nullptr;
+    QAction* m_showAll = nullptr;
+    QAction* m_tabletMode = nullptr;
+    bool m_initialized = false;
+    bool m_firstShowDone = false;
+    bool m_closing = false;
+};
