@@ -1,0 +1,42 @@
+#include "scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+Prompter::Answer ScriptedPrompter::ask(Kind kind, Buttons buttons, const QString& text)
+{
+    m_shown.append({kind, buttons, text});
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "Unexpected question: " << text.toStdString();
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+    const Answer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompter::askText(const QString& title, const QString& label, const QString&)
+{
+    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label});
+    if (m_texts.empty()) {
+        ADD_FAILURE() << "Unexpected text question: " << label.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> reply = m_texts.front();
+    m_texts.pop_front();
+    return reply;
+}
+
+std::optional<QString> ScriptedPrompter::chooseFile(FileMode, const QString& title, const QString&, const QString&)
+{
+    return askText(title, title, QString());
+}
+
+QStringList ScriptedPrompter::texts() const
+{
+    QStringList list;
+    for (const Shown& s : m_shown)
+        list << s.text;
+    return list;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "workspace.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+/**
+ * A temporary program folder with, on request, a new installation in its default place and a workspace opened on
+ * it. Everything is removed when the fixture goes.
+ */
+class TestHome
+{
+public:
+    TestHome();
+
+    QString root() const { return m_dir.path() + QStringLiteral("/"); }
+    /** The program folder (this workstation's settings files). */
+    QString programFolder() const { return root() + QStringLiteral("home/"); }
+    /** The default installation path under the program folder. */
+    QString installationPath() const { return programFolder() + QStringLiteral("installation/"); }
+    QString dataDirectory() const { return installationPath() + QStringLiteral("Data/"); }
+
+    /** Makes a new installation at the default path; the test fails when that fails. */
+    void createInstallation();
+    /** A workspace on the installation with its database open (the installation is made when missing). */
+    Workspace& workspace();
+
+    /** Writes a file with the lines (CR LF), making its folder. */
+    static void writeLines(const QString& path, const QStringList& lines);
+    static QStringList readLines(const QString& path);
+    static void touch(const QString& path);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Workspace> m_ws;
+};
