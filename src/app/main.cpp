@@ -28,12 +28,7 @@ int main(int argc, char* argv[])
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     const SettingsFiles programFiles(workspace.programFolder(), QString());
-    if (!programFiles.isOn(SettingFile::Splash)) {
-        auto* splash = new AboutWindow(workspace.programFolder(), programFiles.line(SettingFile::LinksIni, 1));
-        splash->show();
-        splash->repaint();
-        QApplication::processEvents();
-    }
+    AboutWindow::showSplash(workspace.programFolder(), programFiles.line(SettingFile::LinksIni, 1));
 
     GuiPrompter prompter;
     MainWindow window(workspace, prompter, homeOverride);

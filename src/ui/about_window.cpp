@@ -1,5 +1,8 @@
 #include "about_window.h"
 
+#include "settings_files.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -48,6 +51,17 @@ AboutWindow::AboutWindow(const QString& programFolder, const QString& supportAdd
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+AboutWindow* AboutWindow::showSplash(const QString& programFolder, const QString& supportAddress)
+{
+    if (SettingsFiles(programFolder, QString()).isOn(SettingFile::Splash))
+        return nullptr;
+    auto* splash = new AboutWindow(programFolder, supportAddress);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+    return splash;
 }
 
 void AboutWindow::showEvent(QShowEvent* event)

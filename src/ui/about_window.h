@@ -12,6 +12,9 @@ public:
 
     static constexpr int CloseAfterMs = 3000;
 
+    /** Shows the splash window at start unless splash.ini turns it off; nullptr when none is shown. */
+    static AboutWindow* showSplash(const QString& programFolder, const QString& supportAddress);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

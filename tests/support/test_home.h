@@ -24,8 +24,19 @@ public:
 
     /** Makes a new installation at the default path; the test fails when that fails. */
     void createInstallation();
+    /**
+     * Makes a data directory of the oldest layout at the default path: the tables without the columns the upgrade
+     * steps add, one usersetup row, no marker files and no list files.
+     */
+    void createOldestLayout();
     /** A workspace on the installation with its database open (the installation is made when missing). */
     Workspace& workspace();
+
+    /**
+     * Takes a current data directory back to before the upgrade chain: drops every column the steps add (with the
+     * indexes on them) and deletes every marker file.
+     */
+    static void dropUpgradeColumns(Database& db, const QString& dataDirectory);
 
     /** Writes a file with the lines (CR LF), making its folder. */
     static void writeLines(const QString& path, const QStringList& lines);
