@@ -164,10 +164,14 @@ bool MainWindow::initialize(QString* error)
 
 void MainWindow::showForStart()
 {
-    if (m_ws.flags.tabletMode)
+    if (m_ws.flags.tabletMode) {
         show();
-    else
-        showMaximized();
+        return;
+    }
+    // Fill the screen first: without a window manager a request to maximise is not honoured.
+    if (const QScreen* s = screen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
