@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -151,6 +153,13 @@ TEST(MainWindow, SplashFollowsItsSwitchAndAboutOpensOnce)
     EXPECT_TRUE(splash->isVisible());
     // It closes itself after three seconds.
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull() || !splash->isVisible(); }, 5000));
+
+    // A pro.jpg beside the settings replaces the built-in picture.
+    QImage custom(123, 45, QImage::Format_RGB32);
+    custom.fill(Qt::darkGreen);
+    ASSERT_TRUE(custom.save(home.programFolder() + QStringLiteral("pro.jpg")));
+    AboutWindow own(home.programFolder(), QString());
+    EXPECT_EQ(own.findChild<QLabel*>(QStringLiteral("aboutPicture"))->pixmap().size(), QSize(123, 45));
 
     TestHome::touch(home.programFolder() + QStringLiteral("splash.ini"));
     EXPECT_EQ(AboutWindow::showSplash(home.programFolder(), QString()), nullptr);
