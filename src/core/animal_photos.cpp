@@ -10,11 +10,7 @@
 #include <QImageReader>
 #include <QSqlQuery>
 
-AnimalPhotos::AnimalPhotos(Workspace& ws, Prompter& prompter)
-    : m_ws(ws)
-    , m_prompter(prompter)
-{
-}
+AnimalPhotos::AnimalPhotos(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
 
 QList<AnimalPhotos::Info> AnimalPhotos::list(const QString& id) const
 {

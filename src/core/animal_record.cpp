@@ -20,10 +20,7 @@ const QString kMustEnterId = QStringLiteral("You Must Enter a Unique ID for this
 } // namespace
 
 AnimalRecord::AnimalRecord(Workspace& ws, Prompter& prompter, Progress& progress)
-    : m_ws(ws)
-    , m_prompter(prompter)
-    , m_progress(progress)
-    , m_values(AnimalStore::blank())
+    : m_ws(ws), m_prompter(prompter), m_progress(progress), m_values(AnimalStore::blank())
 {
 }
 
@@ -335,7 +332,8 @@ bool AnimalRecord::save()
     }
     if (m_state == State::Browsing)
         return true;
-    m_values.master.insert(QStringLiteral("Sold"), m_values.isEmpty(Part::Master2, QStringLiteral("SoldPrice")) ? 0 : 1);
+    m_values.master.insert(QStringLiteral("Sold"),
+                           m_values.isEmpty(Part::Master2, QStringLiteral("SoldPrice")) ? 0 : 1);
     m_values.master.insert(QStringLiteral("Dead"), m_values.isEmpty(Part::Master2, QStringLiteral("DOD")) ? 0 : 1);
     return storeEdits();
 }
@@ -419,7 +417,8 @@ QString AnimalRecord::animalCode() const
 
 QueryRows AnimalRecord::reproductiveHistory() const
 {
-    return AnimalDetails::reproductiveHistory(m_ws.db(), m_values.id(), m_values.text(Part::Master, QStringLiteral("Sex")));
+    return AnimalDetails::reproductiveHistory(m_ws.db(), m_values.id(),
+                                              m_values.text(Part::Master, QStringLiteral("Sex")));
 }
 
 std::array<QString, AnimalDetails::LineageLabelCount> AnimalRecord::lineageMorphs() const

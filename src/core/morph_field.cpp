@@ -10,8 +10,7 @@ QStringList MorphField::morphsFor(Database& db, const QString& commonName, QStri
 {
     QStringList list;
     QSqlQuery q;
-    if (!db.select(q,
-                   QStringLiteral("SELECT Morph FROM morph WHERE COALESCE(CommonName, '') = ? ORDER BY rowid"),
+    if (!db.select(q, QStringLiteral("SELECT Morph FROM morph WHERE COALESCE(CommonName, '') = ? ORDER BY rowid"),
                    {commonName}, error))
         return list;
     while (q.next())
@@ -38,8 +37,8 @@ bool MorphField::addIfMissing(Database& db, const QString& commonName, const QSt
     if (morph.isEmpty())
         return true;
     const Schema::Table* t = Schema::table(QStringLiteral("morph"));
-    for (const auto& [field, value] : {std::pair{QStringLiteral("Morph"), morph},
-                                       std::pair{QStringLiteral("CommonName"), commonName}}) {
+    for (const auto& [field, value] :
+         {std::pair{QStringLiteral("Morph"), morph}, std::pair{QStringLiteral("CommonName"), commonName}}) {
         const Schema::Field* f = t->field(field);
         if (!Schema::fits(*f, value)) {
             if (error)

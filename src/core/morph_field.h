@@ -11,9 +11,9 @@ class MorphField
 public:
     struct Completion
     {
-        QString text;         // what the field shows
-        int selectionStart;   // the completed part is selected from here to the end
-        bool completed;       // whether an entry of the list was taken
+        QString text;       // what the field shows
+        int selectionStart; // the completed part is selected from here to the end
+        bool completed;     // whether an entry of the list was taken
     };
 
     /** The morphs listed for the common name, in table order (an empty common name lists the morphs without one). */

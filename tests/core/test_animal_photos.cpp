@@ -136,10 +136,8 @@ TEST_F(AnimalPhotosTest, CardAndCertificatePhotoMarkOnlyTheShownPicture)
     ASSERT_TRUE(photos.setCofoPhoto(id, QStringLiteral("20260303000000")));
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Photo has been set for C of O printing."));
     EXPECT_EQ(rows(QStringLiteral("SELECT Id || ':' || Stamp || ':' || Cardphoto || cofo FROM Photos ORDER BY rowid")),
-              (QStringList{QStringLiteral("Ñandú 'A':20260101000000:00"),
-                           QStringLiteral("Ñandú 'A':20260202000000:10"),
-                           QStringLiteral("Ñandú 'A':20260303000000:01"),
-                           QStringLiteral("other:20260202000000:11")}));
+              (QStringList{QStringLiteral("Ñandú 'A':20260101000000:00"), QStringLiteral("Ñandú 'A':20260202000000:10"),
+                           QStringLiteral("Ñandú 'A':20260303000000:01"), QStringLiteral("other:20260202000000:11")}));
 }
 
 TEST_F(AnimalPhotosTest, FirstPictureComesFirstAndIsTheDefault)

@@ -127,7 +127,8 @@ TEST_F(AnimalRecordTest, TakenGeneratedIdStoresNothingAndTheNextNewTakesTheNextN
     prompter.queueAnswer(Prompter::Answer::Yes);
     EXPECT_EQ(record.newAnimal(), AnimalRecord::NewOutcome::Failed);
     EXPECT_EQ(prompter.shown().last().kind, Kind::Error);
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("RB-2026-5 is already assigned to another animal in the system."));
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("RB-2026-5 is already assigned to another animal in the system."));
     EXPECT_EQ(record.state(), AnimalRecord::State::Browsing);
     EXPECT_EQ(record.currentId(), QStringLiteral("RB-2026-5"));
     EXPECT_EQ(column(QStringLiteral("SELECT Code || '=' || Id FROM mastercodes")),
@@ -388,8 +389,8 @@ TEST_F(AnimalRecordTest, FiltersHideOneKindOfAnimalAtATime)
     addAnimal(QStringLiteral("B-dead"), {{QStringLiteral("Dead"), 1}});
     addAnimal(QStringLiteral("c-inactive"), {{QStringLiteral("Inactive"), 1}});
     addAnimal(QStringLiteral("D-null"));
-    addAnimal(QStringLiteral("e-zero"), {{QStringLiteral("Sold"), 0}, {QStringLiteral("Dead"), 0},
-                                         {QStringLiteral("Inactive"), 0}});
+    addAnimal(QStringLiteral("e-zero"),
+              {{QStringLiteral("Sold"), 0}, {QStringLiteral("Dead"), 0}, {QStringLiteral("Inactive"), 0}});
     const QStringList all{QStringLiteral("B-dead"), QStringLiteral("D-null"), QStringLiteral("a-sold"),
                           QStringLiteral("c-inactive"), QStringLiteral("e-zero")};
     ASSERT_TRUE(record.refresh());
@@ -435,20 +436,27 @@ protected:
                   {{QStringLiteral("GrandSireID"), v}});
         addAnimal(QStringLiteral("Zed"), {}, {}, false);
         for (const auto& [code, id] : {std::pair{"000000001", v}, std::pair{"000000002", other}})
-            insert(QStringLiteral("mastercodes"), {{QStringLiteral("Code"), QString::fromLatin1(code)},
-                                                   {QStringLiteral("Id"), id}});
-        insert(QStringLiteral("Clutch"), {{QStringLiteral("FemaleID"), v}, {QStringLiteral("ClutchID"), QStringLiteral("c1")}});
-        insert(QStringLiteral("Clutch"), {{QStringLiteral("FemaleID"), other}, {QStringLiteral("MaleID"), v},
-                                          {QStringLiteral("Sire2"), v}, {QStringLiteral("ClutchID"), QStringLiteral("c2")}});
+            insert(QStringLiteral("mastercodes"),
+                   {{QStringLiteral("Code"), QString::fromLatin1(code)}, {QStringLiteral("Id"), id}});
+        insert(QStringLiteral("Clutch"),
+               {{QStringLiteral("FemaleID"), v}, {QStringLiteral("ClutchID"), QStringLiteral("c1")}});
+        insert(QStringLiteral("Clutch"), {{QStringLiteral("FemaleID"), other},
+                                          {QStringLiteral("MaleID"), v},
+                                          {QStringLiteral("Sire2"), v},
+                                          {QStringLiteral("ClutchID"), QStringLiteral("c2")}});
         for (const QString& id : {v, other})
-            insert(QStringLiteral("Photos"), {{QStringLiteral("Id"), id}, {QStringLiteral("Stamp"), QStringLiteral("20260101000000")}});
+            insert(QStringLiteral("Photos"),
+                   {{QStringLiteral("Id"), id}, {QStringLiteral("Stamp"), QStringLiteral("20260101000000")}});
         insert(QStringLiteral("Activity"), {{QStringLiteral("Id"), v}, {QStringLiteral("Stamp"), QStringLiteral("1")}});
         insert(QStringLiteral("Activity"), {{QStringLiteral("Id"), v}, {QStringLiteral("Stamp"), QStringLiteral("2")}});
-        insert(QStringLiteral("Activity"), {{QStringLiteral("Id"), other}, {QStringLiteral("Stamp"), QStringLiteral("1")},
+        insert(QStringLiteral("Activity"), {{QStringLiteral("Id"), other},
+                                            {QStringLiteral("Stamp"), QStringLiteral("1")},
                                             {QStringLiteral("PairedWith"), v}});
-        insert(QStringLiteral("tubs"), {{QStringLiteral("Rackid"), QStringLiteral("R1")}, {QStringLiteral("Tubid"), 1},
+        insert(QStringLiteral("tubs"), {{QStringLiteral("Rackid"), QStringLiteral("R1")},
+                                        {QStringLiteral("Tubid"), 1},
                                         {QStringLiteral("Animalid"), v}});
-        insert(QStringLiteral("tubs"), {{QStringLiteral("Rackid"), QStringLiteral("R1")}, {QStringLiteral("Tubid"), 2},
+        insert(QStringLiteral("tubs"), {{QStringLiteral("Rackid"), QStringLiteral("R1")},
+                                        {QStringLiteral("Tubid"), 2},
                                         {QStringLiteral("Animalid"), other}});
         ASSERT_TRUE(record.refresh());
         ASSERT_TRUE(record.moveTo(v));
@@ -459,9 +467,9 @@ protected:
     {
         QStringList all;
         for (const char* sql :
-             {"SELECT Code || Id FROM mastercodes", "SELECT FemaleID || ClutchID FROM Clutch",
-              "SELECT Id FROM Photos", "SELECT Id || Stamp FROM Activity",
-              "SELECT Tubid || COALESCE(Animalid, '-') FROM tubs", "SELECT Id FROM Master2", "SELECT Id FROM Master"})
+             {"SELECT Code || Id FROM mastercodes", "SELECT FemaleID || ClutchID FROM Clutch", "SELECT Id FROM Photos",
+              "SELECT Id || Stamp FROM Activity", "SELECT Tubid || COALESCE(Animalid, '-') FROM tubs",
+              "SELECT Id FROM Master2", "SELECT Id FROM Master"})
             all << column(QString::fromLatin1(sql)).join(QLatin1Char(','));
         return all;
     }
@@ -482,8 +490,9 @@ TEST_F(DeleteTest, RemovesTheAnimalsRowsEverywhereAndKeepsRowsThatReferToIt)
               QStringLiteral("This action is permenant and non-reversable.  Are you sure you want to continue?"));
     EXPECT_EQ(prompter.shown()[1].kind, Kind::Information);
     EXPECT_EQ(prompter.shown()[1].buttons, Prompter::Buttons::OkAbort);
-    EXPECT_EQ(prompter.shown()[1].text,
-              QStringLiteral("Complete Deletion of all records for Vic'tim across the entire database will now proceed"));
+    EXPECT_EQ(
+        prompter.shown()[1].text,
+        QStringLiteral("Complete Deletion of all records for Vic'tim across the entire database will now proceed"));
     EXPECT_EQ(prompter.shown()[2].kind, Kind::Information);
     EXPECT_EQ(prompter.shown()[2].text, QStringLiteral("Deletion process complete."));
     EXPECT_EQ(progress.maximum, 6);
@@ -538,11 +547,12 @@ TEST_F(AnimalRecordTest, ReproductiveHistoryFollowsTheSex)
         const char* date;
         const char* clutch;
     } clutches[] = {
-        {x, y, "2024-06-01", "F-late"}, {x, QString(), "2023-01-01", "F-early"}, {y, x, "2025-01-01", "M-late"},
+        {x, y, "2024-06-01", "F-late"},  {x, QString(), "2023-01-01", "F-early"}, {y, x, "2025-01-01", "M-late"},
         {y, x, "2022-01-01", "M-early"}, {y, y, "2021-01-01", "other"},
     };
     for (const auto& c : clutches)
-        insert(QStringLiteral("Clutch"), {{QStringLiteral("FemaleID"), c.female}, {QStringLiteral("MaleID"), c.male},
+        insert(QStringLiteral("Clutch"), {{QStringLiteral("FemaleID"), c.female},
+                                          {QStringLiteral("MaleID"), c.male},
                                           {QStringLiteral("Date"), QString::fromLatin1(c.date)},
                                           {QStringLiteral("ClutchID"), QString::fromLatin1(c.clutch)}});
     const struct
@@ -578,10 +588,12 @@ TEST_F(AnimalRecordTest, LineageLabelsShowTheAncestorsMorphs)
     addAnimal(QStringLiteral("gs"), {{QStringLiteral("Morph"), QStringLiteral("Spider")}});
     addAnimal(QStringLiteral("gd"), {{QStringLiteral("Morph"), QStringLiteral("Mojave")}});
     addAnimal(QStringLiteral("dd"), {{QStringLiteral("Morph"), QStringLiteral("Ghost 'Het'")}});
-    addAnimal(QStringLiteral("kid"), {{QStringLiteral("SireID"), QStringLiteral("sire")},
-                                      {QStringLiteral("DamID"), QStringLiteral("unknown")}},
-              {{QStringLiteral("GrandSireID"), QStringLiteral("gs")}, {QStringLiteral("GrandDamID"), QStringLiteral("gd")},
-               {QStringLiteral("DGrandDamID"), QStringLiteral("dd")}});
+    addAnimal(
+        QStringLiteral("kid"),
+        {{QStringLiteral("SireID"), QStringLiteral("sire")}, {QStringLiteral("DamID"), QStringLiteral("unknown")}},
+        {{QStringLiteral("GrandSireID"), QStringLiteral("gs")},
+         {QStringLiteral("GrandDamID"), QStringLiteral("gd")},
+         {QStringLiteral("DGrandDamID"), QStringLiteral("dd")}});
     ASSERT_TRUE(record.refresh());
     ASSERT_TRUE(record.moveTo(QStringLiteral("kid")));
     const auto labels = record.lineageMorphs();
@@ -606,9 +618,12 @@ TEST(MorphField, CompletesTheFirstMorphBeginningWithTheTypedText)
         int selectionStart;
         bool completed;
     } cases[] = {
-        {"pa", false, "Pastel", 2, true},     {"PI", false, "Pinstripe", 2, true},
-        {"pastel ", false, "pastel Lesser", 7, true}, {"pa", true, "pa", 2, false},
-        {"xyz", false, "xyz", 3, false},      {"", false, "", 0, false},
+        {"pa", false, "Pastel", 2, true},
+        {"PI", false, "Pinstripe", 2, true},
+        {"pastel ", false, "pastel Lesser", 7, true},
+        {"pa", true, "pa", 2, false},
+        {"xyz", false, "xyz", 3, false},
+        {"", false, "", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -623,7 +638,8 @@ TEST_F(AnimalRecordTest, MorphFieldListsCompletesAndAddsMorphsOfTheCommonName)
 {
     const QString ball = QStringLiteral("Ball Python");
     for (const char* morph : {"Pinstripe", "Pastel"})
-        insert(QStringLiteral("morph"), {{QStringLiteral("CommonName"), ball}, {QStringLiteral("Morph"), QString::fromLatin1(morph)},
+        insert(QStringLiteral("morph"), {{QStringLiteral("CommonName"), ball},
+                                         {QStringLiteral("Morph"), QString::fromLatin1(morph)},
                                          {QStringLiteral("Code"), QStringLiteral("00001")}});
     insert(QStringLiteral("morph"), {{QStringLiteral("CommonName"), QStringLiteral("Corn Snake")},
                                      {QStringLiteral("Morph"), QStringLiteral("Palmetto")}});
@@ -664,4 +680,24 @@ TEST_F(AnimalRecordTest, HideFinancialEditsFollowsTheSetup)
     EXPECT_TRUE(AnimalRecord::hideFinancialEdits(db));
     setSetup(QStringLiteral("Hidefinancial"), QVariant());
     EXPECT_FALSE(AnimalRecord::hideFinancialEdits(db));
+}
+
+// While hatchlings or imported animals are created, New asks nothing and the caller sets the ID itself.
+TEST_F(AnimalRecordTest, SkipIdPromptFlagLetsTheCallerSetTheId)
+{
+    ws.flags.skipIdPrompt = true;
+    setSetup(QStringLiteral("NextIDNumber"), 17);
+    for (const QString& id : {QStringLiteral("BP-26-1"), QStringLiteral("BP-26-2")}) {
+        ASSERT_EQ(record.newAnimal(), AnimalRecord::NewOutcome::Started);
+        EXPECT_FALSE(record.idFieldEnabled());
+        ASSERT_TRUE(record.setValue(Part::Master, QStringLiteral("Id"), id));
+        ASSERT_TRUE(record.setValue(Part::Master2, QStringLiteral("ClutchID"), QStringLiteral("BP26-1*F1")));
+        ASSERT_TRUE(record.save());
+    }
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(record.ids(), (QStringList{QStringLiteral("BP-26-1"), QStringLiteral("BP-26-2")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master2 WHERE ClutchID = 'BP26-1*F1'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT NextIDNumber FROM usersetup")), 17);
+    // No code: the creating service gives the codes itself.
+    EXPECT_EQ(db.rowCount(QStringLiteral("mastercodes")), 0);
 }

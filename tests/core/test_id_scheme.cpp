@@ -30,11 +30,12 @@ TEST(IdScheme, AcceptedIdIsComposedAndTheCounterAdvances)
         const char* message;
         int after;
     } cases[] = {
-        {QStringLiteral("RB"), 17, "RB-2026-17", "ID \"RB\" with year \"2026\" with ID number \"17\" has been generated.",
-         18},
+        {QStringLiteral("RB"), 17, "RB-2026-17",
+         "ID \"RB\" with year \"2026\" with ID number \"17\" has been generated.", 18},
         {QVariant(), 17, "-2026-17", "ID \"\" with year \"2026\" with ID number \"17\" has been generated.", 18},
-        {QStringLiteral("RB"), QVariant(), "RB-2026-0", "ID \"RB\" with year \"2026\" with ID number \"0\" has been "
-                                                         "generated.",
+        {QStringLiteral("RB"), QVariant(), "RB-2026-0",
+         "ID \"RB\" with year \"2026\" with ID number \"0\" has been "
+         "generated.",
          1},
     };
     for (const auto& c : cases) {
