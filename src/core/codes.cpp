@@ -1,6 +1,30 @@
 #include "codes.h"
 
+#include "progress.h"
+
+#include <QSqlQuery>
+
 namespace Codes {
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+bool rowIds(Database& db, const QString& sql, QList<QVariant>* values, QString* error)
+{
+    QSqlQuery q;
+    if (!db.select(q, sql, {}, error))
+        return false;
+    while (q.next())
+        values->append(q.value(0));
+    q.finish();
+    return true;
+}
+
+} // namespace
 
 QString counterField(Series series)
 {
@@ -38,6 +62,11 @@ std::optional<QString> takeNextLocked(Database& db, Series series, QString* erro
     }
     const QString text = value.toString().trimmed();
     qint64 number = 1;
+    if (text.isEmpty() && series == Series::Animal) {
+        setError(error, QStringLiteral("The next animal code (nextcode) is empty, so no animal code was given out. "
+                                       "\"Re Code All Animals\" numbers every animal again and sets it."));
+        return std::nullopt;
+    }
     if (!text.isEmpty()) {
         bool ok = false;
         number = text.toLongLong(&ok);
@@ -75,6 +104,133 @@ std::optional<QString> takeNext(Database& db, Series series, QString* error)
     if (!code || !tx.commit(error))
         return std::nullopt;
     return code;
+}
+
+std::optional<QString> assignAnimalCodeLocked(Database& db, const QString& animalId, QString* error)
+{
+    std::optional<QString> code = takeNextLocked(db, Series::Animal, error);
+    if (!code)
+        return std::nullopt;
+    if (!db.exec(QStringLiteral("INSERT INTO mastercodes (Code, Id) VALUES (?, ?)"), {*code, animalId}, error))
+        return std::nullopt;
+    return code;
+}
+
+std::optional<QString> assignAnimalCode(Database& db, const QString& animalId, QString* error)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (!tx.isActive()) {
+        setError(error, tx.error());
+        return std::nullopt;
+    }
+    std::optional<QString> code = assignAnimalCodeLocked(db, animalId, error);
+    if (!code || !tx.commit(error))
+        return std::nullopt;
+    return code;
+}
+
+std::optional<QString> casedForLookup(const QString& scanned, const QString& caseMode, UnknownCaseMode unknown)
+{
+    if (caseMode == QLatin1String("Y"))
+        return scanned.toUpper();
+    if (caseMode == QLatin1String("N"))
+        return scanned.toLower();
+    if (caseMode == QLatin1String("X") || unknown == UnknownCaseMode::AsScanned)
+        return scanned;
+    return std::nullopt;
+}
+
+std::optional<QString> lookupAnimalId(Database& db, const QString& scanned, const QString& caseMode,
+                                      UnknownCaseMode unknown, QString* error)
+{
+    const std::optional<QString> code = casedForLookup(scanned, caseMode, unknown);
+    if (!code)
+        return std::nullopt;
+    QSqlQuery q;
+    if (!db.select(q, QStringLiteral("SELECT Id FROM mastercodes WHERE Code = ? ORDER BY rowid LIMIT 1"), {*code},
+                   error) ||
+        !q.next())
+        return std::nullopt;
+    const QString id = q.value(0).toString();
+    q.finish();
+    return id;
+}
+
+bool renumberAnimals(Database& db, QString* error, int* count, Progress* progress)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (!tx.isActive()) {
+        setError(error, tx.error());
+        return false;
+    }
+    QList<QVariant> ids;
+    if (!db.exec(QStringLiteral("DELETE FROM mastercodes"), {}, error) ||
+        !rowIds(db, QStringLiteral("SELECT Id FROM Master ORDER BY rowid"), &ids, error))
+        return false;
+    if (count)
+        *count = int(ids.size());
+    if (progress)
+        progress->start(0, int(ids.size()));
+    qint64 number = 1;
+    bool ok = true;
+    for (const QVariant& id : ids) {
+        const QString code = pad(number, width(Series::Animal));
+        if (code.size() > width(Series::Animal)) {
+            setError(error, QStringLiteral("There are more animals than nine-digit codes. No code was changed."));
+            ok = false;
+            break;
+        }
+        if (!db.exec(QStringLiteral("INSERT INTO mastercodes (Code, Id) VALUES (?, ?)"), {code, id}, error)) {
+            ok = false;
+            break;
+        }
+        if (progress)
+            progress->setValue(int(number));
+        ++number;
+    }
+    if (progress)
+        progress->finish();
+    return ok && db.exec(QStringLiteral("UPDATE usersetup SET nextcode = ?"), {QString::number(number)}, error) &&
+           tx.commit(error);
+}
+
+bool renumberRacks(Database& db, QString* error, int* count, Progress* progress)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (!tx.isActive()) {
+        setError(error, tx.error());
+        return false;
+    }
+    QList<QVariant> rows;
+    if (!rowIds(db, QStringLiteral("SELECT rowid FROM rack ORDER BY rowid"), &rows, error))
+        return false;
+    if (count)
+        *count = int(rows.size());
+    if (rows.isEmpty())
+        return true;
+    if (progress)
+        progress->start(0, int(rows.size()));
+    qint64 number = 1;
+    bool ok = true;
+    for (const QVariant& row : rows) {
+        const QString code = pad(number, width(Series::Rack));
+        if (code.size() > width(Series::Rack)) {
+            setError(error, QStringLiteral("There are more racks than five-digit codes. No rack code was changed."));
+            ok = false;
+            break;
+        }
+        if (!db.exec(QStringLiteral("UPDATE rack SET code = ? WHERE rowid = ?"), {code, row}, error)) {
+            ok = false;
+            break;
+        }
+        if (progress)
+            progress->setValue(int(number));
+        ++number;
+    }
+    if (progress)
+        progress->finish();
+    return ok && db.exec(QStringLiteral("UPDATE usersetup SET nextrackcode = ?"), {QString::number(number)}, error) &&
+           tx.commit(error);
 }
 
 } // namespace Codes

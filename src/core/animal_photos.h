@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class Prompter;
+class Workspace;
+
+/**
+ * The pictures of an animal: stored as JPEG, stamped with the moment of storing, shown in `Stamp` order with the
+ * first one as the animal's default picture, and the card, certificate and first-picture choices.
+ */
+class AnimalPhotos
+{
+public:
+    /** One picture row without its picture data. */
+    struct Info
+    {
+        QString stamp;
+        QDate dateTaken;
+        QString comments;
+        bool cardPhoto = false;
+        bool cofo = false;
+    };
+
+    /** What the photo editor stores: the JPEG data (empty when no picture was loaded), the date and the comments. */
+    struct Draft
+    {
+        QByteArray jpeg;
+        QDate dateTaken;
+        QString comments;
+    };
+
+    /** The stamp prefix that puts a picture before all others of its animal. */
+    static constexpr const char* firstPrefix = "0000*";
+    /** The JPEG quality pictures are stored with. */
+    static constexpr int jpegQuality = 25;
+
+    AnimalPhotos(Workspace& ws, Prompter& prompter);
+
+    /** The animal's pictures in `Stamp` order (exact comparison). */
+    QList<Info> list(const QString& id) const;
+    /** The stored picture data of one picture; empty when there is none. */
+    QByteArray pictureData(const QString& id, const QString& stamp) const;
+    /** The picture of one picture row; null when there is none or it cannot be read. */
+    QImage picture(const QString& id, const QString& stamp) const;
+    /** The animal's default picture: the first in `Stamp` order; null when it has none. */
+    QImage defaultPicture(const QString& id) const;
+
+    /**
+     * Reads a picture file in any format Qt reads and gives it as JPEG data of the stored quality; false with a
+     * clear message when the file is missing or holds no readable picture.
+     */
+    static bool readPictureFile(const QString& path, QByteArray* jpeg, QString* error);
+    /** The picture as JPEG data of the stored quality; empty for a null picture. */
+    static QByteArray encodeJpeg(const QImage& picture);
+
+    /** The stamp of a picture stored now: fourteen digits, year to second, from the workspace clock. */
+    QString stampNow() const;
+
+    /**
+     * The photo editor's Save: without a picture shows "You did not insert a photo" and stores nothing; otherwise
+     * stores the row with the stamp of now, as a new row (stamp empty) or in place of the row with that stamp.
+     * newStamp receives the stored stamp. Failures are shown; false when nothing was stored.
+     */
+    bool save(const QString& id, const QString& stamp, const Draft& draft, QString* newStamp = nullptr);
+
+    /** The photo editor's Delete: asks first; true when the row was deleted. */
+    bool remove(const QString& id, const QString& stamp);
+
+    /** "Card Photo": the shown picture becomes the only one printed on cage cards. */
+    bool setCardPhoto(const QString& id, const QString& stamp);
+    /** "CofO Photo": the shown picture becomes the only one printed on the certificate of origin. */
+    bool setCofoPhoto(const QString& id, const QString& stamp);
+
+    /**
+     * "Set as First Pic": the shown picture gets the prefix that puts it first, and the picture that was first loses
+     * it. A picture that is first already keeps its single prefix. When the former first picture's stamp without its
+     * prefix equals the shown one, the conflict is reported and nothing changes. newStamp receives the shown
+     * picture's new stamp.
+     */
+    bool setFirstPicture(const QString& id, const QString& stamp, QString* newStamp = nullptr);
+
+private:
+    bool setOnly(const QString& field, const QString& id, const QString& stamp, const QString& done);
+
+    Workspace& m_ws;
+    Prompter& m_prompter;
+};
