@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
 #include <QSqlQuery>
 
 AnimalPhotos::AnimalPhotos(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
@@ -68,6 +70,32 @@ bool AnimalPhotos::readPictureFile(const QString& path, QByteArray* jpeg, QStrin
             *error = QStringLiteral("The picture of %1 cannot be stored as JPEG.").arg(path);
         return false;
     }
+    return true;
+}
+
+bool AnimalPhotos::writePictureFile(const QString& path, const QByteArray& jpeg, QString* error)
+{
+    const auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (jpeg.isEmpty())
+        return fail(QStringLiteral("There is no picture to save."));
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty() || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+        // The stored data is written as it is, so that saving does not lose quality a second time.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit())
+            return fail(QStringLiteral("The picture cannot be written to %1: %2").arg(path, file.errorString()));
+        return true;
+    }
+    const QImage image = QImage::fromData(jpeg);
+    if (image.isNull())
+        return fail(QStringLiteral("The stored picture cannot be read."));
+    QImageWriter writer(path);
+    if (!writer.write(image))
+        return fail(QStringLiteral("The picture cannot be written to %1: %2").arg(path, writer.errorString()));
     return true;
 }
 

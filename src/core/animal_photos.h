@@ -55,6 +55,11 @@ public:
      * clear message when the file is missing or holds no readable picture.
      */
     static bool readPictureFile(const QString& path, QByteArray* jpeg, QString* error);
+    /**
+     * Writes stored picture data to a file: as it is for a .jpg or .jpeg file, otherwise in the format the file's
+     * ending names. false with a clear message when there is no picture or the file cannot be written.
+     */
+    static bool writePictureFile(const QString& path, const QByteArray& jpeg, QString* error);
     /** The picture as JPEG data of the stored quality; empty for a null picture. */
     static QByteArray encodeJpeg(const QImage& picture);
 

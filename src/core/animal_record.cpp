@@ -407,6 +407,16 @@ bool AnimalRecord::deleteCurrent()
     return true;
 }
 
+bool AnimalRecord::settleBeforeClose()
+{
+    if (!isEditing())
+        return true;
+    if (m_prompter.confirm(QStringLiteral("Would you like to save changes?")))
+        return save();
+    cancel();
+    return true;
+}
+
 // ---- What the window shows beside the fields ----
 
 QString AnimalRecord::animalCode() const

@@ -122,6 +122,11 @@ public:
      * that merely refer to the animal (as sire, dam, paired male, clutch sire) stay.
      */
     bool deleteCurrent();
+    /**
+     * Closing the window: a record being edited or inserted asks "Would you like to save changes?"; Yes saves it,
+     * No discards the edits. false when the save failed, so that the window stays open and nothing is lost.
+     */
+    bool settleBeforeClose();
 
     // What the window shows beside the fields when the current animal changes.
 

@@ -1,9 +1,16 @@
 #include "main_window.h"
 
 #include "about_window.h"
+#include "animal_photos.h"
+#include "animal_record.h"
+#include "clutch_data_page.h"
 #include "date_text.h"
 #include "default_date_dialog.h"
+#include "genealogy_page.h"
+#include "general_page.h"
+#include "photos_page.h"
 #include "prompter.h"
+#include "record_commands.h"
 #include "settings_files.h"
 #include "startup.h"
 #include "workspace.h"
@@ -11,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,6 +30,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 StatusProgress::StatusProgress(QProgressBar* bar)
@@ -63,6 +72,14 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_startup = std::make_unique<Startup>(m_ws, m_prompter, m_progress, homeOverride);
+    m_record = std::make_unique<AnimalRecord>(m_ws, m_prompter, m_progress);
+    m_photos = std::make_unique<AnimalPhotos>(m_ws, m_prompter);
+    m_commands = new RecordCommands(*m_record, this);
+    connect(m_commands, &RecordCommands::aboutToRun, this, &MainWindow::commitEdits);
+    connect(m_commands, &RecordCommands::recordChanged, this, &MainWindow::showCurrentAnimal);
+    connect(m_commands, &RecordCommands::newStarted, this, [this](AnimalRecord::NewOutcome outcome) {
+        onNewStarted(int(outcome));
+    });
     buildWidgets();
     buildMenus();
     m_dateDialog = new DefaultDateDialog(this);
@@ -91,14 +108,26 @@ void MainWindow::buildWidgets()
     top->addWidget(m_scanBox, 1);
     layout->addLayout(top);
 
+    layout->addWidget(m_commands->createBar());
+
     m_tabs = new QTabWidget(central);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    for (const char* name : {"General", "Activity", "Clutch Data", "Genealogy", "Photos"}) {
-        auto* page = new QWidget(m_tabs);
-        page->setObjectName(QString::fromLatin1(name).remove(QLatin1Char(' ')) + QStringLiteral("Tab"));
-        m_tabs->addTab(page, QString::fromLatin1(name));
-    }
+    m_general = new GeneralPage(m_ws, *m_record, *m_photos, m_prompter, m_tabs);
+    m_tabs->addTab(m_general, QStringLiteral("General"));
+    auto* activity = new QWidget(m_tabs);
+    activity->setObjectName(QStringLiteral("ActivityTab"));
+    m_tabs->addTab(activity, QStringLiteral("Activity"));
+    m_clutchData = new ClutchDataPage(m_ws.usDateFormat, m_tabs);
+    m_tabs->addTab(m_clutchData, QStringLiteral("Clutch Data"));
+    m_genealogy = new GenealogyPage(m_ws, *m_record, m_prompter, m_tabs);
+    m_tabs->addTab(m_genealogy, QStringLiteral("Genealogy"));
+    m_photosPage = new PhotosPage(m_ws, *m_photos, m_prompter, m_tabs);
+    m_tabs->addTab(m_photosPage, QStringLiteral("Photos"));
     layout->addWidget(m_tabs, 1);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
+    connect(m_general, &GeneralPage::pictureClicked, this, [this] { m_tabs->setCurrentWidget(m_photosPage); });
+    connect(m_general, &GeneralPage::recordChanged, this, &MainWindow::showCurrentAnimal);
+    connect(m_photosPage, &PhotosPage::picturesChanged, m_general, &GeneralPage::showPicture);
     setCentralWidget(central);
 
     m_gauge->setObjectName(QStringLiteral("progressGauge"));
@@ -110,6 +139,11 @@ void MainWindow::buildWidgets()
 void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* newMenu = file->addMenu(QStringLiteral("New"));
+    newMenu->setObjectName(QStringLiteral("menuNew"));
+    newMenu->addAction(m_commands->newRecord());
+    file->addAction(m_commands->save());
+    file->addSeparator();
     QAction* defaultDate = file->addAction(QStringLiteral("Change Default Activity Date"));
     defaultDate->setObjectName(QStringLiteral("actionChangeDefaultActivityDate"));
     defaultDate->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
@@ -119,6 +153,12 @@ void MainWindow::buildMenus()
     exit->setObjectName(QStringLiteral("actionExit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(m_commands->edit());
+    edit->addAction(m_commands->cancel());
+    edit->addSeparator();
+    edit->addAction(m_commands->remove());
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QMenu* filter = view->addMenu(QStringLiteral("Filter Database"));
@@ -145,7 +185,34 @@ void MainWindow::buildMenus()
     pcMode->setObjectName(QStringLiteral("actionPcMode"));
     connect(pcMode, &QAction::triggered, this, &MainWindow::onPcMode);
 
+    QMenu* navigate = menuBar()->addMenu(QStringLiteral("&Navigate"));
+    QMenu* records = navigate->addMenu(QStringLiteral("Master DB Navigation"));
+    records->setObjectName(QStringLiteral("menuMasterDbNavigation"));
+    for (QAction* move : {m_commands->first(), m_commands->last(), m_commands->previous(), m_commands->next()})
+        records->addAction(move);
+    QAction* nextTab = navigate->addAction(QStringLiteral("Next Tab"));
+    nextTab->setObjectName(QStringLiteral("actionNextTab"));
+    nextTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    connect(nextTab, &QAction::triggered, this, [this] { stepTab(1); });
+    QAction* previousTab = navigate->addAction(QStringLiteral("Previous Tab"));
+    previousTab->setObjectName(QStringLiteral("actionPreviousTab"));
+    previousTab->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Tab));
+    connect(previousTab, &QAction::triggered, this, [this] { stepTab(-1); });
+
+    buildHelpMenu();
+}
+
+void MainWindow::buildHelpMenu()
+{
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* helpPage = help->addAction(QStringLiteral("Help"));
+    helpPage->setObjectName(QStringLiteral("actionHelp"));
+    helpPage->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpPage, &QAction::triggered, this, [this] { openLink(1); });
+    QAction* forum = help->addAction(QStringLiteral("Online Forum"));
+    forum->setObjectName(QStringLiteral("actionOnlineForum"));
+    connect(forum, &QAction::triggered, this, [this] { openLink(2); });
+    help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("actionAbout"));
     connect(about, &QAction::triggered, this, &MainWindow::onAbout);
@@ -158,6 +225,10 @@ bool MainWindow::initialize(QString* error)
     m_tabletMode->setChecked(m_ws.flags.tabletMode);
     syncFilterMarks();
     restorePosition();
+    m_general->setFinancialHidden(AnimalRecord::hideFinancialEdits(m_ws.db()));
+    m_general->reloadLists();
+    m_record->refresh();
+    showCurrentAnimal();
     m_initialized = true;
     return true;
 }
@@ -208,6 +279,9 @@ void MainWindow::runFirstShow()
     if (!m_startup->firstShow(&error))
         m_prompter.error(error);
     syncFilterMarks();
+    // The upgrades of the first showing may have given animals their second halves.
+    m_record->refresh();
+    showCurrentAnimal();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     Q_EMIT firstShowFinished();
@@ -223,6 +297,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closing || !m_initialized) {
         event->accept();
+        return;
+    }
+    commitEdits();
+    if (!m_record->settleBeforeClose()) {
+        showCurrentAnimal();
+        event->ignore();
         return;
     }
     m_closing = true;
@@ -247,14 +327,73 @@ void MainWindow::syncFilterMarks()
 
 void MainWindow::onFilter(int which)
 {
-    m_ws.filter.toggle(AnimalFilter::Hide(which));
+    commitEdits();
+    m_record->toggleFilter(AnimalFilter::Hide(which));
     syncFilterMarks();
+    showCurrentAnimal();
 }
 
 void MainWindow::onShowAll()
 {
-    m_ws.filter.showAll();
+    commitEdits();
+    m_record->showAll();
     syncFilterMarks();
+    showCurrentAnimal();
+}
+
+void MainWindow::commitEdits()
+{
+    m_general->commitPending();
+    m_genealogy->commitPending();
+}
+
+void MainWindow::showCurrentAnimal()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_general->showRecord();
+    m_genealogy->showRecord();
+    if (m_tabs->currentWidget() == m_genealogy)
+        m_genealogy->showLineage();
+    m_clutchData->showHistory(m_record->reproductiveHistory());
+    m_photosPage->showAnimal(m_record->currentId());
+    m_commands->followState();
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::onNewStarted(int outcome)
+{
+    switch (AnimalRecord::NewOutcome(outcome)) {
+    case AnimalRecord::NewOutcome::Generated:
+        m_tabs->setCurrentWidget(m_general);
+        m_general->focusName();
+        break;
+    case AnimalRecord::NewOutcome::TypeId:
+        m_tabs->setCurrentWidget(m_general);
+        m_general->focusId();
+        break;
+    case AnimalRecord::NewOutcome::Started:
+    case AnimalRecord::NewOutcome::Failed:
+        break;
+    }
+}
+
+void MainWindow::onTabChanged(int index)
+{
+    if (m_tabs->widget(index) == m_genealogy)
+        m_genealogy->showLineage();
+}
+
+void MainWindow::stepTab(int step)
+{
+    const int count = m_tabs->count();
+    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
+}
+
+void MainWindow::openLink(int line)
+{
+    const QString address = m_ws.files().line(SettingFile::LinksIni, line).trimmed();
+    if (!address.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
 
 void MainWindow::onVerticalTabletMode()

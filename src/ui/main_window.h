@@ -7,7 +7,14 @@
 #include <memory>
 
 class AboutWindow;
+class AnimalPhotos;
+class AnimalRecord;
+class ClutchDataPage;
 class DefaultDateDialog;
+class GeneralPage;
+class GenealogyPage;
+class PhotosPage;
+class RecordCommands;
 class Prompter;
 class QAction;
 class QLineEdit;
@@ -45,6 +52,12 @@ public:
     void showForStart();
 
     Progress& progress() { return m_progress; }
+    /** The animal record the window shows; other windows move it and then call showCurrentAnimal(). */
+    AnimalRecord& animalRecord() { return *m_record; }
+    /** Shows the current animal in every view: fields, code, history, lineage (when shown), pictures, commands. */
+    void showCurrentAnimal();
+    /** Passes the edits still in the controls to the record (before a command that stores or moves it). */
+    void commitEdits();
 
     /** The caption for a window of the given size. */
     static QString captionFor(int width, int height);
@@ -61,6 +74,7 @@ protected:
 private:
     void buildWidgets();
     void buildMenus();
+    void buildHelpMenu();
     void runFirstShow();
     void syncFilterMarks();
     void onFilter(int which);
@@ -69,6 +83,10 @@ private:
     void onPcMode();
     void onChangeDefaultDate();
     void onAbout();
+    void onNewStarted(int outcome);
+    void onTabChanged(int index);
+    void stepTab(int step);
+    void openLink(int line);
     void restorePosition();
     void storePosition();
     QString positionFile() const;
@@ -76,6 +94,13 @@ private:
     Workspace& m_ws;
     Prompter& m_prompter;
     std::unique_ptr<Startup> m_startup;
+    std::unique_ptr<AnimalRecord> m_record;
+    std::unique_ptr<AnimalPhotos> m_photos;
+    RecordCommands* m_commands = nullptr;
+    GeneralPage* m_general = nullptr;
+    ClutchDataPage* m_clutchData = nullptr;
+    GenealogyPage* m_genealogy = nullptr;
+    PhotosPage* m_photosPage = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_scanBox = nullptr;
     QProgressBar* m_gauge = nullptr;

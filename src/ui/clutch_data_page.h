@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+struct QueryRows;
+class QStandardItemModel;
+class QTableView;
+class QVBoxLayout;
+
+/** The Clutch Data tab: the current animal's reproductive history (its clutches as dam or sire). */
+class ClutchDataPage : public QWidget
+{
+    Q_OBJECT
+public:
+    ClutchDataPage(bool usDateFormat, QWidget* parent = nullptr);
+
+    /** Fills the history grid; dates are shown in the keeper's format. */
+    void showHistory(const QueryRows& rows);
+
+    /** The page's layout, above the history grid: the place of the clutch record. */
+    QVBoxLayout* clutchArea() const { return m_clutchArea; }
+
+private:
+    bool m_usDateFormat;
+    QVBoxLayout* m_clutchArea;
+    QStandardItemModel* m_model;
+    QTableView* m_view;
+};

@@ -1,0 +1,155 @@
+#include "genealogy_page.h"
+
+#include "animal_record.h"
+#include "record_binder.h"
+#include "workspace.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+using Part = AnimalValues::Part;
+
+QFormLayout* form(QGroupBox* box)
+{
+    auto* layout = new QFormLayout(box);
+    layout->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return layout;
+}
+
+} // namespace
+
+GenealogyPage::GenealogyPage(Workspace& ws, AnimalRecord& record, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), m_record(record), m_binder(new RecordBinder(record, prompter, ws.usDateFormat, this))
+{
+    setObjectName(QStringLiteral("GenealogyTab"));
+    using L = AnimalDetails::LineageLabel;
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
+    grid->addWidget(ancestor(tr("Sire"), QStringLiteral("sire"), QStringLiteral("SireID"), QStringLiteral("SireName"),
+                             QStringLiteral("Siresource"), true, L::Sire),
+                    0, 0, 2, 1);
+    grid->addWidget(ancestor(tr("Sire's Sire"), QStringLiteral("siresSire"), QStringLiteral("GrandSireID"),
+                             QStringLiteral("GrandSireName"), QStringLiteral("GrandSireSource"), false, L::SiresSire),
+                    0, 1);
+    grid->addWidget(ancestor(tr("Sire's Dam"), QStringLiteral("siresDam"), QStringLiteral("GrandDamID"),
+                             QStringLiteral("GrandDamName"), QStringLiteral("GrandDamSource"), false, L::SiresDam),
+                    1, 1);
+    grid->addWidget(ancestor(tr("Dam"), QStringLiteral("dam"), QStringLiteral("DamID"), QStringLiteral("DamName"),
+                             QStringLiteral("Damsource"), true, L::Dam),
+                    2, 0, 2, 1);
+    grid->addWidget(ancestor(tr("Dam's Sire"), QStringLiteral("damsSire"), QStringLiteral("DGrandSireID"),
+                             QStringLiteral("DGrandSireName"), QStringLiteral("DGrandSireSource"), false, L::DamsSire),
+                    2, 1);
+    grid->addWidget(ancestor(tr("Dam's Dam"), QStringLiteral("damsDam"), QStringLiteral("DGrandDamID"),
+                             QStringLiteral("DGrandDamName"), QStringLiteral("DGrandDamSource"), false, L::DamsDam),
+                    3, 1);
+    grid->addWidget(buildHatch(), 0, 2, 2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(4, 1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    followState();
+}
+
+QWidget* GenealogyPage::ancestor(const QString& title, const QString& name, const QString& idField,
+                                 const QString& nameField, const QString& sourceField, bool idsInMaster,
+                                 AnimalDetails::LineageLabel label)
+{
+    auto* box = new QGroupBox(title);
+    box->setObjectName(name + QStringLiteral("Group"));
+    QFormLayout* f = form(box);
+    // The sire's and dam's ID and name are kept in Master, their sources and all of the grandparents in Master2.
+    const Part namesPart = idsInMaster ? Part::Master : Part::Master2;
+    const struct
+    {
+        const QString& field;
+        Part part;
+        const char* suffix;
+        QString caption;
+    } rows[] = {
+        {idField, namesPart, "IdEdit", tr("ID")},
+        {nameField, namesPart, "NameEdit", tr("Name")},
+        {sourceField, Part::Master2, "SourceEdit", tr("Source")},
+    };
+    for (const auto& row : rows) {
+        auto* edit = new QLineEdit;
+        edit->setObjectName(name + QString::fromLatin1(row.suffix));
+        m_binder->bind(edit, row.part, row.field);
+        f->addRow(row.caption, edit);
+    }
+    auto* morph = new QLabel;
+    morph->setObjectName(name + QStringLiteral("Morph"));
+    morph->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = morph->font();
+    bold.setBold(true);
+    morph->setFont(bold);
+    f->addRow(tr("Morph"), morph);
+    m_morphs[label] = morph;
+    return box;
+}
+
+QWidget* GenealogyPage::buildHatch()
+{
+    auto* box = new QGroupBox(tr("Hatch"));
+    box->setObjectName(QStringLiteral("hatchGroup"));
+    QFormLayout* f = form(box);
+    const auto addEdit = [&](const QString& field, const QString& name, const QString& caption) {
+        auto* edit = new QLineEdit;
+        edit->setObjectName(name);
+        m_binder->bind(edit, Part::Master2, field);
+        f->addRow(caption, edit);
+    };
+    addEdit(QStringLiteral("ClutchID"), QStringLiteral("clutchIdEdit"), tr("Clutch ID"));
+    addEdit(QStringLiteral("HatchColor"), QStringLiteral("hatchColorEdit"), tr("Hatch Colour"));
+    auto* incubation = new QComboBox;
+    incubation->setObjectName(QStringLiteral("incubationTypeCombo"));
+    incubation->setEditable(true);
+    incubation->setInsertPolicy(QComboBox::NoInsert);
+    incubation->addItems({QStringLiteral("Maternal"), QStringLiteral("Artificial")});
+    m_binder->bind(incubation, Part::Master2, QStringLiteral("IncubationType"));
+    f->addRow(tr("Incubation Type"), incubation);
+    addEdit(QStringLiteral("IncubationDuration"), QStringLiteral("incubationDurationEdit"),
+            tr("Incubation (days)"));
+    addEdit(QStringLiteral("Hatchweight"), QStringLiteral("hatchweightEdit"), tr("Hatch Weight (g)"));
+    return box;
+}
+
+void GenealogyPage::showRecord()
+{
+    m_binder->load();
+    followState();
+}
+
+void GenealogyPage::showLineage()
+{
+    const auto morphs = m_record.lineageMorphs();
+    for (int i = 0; i < AnimalDetails::LineageLabelCount; ++i)
+        m_morphs[i]->setText(morphs[i]);
+}
+
+void GenealogyPage::followState()
+{
+    m_binder->followState();
+}
+
+bool GenealogyPage::commitPending()
+{
+    return m_binder->commitPending();
+}
