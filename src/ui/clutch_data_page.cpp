@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 ClutchDataPage::ClutchDataPage(bool usDateFormat, QWidget* parent)
-    : QWidget(parent), m_usDateFormat(usDateFormat), m_clutchArea(new QVBoxLayout), m_model(new QStandardItemModel(this)),
-      m_view(new QTableView)
+    : QWidget(parent), m_usDateFormat(usDateFormat), m_clutchArea(new QVBoxLayout),
+      m_model(new QStandardItemModel(this)), m_view(new QTableView)
 {
     setObjectName(QStringLiteral("ClutchDataTab"));
     auto* layout = new QVBoxLayout(this);

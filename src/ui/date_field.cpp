@@ -7,8 +7,7 @@
 #include <QVBoxLayout>
 
 DateField::DateField(const QString& name, QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)),
-      m_pickerDate(QDate::currentDate())
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)), m_pickerDate(QDate::currentDate())
 {
     setObjectName(name);
     m_edit->setObjectName(name + QStringLiteral("Edit"));

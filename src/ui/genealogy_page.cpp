@@ -110,24 +110,26 @@ QWidget* GenealogyPage::buildHatch()
     auto* box = new QGroupBox(tr("Hatch"));
     box->setObjectName(QStringLiteral("hatchGroup"));
     QFormLayout* f = form(box);
-    const auto addEdit = [&](const QString& field, const QString& name, const QString& caption) {
+    const auto addEdit = [&](const QString& field, const QString& name, const QString& caption, int characters) {
         auto* edit = new QLineEdit;
         edit->setObjectName(name);
+        if (characters > 0)
+            edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + 20);
         m_binder->bind(edit, Part::Master2, field);
         f->addRow(caption, edit);
     };
-    addEdit(QStringLiteral("ClutchID"), QStringLiteral("clutchIdEdit"), tr("Clutch ID"));
-    addEdit(QStringLiteral("HatchColor"), QStringLiteral("hatchColorEdit"), tr("Hatch Colour"));
+    addEdit(QStringLiteral("ClutchID"), QStringLiteral("clutchIdEdit"), tr("Clutch ID"), 0);
+    addEdit(QStringLiteral("HatchColor"), QStringLiteral("hatchColorEdit"), tr("Hatch Colour"), 0);
     auto* incubation = new QComboBox;
     incubation->setObjectName(QStringLiteral("incubationTypeCombo"));
     incubation->setEditable(true);
     incubation->setInsertPolicy(QComboBox::NoInsert);
     incubation->addItems({QStringLiteral("Maternal"), QStringLiteral("Artificial")});
+    incubation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_binder->bind(incubation, Part::Master2, QStringLiteral("IncubationType"));
     f->addRow(tr("Incubation Type"), incubation);
-    addEdit(QStringLiteral("IncubationDuration"), QStringLiteral("incubationDurationEdit"),
-            tr("Incubation (days)"));
-    addEdit(QStringLiteral("Hatchweight"), QStringLiteral("hatchweightEdit"), tr("Hatch Weight (g)"));
+    addEdit(QStringLiteral("IncubationDuration"), QStringLiteral("incubationDurationEdit"), tr("Incubation (days)"), 6);
+    addEdit(QStringLiteral("Hatchweight"), QStringLiteral("hatchweightEdit"), tr("Hatch Weight (g)"), 10);
     return box;
 }
 

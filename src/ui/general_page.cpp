@@ -48,8 +48,7 @@ void narrow(QWidget* w, int characters)
 
 } // namespace
 
-GeneralPage::GeneralPage(Workspace& ws, AnimalRecord& record, AnimalPhotos& photos, Prompter& prompter,
-                         QWidget* parent)
+GeneralPage::GeneralPage(Workspace& ws, AnimalRecord& record, AnimalPhotos& photos, Prompter& prompter, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_record(record), m_photos(photos), m_prompter(prompter),
       m_binder(new RecordBinder(record, prompter, ws.usDateFormat, this))
 {
@@ -126,6 +125,7 @@ QWidget* GeneralPage::buildIdentity()
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(12);
+        combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     m_binder->bind(m_commonName, Part::Master, QStringLiteral("CommonName"));
     m_binder->bind(m_species, Part::Master, QStringLiteral("Species"));
@@ -142,6 +142,7 @@ QWidget* GeneralPage::buildIdentity()
     m_morph->setObjectName(QStringLiteral("morphCombo"));
     m_morph->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_morph->setMinimumContentsLength(12);
+    m_morph->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_binder->bind(m_morph, Part::Master, QStringLiteral("Morph"), RecordBinder::Mode::EditElsewhere);
     f->addRow(tr("Morph"), m_morph);
 
@@ -381,9 +382,9 @@ void GeneralPage::onSpeciesPicked(bool byCommonName, int index)
     const SpeciesChoices::Choice& choice = m_choices.at(index);
     commitPending();
     QString error;
-    const bool ok = byCommonName ? m_record.setValue(Part::Master, QStringLiteral("Species"), choice.species, &error)
-                                 : m_record.setValue(Part::Master, QStringLiteral("CommonName"), choice.commonName,
-                                                     &error);
+    const bool ok = byCommonName
+                        ? m_record.setValue(Part::Master, QStringLiteral("Species"), choice.species, &error)
+                        : m_record.setValue(Part::Master, QStringLiteral("CommonName"), choice.commonName, &error);
     m_binder->load();
     if (!ok)
         m_prompter.error(error);

@@ -33,10 +33,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-StatusProgress::StatusProgress(QProgressBar* bar)
-    : m_bar(bar)
-{
-}
+StatusProgress::StatusProgress(QProgressBar* bar) : m_bar(bar) {}
 
 void StatusProgress::start(int minimum, int maximum, const QString& phase)
 {
@@ -64,11 +61,7 @@ void StatusProgress::finish()
 }
 
 MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& homeOverride, QWidget* parent)
-    : QMainWindow(parent)
-    , m_ws(workspace)
-    , m_prompter(prompter)
-    , m_gauge(new QProgressBar)
-    , m_progress(m_gauge)
+    : QMainWindow(parent), m_ws(workspace), m_prompter(prompter), m_gauge(new QProgressBar), m_progress(m_gauge)
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_startup = std::make_unique<Startup>(m_ws, m_prompter, m_progress, homeOverride);
@@ -77,9 +70,8 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     m_commands = new RecordCommands(*m_record, this);
     connect(m_commands, &RecordCommands::aboutToRun, this, &MainWindow::commitEdits);
     connect(m_commands, &RecordCommands::recordChanged, this, &MainWindow::showCurrentAnimal);
-    connect(m_commands, &RecordCommands::newStarted, this, [this](AnimalRecord::NewOutcome outcome) {
-        onNewStarted(int(outcome));
-    });
+    connect(m_commands, &RecordCommands::newStarted, this,
+            [this](AnimalRecord::NewOutcome outcome) { onNewStarted(int(outcome)); });
     buildWidgets();
     buildMenus();
     m_dateDialog = new DefaultDateDialog(this);

@@ -34,6 +34,13 @@ QToolButton* toolButton(const QString& caption, const QString& name, QStyle::Sta
     return button;
 }
 
+/** Where the file dialogs open: the keeper's pictures folder, or the home folder when there is none. */
+QString pictureFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
 } // namespace
 
 PhotoEditor::PhotoEditor(Workspace& ws, AnimalPhotos& photos, Prompter& prompter, const QString& id,
@@ -108,6 +115,7 @@ QWidget* PhotoEditor::buildFields()
     m_date->setMinimumDate(kNoDate);
     m_date->setSpecialValueText(QStringLiteral(" "));
     m_date->setDisplayFormat(m_ws.usDateFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
     auto* clear = new QToolButton;
     clear->setObjectName(QStringLiteral("editorDateClear"));
     clear->setIcon(clear->style()->standardIcon(QStyle::SP_LineEditClearButton));
@@ -164,6 +172,10 @@ QWidget* PhotoEditor::buildButtons()
     for (QPushButton* b : {m_new, m_save, m_delete})
         commands->addWidget(b);
     column->addLayout(commands);
+    auto* close = new QPushButton(tr("Close"));
+    close->setObjectName(QStringLiteral("editorCloseButton"));
+    column->addWidget(close);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     connect(m_first, &QToolButton::clicked, this, [this] { moveTo(0); });
     connect(m_prior, &QToolButton::clicked, this, [this] { moveTo(m_index - 1); });
@@ -282,8 +294,7 @@ void PhotoEditor::onDelete()
 void PhotoEditor::onLoadFile()
 {
     const std::optional<QString> path =
-        m_prompter.chooseFile(Prompter::FileMode::Open, tr("Load Picture"),
-                              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        m_prompter.chooseFile(Prompter::FileMode::Open, tr("Load Picture"), pictureFolder(),
                               tr("Pictures (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff *.webp);;All files (*)"));
     if (!path)
         return;
@@ -304,9 +315,9 @@ void PhotoEditor::onSaveFile()
     const QByteArray data = shownData();
     if (data.isEmpty())
         return;
-    const std::optional<QString> path = m_prompter.chooseFile(
-        Prompter::FileMode::Save, tr("Save Picture"), QDir::homePath(),
-        tr("JPEG pictures (*.jpg *.jpeg);;PNG pictures (*.png);;All files (*)"));
+    const std::optional<QString> path =
+        m_prompter.chooseFile(Prompter::FileMode::Save, tr("Save Picture"), pictureFolder(),
+                              tr("JPEG pictures (*.jpg *.jpeg);;PNG pictures (*.png);;All files (*)"));
     if (!path)
         return;
     QString error;

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -139,9 +140,8 @@ void PhotosPage::showCurrent()
 
 void PhotosPage::updateContainerLabel()
 {
-    m_container->setText(QStringLiteral("Image container is currently %1 wide x %2 high")
-                             .arg(m_view->width())
-                             .arg(m_view->height()));
+    m_container->setText(
+        QStringLiteral("Image container is currently %1 wide x %2 high").arg(m_view->width()).arg(m_view->height()));
 }
 
 void PhotosPage::onEditPhotos()
@@ -160,6 +160,9 @@ void PhotosPage::onEditPhotos()
             reload(currentStamp());
         Q_EMIT picturesChanged();
     });
+    // Fill the screen first: without a window manager a request to maximise is not honoured.
+    if (const QScreen* s = screen())
+        m_editor->setGeometry(s->availableGeometry());
     m_editor->showMaximized();
 }
 

@@ -1,12 +1,12 @@
 #include "record_commands.h"
 
 #include <QAction>
-#include <functional>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 
 RecordCommands::RecordCommands(AnimalRecord& record, QWidget* window)
     : QObject(window), m_record(record), m_window(window),
@@ -99,8 +99,8 @@ QWidget* RecordCommands::createBar()
     row->addWidget(cancel);
     row->addSpacing(16);
     m_navFirst = navigatorButton(QStyle::SP_MediaSkipBackward, QStringLiteral("navFirst"), tr("First animal"), m_first);
-    m_navPrior = navigatorButton(QStyle::SP_MediaSeekBackward, QStringLiteral("navPrior"), tr("Prior animal"),
-                                 m_previous);
+    m_navPrior =
+        navigatorButton(QStyle::SP_MediaSeekBackward, QStringLiteral("navPrior"), tr("Prior animal"), m_previous);
     m_navNext = navigatorButton(QStyle::SP_MediaSeekForward, QStringLiteral("navNext"), tr("Next animal"), m_next);
     m_navLast = navigatorButton(QStyle::SP_MediaSkipForward, QStringLiteral("navLast"), tr("Last animal"), m_last);
     for (QToolButton* b : {m_navFirst, m_navPrior, m_navNext, m_navLast})
