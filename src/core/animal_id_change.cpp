@@ -19,9 +19,7 @@ bool fail(QString* error, const QString& text)
 class StampingSuspension
 {
 public:
-    explicit StampingSuspension(RunFlags& flags)
-        : m_flags(flags)
-        , m_before(flags.stampingSuspended)
+    explicit StampingSuspension(RunFlags& flags) : m_flags(flags), m_before(flags.stampingSuspended)
     {
         m_flags.stampingSuspended = true;
     }
@@ -42,9 +40,7 @@ int idWidth()
 } // namespace
 
 AnimalIdChange::AnimalIdChange(Workspace& workspace, Prompter& prompter, Progress& progress)
-    : m_ws(workspace)
-    , m_prompter(prompter)
-    , m_progress(progress)
+    : m_ws(workspace), m_prompter(prompter), m_progress(progress)
 {
 }
 
@@ -76,7 +72,8 @@ bool AnimalIdChange::clutchRefusal(const QString& oldId, QString* refusal, QStri
     refusal->clear();
     QString readError;
     const bool asFemale =
-        m_ws.db().scalar(QStringLiteral("SELECT 1 FROM Clutch WHERE FemaleID = ? LIMIT 1"), {oldId}, &readError)
+        m_ws.db()
+            .scalar(QStringLiteral("SELECT 1 FROM Clutch WHERE FemaleID = ? LIMIT 1"), {oldId}, &readError)
             .isValid();
     if (!readError.isEmpty())
         return fail(error, readError);
@@ -85,7 +82,8 @@ bool AnimalIdChange::clutchRefusal(const QString& oldId, QString* refusal, QStri
         return true;
     }
     const bool asMale =
-        m_ws.db().scalar(QStringLiteral("SELECT 1 FROM Clutch WHERE MaleID = ? LIMIT 1"), {oldId}, &readError)
+        m_ws.db()
+            .scalar(QStringLiteral("SELECT 1 FROM Clutch WHERE MaleID = ? LIMIT 1"), {oldId}, &readError)
             .isValid();
     if (!readError.isEmpty())
         return fail(error, readError);
@@ -138,8 +136,7 @@ AnimalIdChange::Outcome AnimalIdChange::submit(const QString& oldId, const QStri
         return Outcome::Refused;
     }
     QString error;
-    const bool taken =
-        m_ws.db().scalar(QStringLiteral("SELECT 1 FROM Master WHERE Id = ?"), {newId}, &error).isValid();
+    const bool taken = m_ws.db().scalar(QStringLiteral("SELECT 1 FROM Master WHERE Id = ?"), {newId}, &error).isValid();
     if (!error.isEmpty()) {
         m_prompter.error(error);
         return Outcome::Failed;
@@ -151,7 +148,8 @@ AnimalIdChange::Outcome AnimalIdChange::submit(const QString& oldId, const QStri
         return Outcome::Located;
     }
     if (!change(oldId, newId, &error)) {
-        m_prompter.error(QStringLiteral("The ID of %1 could not be changed: %2\nNothing was changed.").arg(oldId, error));
+        m_prompter.error(
+            QStringLiteral("The ID of %1 could not be changed: %2\nNothing was changed.").arg(oldId, error));
         return Outcome::Failed;
     }
     m_prompter.information(QStringLiteral("ID Change is complete."));
@@ -183,8 +181,8 @@ bool AnimalIdChange::changeLocked(const QString& oldId, const QString& newId, QS
 
     QString readError;
     if (!db.scalar(QStringLiteral("SELECT 1 FROM Master WHERE Id = ?"), {oldId}, &readError).isValid())
-        return fail(error, readError.isEmpty() ? QStringLiteral("The animal %1 no longer exists.").arg(oldId)
-                                               : readError);
+        return fail(error,
+                    readError.isEmpty() ? QStringLiteral("The animal %1 no longer exists.").arg(oldId) : readError);
     if (db.scalar(QStringLiteral("SELECT 1 FROM Master WHERE Id = ?"), {newId}, &readError).isValid())
         return fail(error, takenMessage(newId));
     QString clutches;

@@ -43,29 +43,26 @@ QString sexCode(FindQuery::Sex sex)
 
 const FindQuery::Texts& FindQuery::texts()
 {
-    static const Texts t{QStringLiteral("Find"),
-                         QStringLiteral("ID/Name Search:"),
-                         QStringLiteral("Sort Options:"),
-                         QStringLiteral("Filter Sex:"),
-                         QStringLiteral("Filter type:"),
-                         QStringLiteral("Only show animals born in the year:"),
-                         QStringLiteral("Dbl-Click Row to Select Record and Close Window"),
-                         QStringLiteral("File"),
-                         QStringLiteral("Close"),
-                         QStringLiteral("Shortcuts"),
-                         QStringLiteral("Select Animal"),
-                         QStringLiteral("Show All"),
-                         {QStringLiteral("By ID"), QStringLiteral("By Name")},
-                         {QStringLiteral("Show All"), QStringLiteral("Male"), QStringLiteral("Female"),
-                          QStringLiteral("Unsexed")},
-                         {QStringLiteral("Species Name"), QStringLiteral("Common Name")}};
+    static const Texts t{
+        QStringLiteral("Find"),
+        QStringLiteral("ID/Name Search:"),
+        QStringLiteral("Sort Options:"),
+        QStringLiteral("Filter Sex:"),
+        QStringLiteral("Filter type:"),
+        QStringLiteral("Only show animals born in the year:"),
+        QStringLiteral("Dbl-Click Row to Select Record and Close Window"),
+        QStringLiteral("File"),
+        QStringLiteral("Close"),
+        QStringLiteral("Shortcuts"),
+        QStringLiteral("Select Animal"),
+        QStringLiteral("Show All"),
+        {QStringLiteral("By ID"), QStringLiteral("By Name")},
+        {QStringLiteral("Show All"), QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Unsexed")},
+        {QStringLiteral("Species Name"), QStringLiteral("Common Name")}};
     return t;
 }
 
-FindQuery::FindQuery(Workspace& workspace)
-    : m_ws(workspace)
-{
-}
+FindQuery::FindQuery(Workspace& workspace) : m_ws(workspace) {}
 
 FindQuery::Options FindQuery::initialOptions(QString* error) const
 {
@@ -82,9 +79,8 @@ FindQuery::Options FindQuery::initialOptions(QString* error) const
 
 bool FindQuery::saveSettings(const Options& options, QString* error) const
 {
-    return m_ws.files().writeLines(SettingFile::FsIni,
-                                   {QString::number(int(options.sort)), QString::number(int(options.filterType))},
-                                   error);
+    return m_ws.files().writeLines(
+        SettingFile::FsIni, {QString::number(int(options.sort)), QString::number(int(options.filterType))}, error);
 }
 
 QStringList FindQuery::nameList(FilterType type, QString* error) const
@@ -107,10 +103,14 @@ FindQuery::Statement FindQuery::statement(const Options& options) const
     QVariantList values;
     if (options.name) {
         // An empty name stands for the animals whose field is empty, stored as NULL or ''.
-        const QString field = options.filterType == FilterType::SpeciesName ? QStringLiteral("Species")
-                                                                            : QStringLiteral("CommonName");
-        conditions << QStringLiteral("COALESCE(\"Master\".\"%1\", '') = ?").arg(field);
-        values << *options.name;
+        const QString field =
+            options.filterType == FilterType::SpeciesName ? QStringLiteral("Species") : QStringLiteral("CommonName");
+        if (options.name->isEmpty()) {
+            conditions << QStringLiteral("COALESCE(\"Master\".\"%1\", '') = ''").arg(field);
+        } else {
+            conditions << QStringLiteral("\"Master\".\"%1\" = ?").arg(field);
+            values << *options.name;
+        }
     }
     if (options.sex != Sex::All) {
         conditions << QStringLiteral("\"Master\".\"Sex\" = ?");

@@ -9,10 +9,7 @@ namespace {
 const QChar Tab = QLatin1Char('\t');
 }
 
-NavigationTree::NavigationTree(Workspace& workspace)
-    : m_ws(workspace)
-{
-}
+NavigationTree::NavigationTree(Workspace& workspace) : m_ws(workspace) {}
 
 QStringList NavigationTree::fileLines(QString* error) const
 {
