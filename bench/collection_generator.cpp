@@ -171,8 +171,7 @@ bool CollectionGenerator::fill(Database& db, QString* error, Progress* progress)
         a.born = today.addDays(-90 - random.bounded(15 * 365));
         const bool bredHere = !males[a.species].isEmpty() && !females[a.species].isEmpty() && random.bounded(10) < 4;
         a.in = bredHere ? a.born : a.born.addDays(random.bounded(400));
-        if (a.in > today)
-            a.in = today;
+        a.in = qMin(a.in, today.addDays(-1));
         a.id = QStringLiteral("BN-%1-%2").arg(a.in.year()).arg(i + 1);
         a.name = QString::fromLatin1(pick(random, Names));
         a.morph = QString::fromLatin1(pick(random, Morphs));
@@ -259,7 +258,8 @@ bool CollectionGenerator::fill(Database& db, QString* error, Progress* progress)
     int written = 0;
     for (int i = 0; i < m_options.animals; ++i) {
         const Animal& a = animals.at(i);
-        const QDate last = a.out.isValid() ? a.out : today.addDays(-1);
+        // Every event lies before today, so every stamp lies before the moment of generation.
+        const QDate last = qMax(a.in, a.out.isValid() ? qMin(a.out, today.addDays(-1)) : today.addDays(-1));
         const qint64 span = qMax<qint64>(1, a.in.daysTo(last));
         QList<qint64> days(counts[i]);
         for (qint64& d : days)
@@ -269,8 +269,9 @@ bool CollectionGenerator::fill(Database& db, QString* error, Progress* progress)
         const QList<int>& mates = males[a.species];
         for (const qint64 d : days) {
             const QDate date = a.in.addDays(d);
-            // Stored the same evening or within two days; never twice in the same second for one animal.
-            QDateTime stored(date.addDays(random.bounded(3)), QTime(7, 0).addSecs(random.bounded(14 * 3600)));
+            // Stored the same day or within two days, before today; never twice in the same second for one animal.
+            const int delay = qMin(random.bounded(3), int(date.daysTo(today)) - 1);
+            QDateTime stored(date.addDays(qMax(0, delay)), QTime(7, 0).addSecs(random.bounded(14 * 3600)));
             if (stored <= previousStored)
                 stored = previousStored.addSecs(1);
             previousStored = stored;
