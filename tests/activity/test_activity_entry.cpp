@@ -206,12 +206,13 @@ TEST_F(ActivityEntryTest, ClutchIdTakesTheSpeciesCounterWhichAdvancesOnSave)
     entry.selectMale(QStringLiteral("M1"));
     EXPECT_EQ(entry.draft().maleMorph, QStringLiteral("Pastel"));
     const QString code = counter();
+    ASSERT_TRUE(ws->files().setSwitch(SettingFile::PrintClutch, true));
     ASSERT_EQ(entry.save(), Outcome::Stored);
     EXPECT_EQ(nextClutchNo().toInt(), 8);
     EXPECT_EQ(countOf(ws->db(), QStringLiteral("SELECT COUNT(*) FROM morph")), 1);
     EXPECT_EQ(entry.lastSave().clutchBarcode, code.rightJustified(5, QLatin1Char('0')));
     EXPECT_TRUE(entry.lastSave().clutchCreated);
-    EXPECT_FALSE(entry.lastSave().printClutchLabel);
+    EXPECT_TRUE(entry.lastSave().printClutchLabel);
 
     QSqlQuery q;
     ASSERT_TRUE(ws->db().select(q, QStringLiteral("SELECT ClutchID, FemaleID, MaleID, malemorph, Date, LiveOrEggs, "
@@ -255,7 +256,9 @@ TEST_F(ActivityEntryTest, NewMaleMorphIsAddedWithTheNextCodeAndLiveBirthsGetNoBa
     EXPECT_TRUE(entry.draft().selectedSire.isEmpty()); // typing a morph clears the sire
     entry.setEggCount(EntryField::EggsGood, QStringLiteral("8"));
     const QString code = counter();
+    ASSERT_TRUE(ws->files().setSwitch(SettingFile::PrintClutch, true));
     ASSERT_EQ(entry.save(), Outcome::Stored);
+    EXPECT_FALSE(entry.lastSave().printClutchLabel); // labels are for egg clutches
     EXPECT_EQ(ws->db().scalar(QStringLiteral("SELECT Code FROM morph WHERE Morph = 'Banana' AND CommonName = "
                                              "'Ball Python'")).toString(),
               code.rightJustified(5, QLatin1Char('0')));
@@ -466,6 +469,16 @@ TEST_F(ActivityEntryTest, QuickPostsStoreTheirNameAndWhatTheKeeperAdds)
     EXPECT_EQ(pairing.lastSave().row.user2, QStringLiteral("Pastel"));
     EXPECT_TRUE(pairing.lastSave().row.clutchId.isEmpty());
     EXPECT_EQ(countOf(ws->db(), QStringLiteral("SELECT COUNT(*) FROM Clutch")), 0);
+    ws->clock().advance(1);
+
+    // A name that is in no list is stored as typed and treated as plain.
+    ActivityEntry typed(*ws, prompter);
+    typed.beginNew(QStringLiteral("F1"));
+    ASSERT_EQ(typed.changeActivity(QStringLiteral("Snake Show")), Outcome::Open);
+    EXPECT_EQ(typed.controls().mode, ActivityVocabulary::Mode::Plain);
+    EXPECT_FALSE(typed.controls().foodEnabled || typed.controls().breedingShown || typed.controls().eggFieldsShown);
+    ASSERT_EQ(typed.save(), Outcome::Stored);
+    EXPECT_EQ(typed.lastSave().row.activity, QStringLiteral("Snake Show"));
 }
 
 TEST_F(ActivityEntryTest, FollicleSizeIsStoredAsLength)
