@@ -68,9 +68,8 @@ bool fill(Database& db, qint64 rows, QString* error)
         act.addBindValue(feeding ? QVariant(kFood) : QVariant());
         act.addBindValue(feeding ? QVariant(QStringLiteral("FT")) : QVariant());
         act.addBindValue(feeding ? QVariant(1) : QVariant());
-        act.addBindValue(d.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("2020-01-01 00:00:%1 #%2")
-                                                                      .arg(k % 60, 2, 10, QLatin1Char('0'))
-                                                                      .arg(k));
+        act.addBindValue(d.toString(QStringLiteral("yyyyMMdd")) +
+                         QStringLiteral("2020-01-01 00:00:%1 #%2").arg(k % 60, 2, 10, QLatin1Char('0')).arg(k));
         act.addBindValue(d.toString(QStringLiteral("MM")));
         act.addBindValue(d.toString(QStringLiteral("yyyy")));
         act.addBindValue(feeding ? QVariant(1.5) : QVariant(0.0));
@@ -175,8 +174,8 @@ int main(int argc, char** argv)
                 static_cast<long long>(shown), median(read), *std::max_element(read.begin(), read.end()));
 
     BulkActivity bulk(ws, prompter);
-    BulkRequest request{ws.clock().today(), QStringLiteral("Feed"), QStringLiteral("bench"), kFood,
-                        QStringLiteral("FT"), QStringLiteral("1"), QStringLiteral("1.50"), {}};
+    BulkRequest request{ws.clock().today(),   QStringLiteral("Feed"), QStringLiteral("bench"), kFood,
+                        QStringLiteral("FT"), QStringLiteral("1"),    QStringLiteral("1.50"),  {}};
     for (int i = 0; i < kAnimals; ++i)
         request.ids << animalId(i);
     ws.clock().advance(1);

@@ -50,12 +50,7 @@ private:
 
 } // namespace
 
-ActivityEntry::ActivityEntry(Workspace& ws, Prompter& prompter)
-    : m_ws(ws)
-    , m_prompter(prompter)
-    , m_store(ws)
-{
-}
+ActivityEntry::ActivityEntry(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter), m_store(ws) {}
 
 QString ActivityEntry::deleteClutchQuestion()
 {
@@ -536,8 +531,7 @@ QList<MaleRow> ActivityEntry::males() const
 void ActivityEntry::selectMale(const QString& id)
 {
     m_draft.selectedSire = id;
-    m_draft.maleMorph =
-        m_ws.db().scalar(QStringLiteral("SELECT Morph FROM Master WHERE Id = ?"), {id}).toString();
+    m_draft.maleMorph = m_ws.db().scalar(QStringLiteral("SELECT Morph FROM Master WHERE Id = ?"), {id}).toString();
 }
 
 QStringList ActivityEntry::maleMorphItems() const
@@ -592,10 +586,10 @@ ActivityEntry::Outcome ActivityEntry::scan(const QString& text)
         m_scanText.clear();
         return Outcome::Open;
     }
-    static const QStringList repeated{
-        QStringLiteral("POVS"), QStringLiteral("povs"), QStringLiteral("OVUL"), QStringLiteral("ovul"),
-        QStringLiteral("COPU"), QStringLiteral("copu"), QStringLiteral("SEPA"), QStringLiteral("sepa"),
-        QStringLiteral("COUR"), QStringLiteral("cour"), QStringLiteral("PAIR"), QStringLiteral("pair")};
+    static const QStringList repeated{QStringLiteral("POVS"), QStringLiteral("povs"), QStringLiteral("OVUL"),
+                                      QStringLiteral("ovul"), QStringLiteral("COPU"), QStringLiteral("copu"),
+                                      QStringLiteral("SEPA"), QStringLiteral("sepa"), QStringLiteral("COUR"),
+                                      QStringLiteral("cour"), QStringLiteral("PAIR"), QStringLiteral("pair")};
     for (const QString& word : repeated) {
         if (text.contains(word))
             return save();
@@ -610,10 +604,11 @@ ActivityEntry::Outcome ActivityEntry::scan(const QString& text)
             code = text.toLower();
         else if (mode == QLatin1String("X"))
             code = text;
-        const QVariant id = code.isEmpty() ? QVariant()
-                                           : m_ws.db().scalar(QStringLiteral("SELECT Id FROM mastercodes WHERE Code = ? "
-                                                                             "ORDER BY rowid LIMIT 1"),
-                                                              {code});
+        const QVariant id = code.isEmpty()
+                                ? QVariant()
+                                : m_ws.db().scalar(QStringLiteral("SELECT Id FROM mastercodes WHERE Code = ? "
+                                                                  "ORDER BY rowid LIMIT 1"),
+                                                   {code});
         if (!id.isValid()) {
             m_prompter.message(QStringLiteral("Scan Code Not Found in System for ") + (code.isEmpty() ? text : code));
             m_scanText.clear();
@@ -621,8 +616,7 @@ ActivityEntry::Outcome ActivityEntry::scan(const QString& text)
         }
         const QString animal = id.toString();
         const QList<MaleRow> list = males();
-        const bool listed =
-            std::any_of(list.begin(), list.end(), [&](const MaleRow& m) { return m.id == animal; });
+        const bool listed = std::any_of(list.begin(), list.end(), [&](const MaleRow& m) { return m.id == animal; });
         if (!listed) {
             m_prompter.message(QStringLiteral("Master Record NOT Found for ") + animal);
             return Outcome::Open;
@@ -638,7 +632,8 @@ ActivityEntry::Outcome ActivityEntry::scan(const QString& text)
     if (text.size() >= 7 && text.startsWith(mark) && text.at(6) == QLatin1Char('^')) {
         const QString morphCode = text.mid(1, 5);
         m_draft.maleMorph =
-            m_ws.db().scalar(QStringLiteral("SELECT Morph FROM morph WHERE Code = ? ORDER BY rowid LIMIT 1"), {morphCode})
+            m_ws.db()
+                .scalar(QStringLiteral("SELECT Morph FROM morph WHERE Code = ? ORDER BY rowid LIMIT 1"), {morphCode})
                 .toString();
         m_scanText.clear();
         if (clutch) {

@@ -19,10 +19,10 @@ struct ActivityDraft
     QDate date;
     QString activity;
     QString notes;
-    QString cost;       // "Total Associated Cost"
-    QString foodType;   // food box
-    QString foodState;  // food-state box: "L", "PK", "FT"
-    QString foodQty;    // "FoodQty"
+    QString cost;      // "Total Associated Cost"
+    QString foodType;  // food box
+    QString foodState; // food-state box: "L", "PK", "FT"
+    QString foodQty;   // "FoodQty"
     bool regurge = false;
     bool forceFeed = false;
     bool overNight = false;
@@ -52,7 +52,7 @@ struct ActivityControls
     bool lengthShown = true; // "Length (cm)", "Feet", "Inches"
     bool follicleShown = false;
     bool numberKeysShown = false;
-    bool breedingShown = false; // male list, sire captions, "Male Morph:", "Show Same Species Only"
+    bool breedingShown = false;  // male list, sire captions, "Male Morph:", "Show Same Species Only"
     bool eggFieldsShown = false; // egg captions and fields, "Clutch ID"
     bool idEnabled = true;
     bool activityEnabled = true;
@@ -105,7 +105,10 @@ public:
     static QString noneSelected() { return QStringLiteral("NONE SELECTED"); }
     static QString noActivityMessage() { return QStringLiteral("You did not enter an activity type."); }
     static QString foodQtyMessage() { return QStringLiteral("Food Qty Must be a Numeric Value."); }
-    static QString rawEditQuestion() { return QStringLiteral("Are you sure you want to edit the existing activity record?"); }
+    static QString rawEditQuestion()
+    {
+        return QStringLiteral("Are you sure you want to edit the existing activity record?");
+    }
     static QString deleteClutchQuestion();
 
     // Openers.

@@ -20,9 +20,12 @@ std::optional<RowStyle> styleOf(const ActivityRow& row)
         style = RowStyle{GridColour::Window, GridColour::Blue, true};
     if (a == QLatin1String("Medication"))
         style = RowStyle{GridColour::Lime, GridColour::Black, true};
-    static const QStringList breeding{QStringLiteral("Pairing"),   QStringLiteral("Courting"),
-                                      QStringLiteral("Copulation"), QStringLiteral("Follicles"),
-                                      QStringLiteral("Post Ovulation Shed"), QStringLiteral("Ovulation")};
+    static const QStringList breeding{QStringLiteral("Pairing"),
+                                      QStringLiteral("Courting"),
+                                      QStringLiteral("Copulation"),
+                                      QStringLiteral("Follicles"),
+                                      QStringLiteral("Post Ovulation Shed"),
+                                      QStringLiteral("Ovulation")};
     if (breeding.contains(a))
         style = RowStyle{GridColour::Maroon, GridColour::Silver, true};
     if (a == QLatin1String("Clutch (Eggs Laid)") || a == QLatin1String("Clutch (Live Birth)"))

@@ -4,11 +4,7 @@
 #include "builtin_lists.h"
 #include "prompter.h"
 
-ActivityList::ActivityList(SettingsFiles files, Prompter& prompter)
-    : m_files(std::move(files))
-    , m_prompter(prompter)
-{
-}
+ActivityList::ActivityList(SettingsFiles files, Prompter& prompter) : m_files(std::move(files)), m_prompter(prompter) {}
 
 QString ActivityList::alreadyExistsMessage()
 {
@@ -46,8 +42,8 @@ bool ActivityList::add(const QString& text)
         return false;
     }
     if (text.size() > ActivityVocabulary::MaxNameLength) {
-        m_prompter.message(QStringLiteral("An activity name may have at most %1 characters.")
-                               .arg(ActivityVocabulary::MaxNameLength));
+        m_prompter.message(
+            QStringLiteral("An activity name may have at most %1 characters.").arg(ActivityVocabulary::MaxNameLength));
         return false;
     }
     const bool added = !text.isEmpty();

@@ -19,23 +19,40 @@ QVariant text(const QString& s)
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
 
-template <typename T>
-QVariant number(const std::optional<T>& v)
+template <typename T> QVariant number(const std::optional<T>& v)
 {
     return v ? QVariant(*v) : QVariant();
 }
 
 QVariantList values(const ActivityRow& r)
 {
-    return {text(r.id),           text(DateText::stored(r.date)), text(r.activity),
-            text(r.notes),        text(r.foodType),               text(r.foodState),
-            int(r.regurge),       int(r.forceFeed),               int(r.overNight),
-            int(r.foodRefused),   int(r.scented),                 number(r.foodQty),
-            text(r.stamp),        text(r.month),                  text(r.year),
-            number(r.totalAssociatedCost), number(r.length),      number(r.weight),
-            text(r.lengthUnit),   text(r.weightUnit),             text(r.pairedWith),
-            number(r.numEggsLaid), number(r.numEggsGood),         number(r.numEggsBad),
-            number(r.numEggsQuestionable), text(r.clutchId),      text(r.user1),
+    return {text(r.id),
+            text(DateText::stored(r.date)),
+            text(r.activity),
+            text(r.notes),
+            text(r.foodType),
+            text(r.foodState),
+            int(r.regurge),
+            int(r.forceFeed),
+            int(r.overNight),
+            int(r.foodRefused),
+            int(r.scented),
+            number(r.foodQty),
+            text(r.stamp),
+            text(r.month),
+            text(r.year),
+            number(r.totalAssociatedCost),
+            number(r.length),
+            number(r.weight),
+            text(r.lengthUnit),
+            text(r.weightUnit),
+            text(r.pairedWith),
+            number(r.numEggsLaid),
+            number(r.numEggsGood),
+            number(r.numEggsBad),
+            number(r.numEggsQuestionable),
+            text(r.clutchId),
+            text(r.user1),
             text(r.user2)};
 }
 
@@ -95,10 +112,7 @@ QString selectSql(const char* rest)
 
 } // namespace
 
-ActivityStore::ActivityStore(Workspace& ws)
-    : m_ws(ws)
-{
-}
+ActivityStore::ActivityStore(Workspace& ws) : m_ws(ws) {}
 
 QString ActivityStore::momentText() const
 {

@@ -11,27 +11,66 @@ const QStringList& anySexBreeding()
 
 const QStringList& notOnMalesBreeding()
 {
-    static const QStringList names{QStringLiteral("Pairing"),   QStringLiteral("Separate"),
-                                   QStringLiteral("Courting"),  QStringLiteral("Copulation"),
-                                   QStringLiteral("Follicles"), QStringLiteral("Ovulation"),
+    static const QStringList names{QStringLiteral("Pairing"),
+                                   QStringLiteral("Separate"),
+                                   QStringLiteral("Courting"),
+                                   QStringLiteral("Copulation"),
+                                   QStringLiteral("Follicles"),
+                                   QStringLiteral("Ovulation"),
                                    QStringLiteral("Post Ovulation Shed")};
     return names;
 }
 
 } // namespace
 
-QString feed() { return QStringLiteral("Feed"); }
-QString regurge() { return QStringLiteral("Regurge"); }
-QString measurements() { return QStringLiteral("Measurements"); }
-QString follicles() { return QStringLiteral("Follicles"); }
-QString pairing() { return QStringLiteral("Pairing"); }
-QString eggsLaid() { return QStringLiteral("Clutch (Eggs Laid)"); }
-QString liveBirth() { return QStringLiteral("Clutch (Live Birth)"); }
-QString shed() { return QStringLiteral("Shed"); }
-QString opaque() { return QStringLiteral("Opaque"); }
-QString defecate() { return QStringLiteral("Defecate"); }
-QString urate() { return QStringLiteral("Urate"); }
-QString medication() { return QStringLiteral("Medication"); }
+QString feed()
+{
+    return QStringLiteral("Feed");
+}
+QString regurge()
+{
+    return QStringLiteral("Regurge");
+}
+QString measurements()
+{
+    return QStringLiteral("Measurements");
+}
+QString follicles()
+{
+    return QStringLiteral("Follicles");
+}
+QString pairing()
+{
+    return QStringLiteral("Pairing");
+}
+QString eggsLaid()
+{
+    return QStringLiteral("Clutch (Eggs Laid)");
+}
+QString liveBirth()
+{
+    return QStringLiteral("Clutch (Live Birth)");
+}
+QString shed()
+{
+    return QStringLiteral("Shed");
+}
+QString opaque()
+{
+    return QStringLiteral("Opaque");
+}
+QString defecate()
+{
+    return QStringLiteral("Defecate");
+}
+QString urate()
+{
+    return QStringLiteral("Urate");
+}
+QString medication()
+{
+    return QStringLiteral("Medication");
+}
 
 Kind kindOf(const QString& name)
 {
@@ -78,12 +117,18 @@ bool isFeeding(const QString& name)
 
 const QStringList& breedingRecordNames()
 {
-    static const QStringList names{
-        QStringLiteral("Cycled"),     QStringLiteral("Cooling"),   QStringLiteral("Burmation"),
-        QStringLiteral("Pairing"),    QStringLiteral("Separate"),  QStringLiteral("Courting"),
-        QStringLiteral("Copulation"), QStringLiteral("Follicles"), QStringLiteral("Ovulation"),
-        QStringLiteral("Post Ovulation Shed"), QStringLiteral("Clutch (Eggs Laid)"),
-        QStringLiteral("Clutch (Live Birth)")};
+    static const QStringList names{QStringLiteral("Cycled"),
+                                   QStringLiteral("Cooling"),
+                                   QStringLiteral("Burmation"),
+                                   QStringLiteral("Pairing"),
+                                   QStringLiteral("Separate"),
+                                   QStringLiteral("Courting"),
+                                   QStringLiteral("Copulation"),
+                                   QStringLiteral("Follicles"),
+                                   QStringLiteral("Ovulation"),
+                                   QStringLiteral("Post Ovulation Shed"),
+                                   QStringLiteral("Clutch (Eggs Laid)"),
+                                   QStringLiteral("Clutch (Live Birth)")};
     return names;
 }
 
@@ -94,16 +139,31 @@ bool isBreedingRecord(const QString& name)
 
 const QStringList& protectedNames()
 {
-    static const QStringList names{
-        QStringLiteral("Feed"),         QStringLiteral("Regurge"),      QStringLiteral("Observation"),
-        QStringLiteral("Cage Maintenance"), QStringLiteral("Defecate"), QStringLiteral("Urate"),
-        QStringLiteral("Opaque"),       QStringLiteral("Shed"),         QStringLiteral("Measurements"),
-        QStringLiteral("Medication"),   QStringLiteral("Water Change"), QStringLiteral("Substrate Change"),
-        QStringLiteral("Spot Clean"),   QStringLiteral("Cycled"),       QStringLiteral("Cooling"),
-        QStringLiteral("Burmation"),    QStringLiteral("Pairing"),      QStringLiteral("Separate"),
-        QStringLiteral("Courting"),     QStringLiteral("Copulation"),   QStringLiteral("Follicles"),
-        QStringLiteral("Ovulation"),    QStringLiteral("Post Ovulation Shed"), QStringLiteral("Clutch (Eggs Laid)"),
-        QStringLiteral("Clutch (Live Birth)")};
+    static const QStringList names{QStringLiteral("Feed"),
+                                   QStringLiteral("Regurge"),
+                                   QStringLiteral("Observation"),
+                                   QStringLiteral("Cage Maintenance"),
+                                   QStringLiteral("Defecate"),
+                                   QStringLiteral("Urate"),
+                                   QStringLiteral("Opaque"),
+                                   QStringLiteral("Shed"),
+                                   QStringLiteral("Measurements"),
+                                   QStringLiteral("Medication"),
+                                   QStringLiteral("Water Change"),
+                                   QStringLiteral("Substrate Change"),
+                                   QStringLiteral("Spot Clean"),
+                                   QStringLiteral("Cycled"),
+                                   QStringLiteral("Cooling"),
+                                   QStringLiteral("Burmation"),
+                                   QStringLiteral("Pairing"),
+                                   QStringLiteral("Separate"),
+                                   QStringLiteral("Courting"),
+                                   QStringLiteral("Copulation"),
+                                   QStringLiteral("Follicles"),
+                                   QStringLiteral("Ovulation"),
+                                   QStringLiteral("Post Ovulation Shed"),
+                                   QStringLiteral("Clutch (Eggs Laid)"),
+                                   QStringLiteral("Clutch (Live Birth)")};
     return names;
 }
 

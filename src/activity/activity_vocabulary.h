@@ -9,12 +9,12 @@ namespace ActivityVocabulary {
 
 /** What a name means to the rest of the system. Names are compared exactly (case matters). */
 enum class Kind {
-    Feeding,             // "Feed", "Regurge"
-    Measurement,         // "Measurements"
-    BreedingAnySex,      // "Cycled", "Cooling", "Burmation"
-    BreedingNotOnMales,  // "Pairing", "Separate", "Courting", ...
-    ClutchFemalesOnly,   // "Clutch (Eggs Laid)", "Clutch (Live Birth)"
-    Plain,               // every other name, typed or listed
+    Feeding,            // "Feed", "Regurge"
+    Measurement,        // "Measurements"
+    BreedingAnySex,     // "Cycled", "Cooling", "Burmation"
+    BreedingNotOnMales, // "Pairing", "Separate", "Courting", ...
+    ClutchFemalesOnly,  // "Clutch (Eggs Laid)", "Clutch (Live Birth)"
+    Plain,              // every other name, typed or listed
 };
 
 /** The five ways the activity entry switches its fields for a name. */

@@ -10,19 +10,20 @@
 
 #include <QSqlQuery>
 
-BulkActivity::BulkActivity(Workspace& ws, Prompter& prompter)
-    : m_ws(ws)
-    , m_prompter(prompter)
-{
-}
+BulkActivity::BulkActivity(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
 
 const QStringList& BulkActivity::removedNames()
 {
-    static const QStringList names{
-        QStringLiteral("Clutch (Live Birth)"), QStringLiteral("Clutch (Eggs Laid)"), QStringLiteral("Ovulation"),
-        QStringLiteral("Copulation"),          QStringLiteral("Courting"),           QStringLiteral("Pairing"),
-        QStringLiteral("Cycled"),              QStringLiteral("Cooling"),            QStringLiteral("Burmation"),
-        QStringLiteral("Regurge")};
+    static const QStringList names{QStringLiteral("Clutch (Live Birth)"),
+                                   QStringLiteral("Clutch (Eggs Laid)"),
+                                   QStringLiteral("Ovulation"),
+                                   QStringLiteral("Copulation"),
+                                   QStringLiteral("Courting"),
+                                   QStringLiteral("Pairing"),
+                                   QStringLiteral("Cycled"),
+                                   QStringLiteral("Cooling"),
+                                   QStringLiteral("Burmation"),
+                                   QStringLiteral("Regurge")};
     return names;
 }
 
@@ -40,7 +41,8 @@ QList<BulkAnimal> BulkActivity::animals() const
 {
     QList<BulkAnimal> list;
     QSqlQuery q;
-    if (m_ws.db().select(q, QStringLiteral("SELECT Id, Name FROM Master WHERE COALESCE(Inactive, 0) = 0 ORDER BY Id"))) {
+    if (m_ws.db().select(q,
+                         QStringLiteral("SELECT Id, Name FROM Master WHERE COALESCE(Inactive, 0) = 0 ORDER BY Id"))) {
         while (q.next())
             list << BulkAnimal{q.value(0).toString(), q.value(1).toString()};
     }
@@ -136,8 +138,7 @@ bool BulkActivity::store(const BulkRequest& request)
     }
     if (ok && request.activity == ActivityVocabulary::feed() && m_ws.feederTracking) {
         const qsizetype n = request.ids.size();
-        ok = FeederInventory::drawDownLocked(m_ws.db(), request.foodType, *quantity * int(n), each * double(n),
-                                             &error);
+        ok = FeederInventory::drawDownLocked(m_ws.db(), request.foodType, *quantity * int(n), each * double(n), &error);
     }
     if (!ok || !tx.commit(&error)) {
         tx.rollback();

@@ -34,7 +34,7 @@ struct BulkChoice
 {
     bool refused = false; // a sex rule refused the name for the current animal: the window closes
     bool quantityEnabled = false;
-    QString foodType;  // proposed from the current animal's last feeding ("Feed" only)
+    QString foodType; // proposed from the current animal's last feeding ("Feed" only)
     QString foodState;
 };
 

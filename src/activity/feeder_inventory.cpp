@@ -15,11 +15,7 @@ const char* const kFirstRow = "rowid = (SELECT rowid FROM fooditems WHERE Itemna
 
 } // namespace
 
-FeederInventory::FeederInventory(Workspace& ws, Prompter& prompter)
-    : m_ws(ws)
-    , m_prompter(prompter)
-{
-}
+FeederInventory::FeederInventory(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
 
 QString FeederInventory::trackingOffMessage()
 {
@@ -89,8 +85,8 @@ std::optional<StockRow> FeederInventory::row(const QString& item) const
                           {item}) ||
         !q.next())
         return std::nullopt;
-    return StockRow{q.value(0).toString(), q.value(1).toInt(),    q.value(2).toDouble(), q.value(3).toInt(),
-                    q.value(4).toString(), q.value(5).toInt(),    q.value(6).toString()};
+    return StockRow{q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toInt(),
+                    q.value(4).toString(), q.value(5).toInt(), q.value(6).toString()};
 }
 
 QStringList FeederInventory::vendors() const

@@ -6,11 +6,7 @@
 #include "schema.h"
 #include "workspace.h"
 
-FoodItemList::FoodItemList(Workspace& ws, Prompter& prompter)
-    : m_ws(ws)
-    , m_prompter(prompter)
-{
-}
+FoodItemList::FoodItemList(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
 
 QStringList FoodItemList::load(const SettingsFiles& files)
 {
@@ -52,11 +48,12 @@ bool FoodItemList::add(const QString& text)
     // The stock row, its code and the list file go together: a failure leaves all three as they were.
     Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
     std::optional<QString> code;
-    const bool ok = tx.isActive() && (code = Codes::takeNextLocked(m_ws.db(), Codes::Series::Shared, &error)) &&
-                    m_ws.db().exec(QStringLiteral("INSERT INTO fooditems (Itemname, Onhand, Value, Reorder, Vendor, "
-                                                  "User1, User2, User3, code) VALUES (?, 0, 0, 0, NULL, NULL, 0, 0, ?)"),
-                                   {text, *code}, &error) &&
-                    write(next, &error) && tx.commit(&error);
+    const bool ok =
+        tx.isActive() && (code = Codes::takeNextLocked(m_ws.db(), Codes::Series::Shared, &error)) &&
+        m_ws.db().exec(QStringLiteral("INSERT INTO fooditems (Itemname, Onhand, Value, Reorder, Vendor, "
+                                      "User1, User2, User3, code) VALUES (?, 0, 0, 0, NULL, NULL, 0, 0, ?)"),
+                       {text, *code}, &error) &&
+        write(next, &error) && tx.commit(&error);
     if (!ok) {
         tx.rollback();
         m_prompter.error(error.isEmpty() ? tx.error() : error);

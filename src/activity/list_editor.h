@@ -7,10 +7,7 @@ class ListEditor
 {
 public:
     ListEditor() = default;
-    explicit ListEditor(QStringList items)
-        : m_items(std::move(items))
-    {
-    }
+    explicit ListEditor(QStringList items) : m_items(std::move(items)) {}
 
     const QStringList& items() const { return m_items; }
     void append(const QString& item) { m_items.append(item); }

@@ -1,6 +1,5 @@
 #include "number_text.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace NumberText {

@@ -4,8 +4,8 @@
 #include <optional>
 
 /**
- * Numbers typed into boxes. A text that is not a number gives the conversion message the keeper knows from the
- * old program ("'abc' is not a valid integer value"); an empty text is no number and no error.
+ * Numbers typed into boxes. A text that is not a number gives a conversion message ("'abc' is not a valid integer
+ * value"); an empty text is no number and no error.
  */
 namespace NumberText {
 

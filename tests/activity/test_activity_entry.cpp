@@ -259,8 +259,10 @@ TEST_F(ActivityEntryTest, NewMaleMorphIsAddedWithTheNextCodeAndLiveBirthsGetNoBa
     ASSERT_TRUE(ws->files().setSwitch(SettingFile::PrintClutch, true));
     ASSERT_EQ(entry.save(), Outcome::Stored);
     EXPECT_FALSE(entry.lastSave().printClutchLabel); // labels are for egg clutches
-    EXPECT_EQ(ws->db().scalar(QStringLiteral("SELECT Code FROM morph WHERE Morph = 'Banana' AND CommonName = "
-                                             "'Ball Python'")).toString(),
+    EXPECT_EQ(ws->db()
+                  .scalar(QStringLiteral("SELECT Code FROM morph WHERE Morph = 'Banana' AND CommonName = "
+                                         "'Ball Python'"))
+                  .toString(),
               code.rightJustified(5, QLatin1Char('0')));
     EXPECT_EQ(counter().toInt(), code.toInt() + 1); // no barcode taken for a live birth
     EXPECT_TRUE(entry.lastSave().clutchBarcode.isEmpty());

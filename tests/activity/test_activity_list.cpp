@@ -26,13 +26,20 @@ TEST(ActivityVocabulary, SexRulesRefuseBreedingOnMalesAndClutchesOnAllButFemales
         const char* sex;
         QString refusal;
     } cases[] = {
-        {"Pairing", "M", notOnMales},         {"Post Ovulation Shed", "M", notOnMales},
-        {"Follicles", "M", notOnMales},       {"Pairing", "U", {}},
-        {"Pairing", "", {}},                  {"Cycled", "M", {}},
-        {"Cooling", "M", {}},                 {"Burmation", "M", {}},
-        {"Clutch (Eggs Laid)", "U", femalesOnly}, {"Clutch (Live Birth)", "", femalesOnly},
-        {"Clutch (Eggs Laid)", "M", femalesOnly}, {"Clutch (Eggs Laid)", "F", {}},
-        {"Feed", "M", {}},                    {"pairing", "M", {}}, // names compare exactly
+        {"Pairing", "M", notOnMales},
+        {"Post Ovulation Shed", "M", notOnMales},
+        {"Follicles", "M", notOnMales},
+        {"Pairing", "U", {}},
+        {"Pairing", "", {}},
+        {"Cycled", "M", {}},
+        {"Cooling", "M", {}},
+        {"Burmation", "M", {}},
+        {"Clutch (Eggs Laid)", "U", femalesOnly},
+        {"Clutch (Live Birth)", "", femalesOnly},
+        {"Clutch (Eggs Laid)", "M", femalesOnly},
+        {"Clutch (Eggs Laid)", "F", {}},
+        {"Feed", "M", {}},
+        {"pairing", "M", {}}, // names compare exactly
     };
     for (const auto& c : cases) {
         const std::optional<QString> r = sexRefusal(QString::fromLatin1(c.name), QString::fromLatin1(c.sex));
@@ -95,8 +102,8 @@ TEST(ActivityList, DeleteRefusesProtectedNamesAndAsksForOthers)
 {
     TestHome home;
     Workspace& ws = home.workspace();
-    TestHome::writeLines(listFile(home), {QStringLiteral("Water Change"), QStringLiteral("Snake Show"),
-                                          QStringLiteral("Vet Visit")});
+    TestHome::writeLines(listFile(home),
+                         {QStringLiteral("Water Change"), QStringLiteral("Snake Show"), QStringLiteral("Vet Visit")});
     ScriptedPrompter prompter;
     ActivityList list(ws.files(), prompter);
     list.open({});

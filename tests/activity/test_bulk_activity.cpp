@@ -37,8 +37,13 @@ TEST_F(BulkActivityTest, ThreeAnimalsFedAtOneFiftyEach)
     BulkActivity bulk(*ws, prompter);
     const std::optional<QString> cost = bulk.costPerAnimal(kMouse, QStringLiteral("2"));
     ASSERT_EQ(cost, QStringLiteral("3.00"));
-    BulkRequest request{QDate(2026, 12, 12), QStringLiteral("Feed"), QStringLiteral("weekly"), kMouse,
-                        QStringLiteral("FT"), QStringLiteral("2"), *cost,
+    BulkRequest request{QDate(2026, 12, 12),
+                        QStringLiteral("Feed"),
+                        QStringLiteral("weekly"),
+                        kMouse,
+                        QStringLiteral("FT"),
+                        QStringLiteral("2"),
+                        *cost,
                         {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}};
     ASSERT_TRUE(bulk.store(request));
     EXPECT_EQ(bulk.storedCount(), 3);
@@ -100,8 +105,14 @@ TEST_F(BulkActivityTest, ChoosingANameAppliesTheDialogRulesToTheCurrentAnimal)
 TEST_F(BulkActivityTest, TypedCostGoesOnEveryRowOfAnyName)
 {
     BulkActivity bulk(*ws, prompter);
-    ASSERT_TRUE(bulk.store({QDate(2026, 12, 13), QStringLiteral("Defecate"), {}, {}, {}, QStringLiteral("0"),
-                            QStringLiteral("0.25"), {QStringLiteral("A1"), QStringLiteral("D4")}}));
+    ASSERT_TRUE(bulk.store({QDate(2026, 12, 13),
+                            QStringLiteral("Defecate"),
+                            {},
+                            {},
+                            {},
+                            QStringLiteral("0"),
+                            QStringLiteral("0.25"),
+                            {QStringLiteral("A1"), QStringLiteral("D4")}}));
     EXPECT_EQ(countOf(ws->db(), QStringLiteral("SELECT COUNT(*) FROM Activity WHERE TotalAssociatedCost = 0.25 AND "
                                                "FoodQty IS NULL AND FoodType IS NULL")),
               2);
@@ -113,9 +124,16 @@ TEST_F(BulkActivityTest, NothingIsStoredOnBadInputOrNoTicks)
     const QStringList two{QStringLiteral("A1"), QStringLiteral("B2")};
     EXPECT_TRUE(bulk.store({QDate(2026, 12, 13), QString(), {}, {}, {}, {}, {}, {}})); // nothing ticked: closes
     EXPECT_FALSE(bulk.store({QDate(2026, 12, 13), QString(), {}, {}, {}, {}, {}, two}));
-    EXPECT_FALSE(bulk.store({QDate(2026, 12, 13), QStringLiteral("Feed"), {}, kMouse, QStringLiteral("L"),
-                             QStringLiteral("two"), {}, two}));
-    EXPECT_FALSE(bulk.store({QDate(2026, 12, 13), QStringLiteral("Shed"), {}, {}, {}, {}, QStringLiteral("cheap"), two}));
+    EXPECT_FALSE(bulk.store({QDate(2026, 12, 13),
+                             QStringLiteral("Feed"),
+                             {},
+                             kMouse,
+                             QStringLiteral("L"),
+                             QStringLiteral("two"),
+                             {},
+                             two}));
+    EXPECT_FALSE(
+        bulk.store({QDate(2026, 12, 13), QStringLiteral("Shed"), {}, {}, {}, {}, QStringLiteral("cheap"), two}));
     EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("You did not enter an activity type."),
                                              QStringLiteral("'two' is not a valid integer value"),
                                              QStringLiteral("'cheap' is not a valid floating point value")}));
@@ -132,8 +150,13 @@ TEST_F(BulkActivityTest, OneRefusedRowStoresNone)
     taken.activity = QStringLiteral("Shed");
     ASSERT_TRUE(ActivityStore(*ws).insert(taken, nullptr));
     BulkActivity bulk(*ws, prompter);
-    EXPECT_FALSE(bulk.store({QDate(2026, 12, 13), QStringLiteral("Feed"), {}, kMouse, QStringLiteral("L"),
-                             QStringLiteral("1"), QStringLiteral("1.00"),
+    EXPECT_FALSE(bulk.store({QDate(2026, 12, 13),
+                             QStringLiteral("Feed"),
+                             {},
+                             kMouse,
+                             QStringLiteral("L"),
+                             QStringLiteral("1"),
+                             QStringLiteral("1.00"),
                              {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}}));
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(onhandOf(ws->db(), kMouse), 10);
