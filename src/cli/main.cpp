@@ -1,4 +1,5 @@
 #include "cli_prompter.h"
+#include "demo_collection.h"
 #include "installation.h"
 #include "paths.h"
 #include "schema.h"
@@ -41,6 +42,17 @@ int commandInit(const QString& path)
     if (!Installation::create(path, &error))
         return failWith(error);
     printLine(QStringLiteral("Created a new installation in %1").arg(QDir(path).absolutePath()));
+    return 0;
+}
+
+int commandDemo(Workspace& ws, const QString& path)
+{
+    QString error;
+    if (!DemoCollection::create(ws, path, &error))
+        return failWith(error);
+    printLine(QStringLiteral("Created a new installation with %1 demo animals in %2")
+                  .arg(DemoCollection::animalCount())
+                  .arg(ws.installationPath()));
     return 0;
 }
 
@@ -94,6 +106,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Vexlo Husbandry Database, headless commands:\n"
         "  init INSTALL      make a new installation in the folder INSTALL\n"
+        "  demo INSTALL      make a new installation holding a small demo collection\n"
         "  upgrade INSTALL   bring INSTALL's data directory to the current layout\n"
         "  info INSTALL      list the tables with their row counts and the marker files present"));
     parser.addHelpOption();
@@ -106,7 +119,7 @@ int main(int argc, char* argv[])
     parser.addOption(home);
     parser.addOption(now);
     parser.addOption(yes);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, upgrade or info"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, demo, upgrade or info"));
     parser.addPositionalArgument(QStringLiteral("INSTALL"), QStringLiteral("the installation folder"));
     parser.process(app);
 
@@ -127,6 +140,8 @@ int main(int argc, char* argv[])
     int status = 1;
     if (command == QLatin1String("init"))
         status = commandInit(args.at(1));
+    else if (command == QLatin1String("demo"))
+        status = commandDemo(ws, args.at(1));
     else if (command == QLatin1String("upgrade"))
         status = commandUpgrade(ws, prompter, args.at(1));
     else if (command == QLatin1String("info"))

@@ -15,6 +15,8 @@ enum class SettingFile {
     SegsIni,
     SegsDelimitIni,
     LinksIni,
+    FsIni,
+    TreeIni,
     // Switch files
     Debug,
     Splash,

@@ -2,6 +2,7 @@
 
 #include "builtin_lists.h"
 #include "installation.h"
+#include "navigation_tree.h"
 #include "paths.h"
 #include "progress.h"
 #include "prompter.h"
@@ -178,6 +179,10 @@ bool Startup::setupStartWork(QString* error)
 
 bool Startup::firstShow(QString* error)
 {
+    // The tree shows the collection as it is at start; a tree that cannot be written must not stop the start.
+    QString treeError;
+    if (!NavigationTree(m_ws).build(&treeError))
+        m_prompter.warning(QStringLiteral("The navigation tree could not be built: ") + treeError);
     UpgradeChain chain(m_ws, m_prompter, m_progress);
     return chain.run(UpgradeChain::Phase::FirstShow, error);
 }

@@ -1,0 +1,223 @@
+#include "activity_store.h"
+
+#include "activity_vocabulary.h"
+#include "date_text.h"
+#include "workspace.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const char* const kColumns =
+    "Id, Date, Activity, Notes, FoodType, FoodState, Regurge, ForceFeed, OverNight, FoodRefused, Scented, FoodQty, "
+    "Stamp, Month, Year, TotalAssociatedCost, Length, Weight, LengthUnit, WeightUnit, PairedWith, NumEggsLaid, "
+    "NumEggsGood, NumEggsBad, NumEggsQuestionable, ClutchID, User1, User2";
+
+QVariant text(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+template <typename T> QVariant number(const std::optional<T>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QVariantList values(const ActivityRow& r)
+{
+    return {text(r.id),
+            text(DateText::stored(r.date)),
+            text(r.activity),
+            text(r.notes),
+            text(r.foodType),
+            text(r.foodState),
+            int(r.regurge),
+            int(r.forceFeed),
+            int(r.overNight),
+            int(r.foodRefused),
+            int(r.scented),
+            number(r.foodQty),
+            text(r.stamp),
+            text(r.month),
+            text(r.year),
+            number(r.totalAssociatedCost),
+            number(r.length),
+            number(r.weight),
+            text(r.lengthUnit),
+            text(r.weightUnit),
+            text(r.pairedWith),
+            number(r.numEggsLaid),
+            number(r.numEggsGood),
+            number(r.numEggsBad),
+            number(r.numEggsQuestionable),
+            text(r.clutchId),
+            text(r.user1),
+            text(r.user2)};
+}
+
+std::optional<int> intOf(const QVariant& v)
+{
+    if (v.isNull() || v.toString().isEmpty())
+        return std::nullopt;
+    return v.toInt();
+}
+
+std::optional<double> realOf(const QVariant& v)
+{
+    if (v.isNull() || v.toString().isEmpty())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+ActivityRow rowOf(const QSqlQuery& q)
+{
+    ActivityRow r;
+    int i = 0;
+    r.id = q.value(i++).toString();
+    r.date = DateText::fromStored(q.value(i++).toString());
+    r.activity = q.value(i++).toString();
+    r.notes = q.value(i++).toString();
+    r.foodType = q.value(i++).toString();
+    r.foodState = q.value(i++).toString();
+    r.regurge = q.value(i++).toInt() != 0;
+    r.forceFeed = q.value(i++).toInt() != 0;
+    r.overNight = q.value(i++).toInt() != 0;
+    r.foodRefused = q.value(i++).toInt() != 0;
+    r.scented = q.value(i++).toInt() != 0;
+    r.foodQty = intOf(q.value(i++));
+    r.stamp = q.value(i++).toString();
+    r.month = q.value(i++).toString();
+    r.year = q.value(i++).toString();
+    r.totalAssociatedCost = realOf(q.value(i++));
+    r.length = realOf(q.value(i++));
+    r.weight = realOf(q.value(i++));
+    r.lengthUnit = q.value(i++).toString();
+    r.weightUnit = q.value(i++).toString();
+    r.pairedWith = q.value(i++).toString();
+    r.numEggsLaid = intOf(q.value(i++));
+    r.numEggsGood = intOf(q.value(i++));
+    r.numEggsBad = intOf(q.value(i++));
+    r.numEggsQuestionable = intOf(q.value(i++));
+    r.clutchId = q.value(i++).toString();
+    r.user1 = q.value(i++).toString();
+    r.user2 = q.value(i++).toString();
+    return r;
+}
+
+QString selectSql(const char* rest)
+{
+    return QStringLiteral("SELECT %1 FROM Activity %2").arg(QLatin1String(kColumns), QLatin1String(rest));
+}
+
+} // namespace
+
+ActivityStore::ActivityStore(Workspace& ws) : m_ws(ws) {}
+
+QString ActivityStore::momentText() const
+{
+    return m_ws.clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void ActivityStore::applyStamp(ActivityRow& row) const
+{
+    const RunFlags& flags = m_ws.flags;
+    if (flags.stampingSuspended)
+        return;
+    if (flags.rackPosting) {
+        const QDate d = m_rackDate.isValid() ? m_rackDate : row.date;
+        row.stamp = d.toString(QStringLiteral("yyyyMMdd")) + momentText();
+        row.month = d.toString(QStringLiteral("MM"));
+        row.year = d.toString(QStringLiteral("yyyy"));
+        return;
+    }
+    if (flags.scanPosting) {
+        const QDate today = m_ws.clock().today();
+        row.month = today.toString(QStringLiteral("MM"));
+        row.year = today.toString(QStringLiteral("yyyy"));
+        return;
+    }
+    row.stamp = row.date.toString(QStringLiteral("yyyyMMdd")) + momentText();
+    row.month = row.date.toString(QStringLiteral("MM"));
+    row.year = row.date.toString(QStringLiteral("yyyy"));
+}
+
+bool ActivityStore::insert(ActivityRow& row, QString* error)
+{
+    ActivityRow stamped = row;
+    applyStamp(stamped);
+    const QString sql = QStringLiteral("INSERT INTO Activity (%1) VALUES (%2)")
+                            .arg(QLatin1String(kColumns), QStringList(28, QStringLiteral("?")).join(QLatin1Char(',')));
+    if (!m_ws.db().exec(sql, values(stamped), error))
+        return false;
+    row = stamped;
+    return true;
+}
+
+bool ActivityStore::update(const QString& id, const QString& oldStamp, ActivityRow& row, QString* error)
+{
+    ActivityRow stamped = row;
+    applyStamp(stamped);
+    QStringList assignments;
+    for (const QString& c : QString::fromLatin1(kColumns).split(QStringLiteral(", ")))
+        assignments << c + QStringLiteral(" = ?");
+    QVariantList v = values(stamped);
+    v << id << oldStamp;
+    const QString sql =
+        QStringLiteral("UPDATE Activity SET %1 WHERE Id = ? AND Stamp = ?").arg(assignments.join(QStringLiteral(", ")));
+    QSqlQuery q;
+    if (!m_ws.db().select(q, sql, v, error))
+        return false;
+    if (q.numRowsAffected() != 1) {
+        if (error)
+            *error = QStringLiteral("The activity record was not found; another workstation may have deleted it.");
+        return false;
+    }
+    row = stamped;
+    return true;
+}
+
+bool ActivityStore::remove(const QString& id, const QString& stamp, QString* error)
+{
+    return m_ws.db().exec(QStringLiteral("DELETE FROM Activity WHERE Id = ? AND Stamp = ?"), {id, stamp}, error);
+}
+
+std::optional<ActivityRow> ActivityStore::find(const QString& id, const QString& stamp) const
+{
+    QSqlQuery q;
+    if (!m_ws.db().select(q, selectSql("WHERE Id = ? AND Stamp = ?"), {id, stamp}) || !q.next())
+        return std::nullopt;
+    return rowOf(q);
+}
+
+QList<ActivityRow> ActivityStore::rowsOf(const QString& id, bool breedingOnly, QString* error) const
+{
+    QList<ActivityRow> rows;
+    QSqlQuery q;
+    QVariantList v{id};
+    QString sql;
+    if (breedingOnly) {
+        const QStringList& names = ActivityVocabulary::breedingRecordNames();
+        sql = QStringLiteral("SELECT %1 FROM Activity WHERE Id = ? AND Activity IN (%2) ORDER BY Stamp")
+                  .arg(QLatin1String(kColumns), QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        for (const QString& n : names)
+            v << n;
+    } else {
+        sql = selectSql("WHERE Id = ? ORDER BY Stamp");
+    }
+    if (!m_ws.db().select(q, sql, v, error))
+        return rows;
+    while (q.next())
+        rows << rowOf(q);
+    return rows;
+}
+
+std::optional<ActivityRow> ActivityStore::lastFeeding(const QString& id) const
+{
+    QSqlQuery q;
+    if (!m_ws.db().select(q, selectSql("WHERE Id = ? AND Activity = ? ORDER BY Stamp DESC LIMIT 1"),
+                          {id, ActivityVocabulary::feed()}) ||
+        !q.next())
+        return std::nullopt;
+    return rowOf(q);
+}

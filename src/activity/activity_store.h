@@ -1,0 +1,52 @@
+#pragma once
+
+#include "activity_row.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Workspace;
+
+/**
+ * The one way `Activity` rows are written and read. Every insert and update stamps the row just before it is
+ * stored, by the run-time flags of the workspace:
+ *  - `flags.stampingSuspended` (ID change, transfer import): the row keeps its `Stamp`, `Month` and `Year`;
+ *  - `flags.rackPosting`: the rack record date D (setRackRecordDate; the row's `Date` when none is set) gives
+ *    `Stamp` = D as yyyyMMdd followed by the storing moment, `Month`/`Year` = D;
+ *  - `flags.scanPosting`: `Stamp` stays as the batch wrote it, `Month`/`Year` are the current month and year;
+ *  - otherwise `Stamp` = `Date` as yyyyMMdd followed by the storing moment, `Month`/`Year` from `Date`.
+ * The storing moment is the workspace clock as yyyy-MM-dd HH:mm:ss, so stamps made within one second are equal.
+ * A row whose key (`Id`, `Stamp`) is taken is refused with the database's message; the stored row is kept.
+ * Nothing here opens a transaction: callers that write several rows wrap them in one.
+ */
+class ActivityStore
+{
+public:
+    explicit ActivityStore(Workspace& ws);
+
+    /** The "Date for Records:" of rack feeding, read while `flags.rackPosting` is raised. */
+    void setRackRecordDate(const QDate& date) { m_rackDate = date; }
+
+    /** Sets `Stamp`, `Month` and `Year` by the rules above. */
+    void applyStamp(ActivityRow& row) const;
+    /** The date-and-time text of the storing moment inside a stamp. */
+    QString momentText() const;
+
+    /** Stamps and inserts the row. */
+    bool insert(ActivityRow& row, QString* error);
+    /** Stamps the row and writes it over the stored row with the old key (its key changes with the new stamp). */
+    bool update(const QString& id, const QString& oldStamp, ActivityRow& row, QString* error);
+    bool remove(const QString& id, const QString& stamp, QString* error);
+
+    std::optional<ActivityRow> find(const QString& id, const QString& stamp) const;
+    /** The animal's rows in key order (by `Stamp`); only the breeding records when breedingOnly is set. */
+    QList<ActivityRow> rowsOf(const QString& id, bool breedingOnly = false, QString* error = nullptr) const;
+    /** The animal's "Feed" row with the greatest stamp. */
+    std::optional<ActivityRow> lastFeeding(const QString& id) const;
+
+private:
+    Workspace& m_ws;
+    QDate m_rackDate;
+};

@@ -1,0 +1,230 @@
+#include "feeder_inventory.h"
+
+#include "food_item_list.h"
+#include "number_text.h"
+#include "prompter.h"
+#include "schema.h"
+#include "workspace.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// Several rows may carry one name (names are not checked for duplicates): the first one in table order counts.
+const char* const kFirstRow = "rowid = (SELECT rowid FROM fooditems WHERE Itemname = ? ORDER BY rowid LIMIT 1)";
+
+} // namespace
+
+FeederInventory::FeederInventory(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
+
+QString FeederInventory::trackingOffMessage()
+{
+    return QStringLiteral("Please open the setup screen from the main window and check the Use Feeder Inventory "
+                          "Tracking Box.");
+}
+
+QString FeederInventory::mustSelectMessage()
+{
+    return QStringLiteral("You MUST Select an Inventory Item.");
+}
+
+QString FeederInventory::shortageMessage(int onhand, int quantity)
+{
+    return QStringLiteral("You do not have enough inventory to preform this action. Items on hand is %1 and feed "
+                          "qty is %2")
+        .arg(onhand)
+        .arg(quantity);
+}
+
+bool FeederInventory::open()
+{
+    if (!m_ws.feederTracking) {
+        m_prompter.message(trackingOffMessage());
+        return false;
+    }
+    QStringList missing;
+    for (const QString& name : items()) {
+        if (!row(name) && !missing.contains(name))
+            missing << name;
+    }
+    if (missing.isEmpty())
+        return true;
+    for (const QString& name : missing)
+        m_prompter.message(name + QStringLiteral(" was not found in the inventory table.  It will be added for you."));
+    QString error;
+    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+    bool ok = tx.isActive();
+    for (const QString& name : missing) {
+        if (!ok)
+            break;
+        ok = m_ws.db().exec(QStringLiteral("INSERT INTO fooditems (Itemname, Onhand, Value, Reorder, User2, User3) "
+                                           "SELECT ?, 0, 0, 0, 0, 0 WHERE NOT EXISTS "
+                                           "(SELECT 1 FROM fooditems WHERE Itemname = ?)"),
+                            {name, name}, &error);
+    }
+    if (!ok || !tx.commit(&error)) {
+        m_prompter.error(error.isEmpty() ? tx.error() : error);
+        return true;
+    }
+    m_prompter.information(QStringLiteral("New Items were added to the Feeder Inventory Database.  Please update QTY "
+                                          "on hand, Value and ReOrder at #."));
+    return true;
+}
+
+QStringList FeederInventory::items() const
+{
+    return FoodItemList::load(m_ws.files());
+}
+
+std::optional<StockRow> FeederInventory::row(const QString& item) const
+{
+    QSqlQuery q;
+    if (!m_ws.db().select(q,
+                          QStringLiteral("SELECT Itemname, Onhand, Value, Reorder, Vendor, User2, code FROM fooditems "
+                                         "WHERE Itemname = ? ORDER BY rowid LIMIT 1"),
+                          {item}) ||
+        !q.next())
+        return std::nullopt;
+    return StockRow{q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toInt(),
+                    q.value(4).toString(), q.value(5).toInt(), q.value(6).toString()};
+}
+
+QStringList FeederInventory::vendors() const
+{
+    QStringList names;
+    QSqlQuery q;
+    if (m_ws.db().select(q, QStringLiteral("SELECT Name FROM vendor WHERE FVendor = 1 ORDER BY Name"))) {
+        while (q.next())
+            names << q.value(0).toString();
+    }
+    return names;
+}
+
+bool FeederInventory::startTransaction(const QString& item)
+{
+    if (item.isEmpty()) {
+        m_prompter.message(mustSelectMessage());
+        return false;
+    }
+    return true;
+}
+
+bool FeederInventory::commit(const QString& item, Move move, const QString& quantity, const QString& costEach)
+{
+    if (!startTransaction(item))
+        return false;
+    const NumberText::IntResult q = NumberText::toInt(quantity);
+    if (!q.ok || !q.value) {
+        m_prompter.error(q.ok ? NumberText::notIntegerMessage(quantity) : q.error);
+        return false;
+    }
+    double c = 0.0;
+    if (move != Move::Waste) {
+        const NumberText::RealResult r = NumberText::toReal(costEach);
+        if (!r.ok || !r.value) {
+            m_prompter.error(r.ok ? NumberText::notRealMessage(costEach) : r.error);
+            return false;
+        }
+        c = *r.value;
+    }
+    const int sign = move == Move::Receive ? 1 : -1;
+    QString error;
+    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+    const QString sql = QStringLiteral("UPDATE fooditems SET Onhand = COALESCE(Onhand, 0) + ?, "
+                                       "Value = ROUND(COALESCE(Value, 0) + ?, 2) WHERE %1")
+                            .arg(QLatin1String(kFirstRow));
+    if (!tx.isActive() || !m_ws.db().exec(sql, {sign * *q.value, sign * c * *q.value, item}, &error) ||
+        !tx.commit(&error)) {
+        m_prompter.error(error.isEmpty() ? tx.error() : error);
+        return false;
+    }
+    return true;
+}
+
+bool FeederInventory::saveEdit(const QString& item, const StockEdit& edit)
+{
+    if (!startTransaction(item))
+        return false;
+    const NumberText::IntResult onhand = NumberText::toInt(edit.onhand);
+    const NumberText::RealResult value = NumberText::toReal(edit.value);
+    const NumberText::IntResult reorder = NumberText::toInt(edit.reorder);
+    const NumberText::IntResult reorderQty = NumberText::toInt(edit.reorderQty);
+    for (const QString& e : {onhand.error, value.error, reorder.error, reorderQty.error}) {
+        if (!e.isEmpty()) {
+            m_prompter.error(e);
+            return false;
+        }
+    }
+    const Schema::Field* vendorField = Schema::table(QStringLiteral("fooditems"))->field(QStringLiteral("Vendor"));
+    if (!Schema::fits(*vendorField, edit.vendor)) {
+        m_prompter.error(QStringLiteral("The vendor name may have at most %1 characters.").arg(vendorField->width));
+        return false;
+    }
+    auto orNull = [](const auto& v) { return v ? QVariant(*v) : QVariant(); };
+    const QVariant valueRounded = value.value ? QVariant(NumberText::roundMoney(*value.value)) : QVariant();
+    QString error;
+    if (!m_ws.db().exec(QStringLiteral("UPDATE fooditems SET Onhand = ?, Value = ?, Reorder = ?, User2 = ?, "
+                                       "Vendor = ? WHERE %1")
+                            .arg(QLatin1String(kFirstRow)),
+                        {orNull(onhand.value), valueRounded, orNull(reorder.value), orNull(reorderQty.value),
+                         edit.vendor.isEmpty() ? QVariant() : QVariant(edit.vendor), item},
+                        &error)) {
+        m_prompter.error(error);
+        return false;
+    }
+    return true;
+}
+
+FeedingPrice FeederInventory::price(Database& db, const QString& item, int quantity)
+{
+    FeedingPrice p;
+    QSqlQuery q;
+    if (!db.select(q,
+                   QStringLiteral("SELECT COALESCE(Onhand, 0), COALESCE(Value, 0) FROM fooditems WHERE Itemname = ? "
+                                  "ORDER BY rowid LIMIT 1"),
+                   {item}) ||
+        !q.next())
+        return p;
+    p.itemFound = true;
+    const int onhand = q.value(0).toInt();
+    const double value = q.value(1).toDouble();
+    if (onhand < quantity) {
+        p.shortage = true;
+        p.shortageMessage = shortageMessage(onhand, quantity);
+        return p;
+    }
+    if (onhand != 0 && value != 0.0)
+        p.cost = NumberText::roundMoney(value / onhand * quantity);
+    return p;
+}
+
+bool FeederInventory::drawDownLocked(Database& db, const QString& item, int quantity, double cost, QString* error)
+{
+    return db.exec(QStringLiteral("UPDATE fooditems SET Onhand = COALESCE(Onhand, 0) - ?, "
+                                  "Value = ROUND(COALESCE(Value, 0) - ?, 2) WHERE %1")
+                       .arg(QLatin1String(kFirstRow)),
+                   {quantity, cost, item}, error);
+}
+
+void FeederInventory::offerInitialisation(Workspace& ws, Prompter& prompter)
+{
+    const SettingsFiles files = ws.files();
+    ZvIni zv = ZvIni::load(files);
+    if (!zv.isBlank(4))
+        return;
+    const bool yes = prompter.confirm(QStringLiteral("Feeder Inventory Tracking is now available in Vexlo.  Would you "
+                                                     "like to initialize it now?"));
+    zv.setLine(4, yes ? QStringLiteral("true") : QStringLiteral("false"));
+    QString error;
+    if (!zv.save(files, &error)) {
+        prompter.error(error);
+        return;
+    }
+    ws.feederTracking = yes;
+    if (yes)
+        prompter.information(QStringLiteral("Feeder Inventory Tracking has been Activated. Please select Feeder "
+                                            "Inventory from the Edit Menu."));
+    else
+        prompter.information(QStringLiteral("You may activate Feeder Inventory Tracking from the system setup menu at "
+                                            "any time."));
+}

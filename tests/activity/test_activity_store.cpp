@@ -1,0 +1,165 @@
+#include "activity_fixture.h"
+#include "activity_store.h"
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ActivityRow row(const QString& id, const QDate& date, const QString& activity)
+{
+    ActivityRow r;
+    r.id = id;
+    r.date = date;
+    r.activity = activity;
+    return r;
+}
+
+} // namespace
+
+// One table of the four stamping regimes: the event is dated 15 March 2007 and stored at 10:42:07 on 16 March
+// 2007; the rack record date is 10 March 2007; a scan batch wrote its own stamp.
+TEST(ActivityStore, StampsEachRowByTheFlagsRaisedWhenItIsStored)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    ws.clock().setFixed(QDateTime(QDate(2007, 3, 16), QTime(10, 42, 7)));
+    const struct
+    {
+        const char* name;
+        bool suspended, rack, scan;
+        const char* stamp;
+        const char* month;
+        const char* year;
+    } cases[] = {
+        {"dialog", false, false, false, "200703152007-03-16 10:42:07", "03", "2007"},
+        {"rack posting", false, true, false, "200703102007-03-16 10:42:07", "03", "2007"},
+        {"scan posting", false, false, true, "SCANNED", "03", "2007"},
+        {"suspended", true, false, false, "SCANNED", "11", "1999"},
+        {"suspension wins over rack posting", true, true, false, "SCANNED", "11", "1999"},
+        {"rack posting wins over scan posting", false, true, true, "200703102007-03-16 10:42:07", "03", "2007"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.flags.stampingSuspended = c.suspended;
+        ws.flags.rackPosting = c.rack;
+        ws.flags.scanPosting = c.scan;
+        ActivityStore store(ws);
+        store.setRackRecordDate(QDate(2007, 3, 10));
+        const QString id = QStringLiteral("A%1").arg(++n);
+        ActivityRow r = row(id, QDate(2007, 3, 15), QStringLiteral("Shed"));
+        r.stamp = QStringLiteral("SCANNED");
+        r.month = QStringLiteral("11");
+        r.year = QStringLiteral("1999");
+        QString error;
+        ASSERT_TRUE(store.insert(r, &error)) << error.toStdString();
+        const std::optional<ActivityRow> stored = store.find(id, QString::fromLatin1(c.stamp));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->month, QString::fromLatin1(c.month));
+        EXPECT_EQ(stored->year, QString::fromLatin1(c.year));
+        EXPECT_EQ(stored->date, QDate(2007, 3, 15));
+    }
+}
+
+// A scan batch posted today for yesterday's events files them under this month, even across a year's end.
+TEST(ActivityStore, ScanPostedRowOfYesterdayTakesTodaysMonthAndYear)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    ws.clock().setFixed(QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5)));
+    ws.flags.scanPosting = true;
+    ActivityStore store(ws);
+    ActivityRow r = row(QStringLiteral("F1"), QDate(2026, 12, 31), QStringLiteral("Shed"));
+    r.stamp = QStringLiteral("20261231x");
+    ASSERT_TRUE(store.insert(r, nullptr));
+    EXPECT_EQ(r.month, QStringLiteral("01"));
+    EXPECT_EQ(r.year, QStringLiteral("2027"));
+}
+
+TEST(ActivityStore, SecondRowOfTheSameSecondIsRefusedAndTheFirstKept)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    ActivityStore store(ws);
+    ActivityRow first = row(QStringLiteral("F1"), QDate(2026, 12, 13), QStringLiteral("Feed"));
+    first.notes = QStringLiteral("first");
+    ActivityRow second = first;
+    second.notes = QStringLiteral("second");
+    QString error;
+    ASSERT_TRUE(store.insert(first, &error)) << error.toStdString();
+    EXPECT_FALSE(store.insert(second, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("UNIQUE"))) << error.toStdString();
+    const QList<ActivityRow> rows = store.rowsOf(QStringLiteral("F1"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().notes, QStringLiteral("first"));
+
+    // Another animal in the same second, or the same animal a second later, is stored.
+    ActivityRow other = row(QStringLiteral("F2"), QDate(2026, 12, 13), QStringLiteral("Feed"));
+    EXPECT_TRUE(store.insert(other, &error)) << error.toStdString();
+    ws.clock().advance(1);
+    EXPECT_TRUE(store.insert(second, &error)) << error.toStdString();
+    EXPECT_NE(second.stamp, first.stamp);
+}
+
+TEST(ActivityStore, EditingARowGivesItANewStamp)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    ActivityStore store(ws);
+    ActivityRow r = row(QStringLiteral("F1"), QDate(2026, 12, 1), QStringLiteral("Observation"));
+    ASSERT_TRUE(store.insert(r, nullptr));
+    const QString oldStamp = r.stamp;
+    ws.clock().advance(60);
+    r.notes = QStringLiteral("edited");
+    QString error;
+    ASSERT_TRUE(store.update(r.id, oldStamp, r, &error)) << error.toStdString();
+    EXPECT_EQ(r.stamp, QStringLiteral("202612012026-12-13 10:43:07"));
+    EXPECT_FALSE(store.find(r.id, oldStamp).has_value());
+    EXPECT_EQ(store.find(r.id, r.stamp)->notes, QStringLiteral("edited"));
+    // A row that is gone can not be edited.
+    EXPECT_FALSE(store.update(r.id, oldStamp, r, &error));
+}
+
+// Key order is stamp order: the last feeding is the one with the greatest stamp, whatever order rows came in.
+TEST(ActivityStore, RowsComeInStampOrderAndTheLastFeedingHasTheGreatestStamp)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    ActivityStore store(ws);
+    auto add = [&](const QDate& d, const QString& name, const QString& food) {
+        ActivityRow r = row(QStringLiteral("F1"), d, name);
+        r.foodType = food;
+        ASSERT_TRUE(store.insert(r, nullptr));
+    };
+    add(QDate(2026, 12, 10), QStringLiteral("Feed"), QStringLiteral("Small Mouse"));
+    add(QDate(2026, 12, 1), QStringLiteral("Feed"), QStringLiteral("Pinky Mouse"));
+    add(QDate(2026, 12, 5), QStringLiteral("Pairing"), QString());
+    add(QDate(2026, 12, 12), QStringLiteral("Defecate"), QString());
+    add(QDate(2026, 12, 11), QStringLiteral("feed"), QStringLiteral("Rabbit")); // not "Feed": case matters
+
+    QStringList dates;
+    for (const ActivityRow& r : store.rowsOf(QStringLiteral("F1")))
+        dates << r.date.toString(Qt::ISODate);
+    EXPECT_EQ(dates, (QStringList{"2026-12-01", "2026-12-05", "2026-12-10", "2026-12-11", "2026-12-12"}));
+    EXPECT_EQ(store.lastFeeding(QStringLiteral("F1"))->foodType, QStringLiteral("Small Mouse"));
+    EXPECT_FALSE(store.lastFeeding(QStringLiteral("F2")).has_value());
+
+    const QList<ActivityRow> breeding = store.rowsOf(QStringLiteral("F1"), true);
+    ASSERT_EQ(breeding.size(), 1);
+    EXPECT_EQ(breeding.first().activity, QStringLiteral("Pairing"));
+}
+
+// Empty texts and absent numbers are stored as NULL; flags as 0/1.
+TEST(ActivityStore, EmptyFieldsAreStoredAsNull)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    ActivityStore store(ws);
+    ActivityRow r = row(QStringLiteral("F1"), QDate(2026, 12, 13), QStringLiteral("Shed"));
+    ASSERT_TRUE(store.insert(r, nullptr));
+    Database& db = ws.db();
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Notes IS NULL AND FoodQty IS NULL AND "
+                                         "PairedWith IS NULL AND Regurge = 0 AND Scented = 0")),
+              1);
+}
