@@ -3,7 +3,7 @@
 #include <QWidget>
 
 struct QueryRows;
-class QStandardItemModel;
+class QueryRowsModel;
 class QTableView;
 class QVBoxLayout;
 
@@ -23,6 +23,6 @@ public:
 private:
     bool m_usDateFormat;
     QVBoxLayout* m_clutchArea;
-    QStandardItemModel* m_model;
+    QueryRowsModel* m_model;
     QTableView* m_view;
 };
