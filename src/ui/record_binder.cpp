@@ -8,10 +8,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
+
+/** The property that marks a combo box or check box as taking no input while the record is not being edited. */
+const char* const kReadOnly = "vexloReadOnly";
 
 const Schema::Field* schemaField(AnimalValues::Part part, const QString& field)
 {
@@ -65,6 +69,7 @@ void RecordBinder::bind(QPlainTextEdit* edit, Part part, const QString& field, M
 void RecordBinder::bind(QComboBox* combo, Part part, const QString& field, Mode mode)
 {
     add(combo, Kind::Combo, part, field, mode);
+    combo->installEventFilter(this);
     limitWidth(combo->lineEdit(), part, field);
     if (mode != Mode::Edit)
         return;
@@ -81,6 +86,7 @@ void RecordBinder::bind(QComboBox* combo, Part part, const QString& field, Mode 
 void RecordBinder::bind(QCheckBox* box, Part part, const QString& field, Mode mode)
 {
     add(box, Kind::Check, part, field, mode);
+    box->installEventFilter(this);
     if (mode != Mode::Edit)
         return;
     connect(box, &QCheckBox::clicked, this, [this, box] {
@@ -162,11 +168,20 @@ void RecordBinder::followState()
             static_cast<QPlainTextEdit*>(b.widget.data())->setReadOnly(!editable);
             break;
         case Kind::Combo:
+            if (QLineEdit* edit = static_cast<QComboBox*>(b.widget.data())->lineEdit())
+                edit->setReadOnly(!editable);
+            [[fallthrough]];
         case Kind::Check:
-            b.widget->setEnabled(editable);
+            // Read-only rather than disabled, so that the value stays as legible as in the other fields.
+            b.widget->setProperty(kReadOnly, !editable);
             break;
         }
     }
+}
+
+bool RecordBinder::isReadOnly(const QWidget* widget)
+{
+    return widget && widget->property(kReadOnly).toBool();
 }
 
 void RecordBinder::markDirty(QWidget* widget)
@@ -236,7 +251,28 @@ bool RecordBinder::commitPending()
 
 bool RecordBinder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut)
-        commit(qobject_cast<QWidget*>(watched));
+    auto* widget = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusOut:
+        if (qobject_cast<QPlainTextEdit*>(widget))
+            commit(widget);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (isReadOnly(widget))
+            return true;
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (isReadOnly(widget) && key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }

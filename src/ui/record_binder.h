@@ -47,6 +47,9 @@ public:
     /** Passes on every edit not yet taken by the record (before a command runs); false when one was refused. */
     bool commitPending();
 
+    /** Whether a bound combo box or check box takes no input now (it is shown, not disabled). */
+    static bool isReadOnly(const QWidget* widget);
+
     /** The field as the keeper sees it: dates in the keeper's format, numbers without trailing zeros. */
     QString displayText(Part part, const QString& field) const;
 

@@ -345,11 +345,15 @@ TEST_F(AnimalWindowTest, MorphFieldCompletesTypingAndAddsANewMorphOnLeaving)
     addAnimal(QStringLiteral("BP-1"), {{"CommonName", "Ball Python"}});
     start();
 
-    // While browsing, the field takes no typing.
-    EXPECT_FALSE(enabled("morphCombo"));
-    press(Qt::Key_E, Qt::ControlModifier);
+    // While browsing, the field takes no typing and opens no list.
     auto* morph = child<QComboBox>("morphCombo");
     QLineEdit* line = morph->lineEdit();
+    morph->setFocus();
+    QTest::keyClicks(line, QStringLiteral("x"));
+    QTest::keyClick(morph, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(line->text().isEmpty());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    press(Qt::Key_E, Qt::ControlModifier);
     morph->setFocus();
     QTest::keyClicks(line, QStringLiteral("pa"));
     EXPECT_EQ(line->text(), QStringLiteral("Pastel"));
