@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
@@ -54,18 +55,10 @@ GeneralPage::GeneralPage(Workspace& ws, AnimalRecord& record, AnimalPhotos& phot
 {
     setObjectName(QStringLiteral("GeneralTab"));
     auto* content = new QWidget;
-    auto* grid = new QGridLayout(content);
-    grid->addWidget(buildIdentity(), 0, 0, 2, 1);
-    grid->addWidget(buildDates(), 0, 1);
-    grid->addWidget(buildPrices(), 1, 1);
-    grid->addWidget(buildPicture(), 0, 2, 2, 1);
-    grid->addWidget(buildHousing(), 2, 0);
-    grid->addWidget(buildMicrochip(), 2, 1);
-    grid->addWidget(buildNotes(), 2, 2);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(2, 3);
-    grid->setRowStretch(2, 1);
+    m_grid = new QGridLayout(content);
+    m_groups = {buildIdentity(), buildDates(),     buildPrices(), buildPicture(),
+                buildHousing(),  buildMicrochip(), buildNotes()};
+    setPortrait(false);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("generalScroll"));
@@ -353,6 +346,29 @@ void GeneralPage::setFinancialHidden(bool hidden)
     for (QWidget* w : std::as_const(m_financial))
         w->setHidden(hidden);
     m_prices->setHidden(hidden);
+}
+
+void GeneralPage::setPortrait(bool portrait)
+{
+    for (QWidget* group : std::as_const(m_groups))
+        m_grid->removeWidget(group);
+    for (int i = 0; i < 4; ++i) {
+        m_grid->setColumnStretch(i, 0);
+        m_grid->setRowStretch(i, 0);
+    }
+    // Each entry: row, column, row span, column span, in the order the groups were built.
+    using Place = std::array<int, 4>;
+    static const Place landscape[] = {{0, 0, 2, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}, {0, 2, 2, 1},
+                                      {2, 0, 1, 1}, {2, 1, 1, 1}, {2, 2, 1, 1}};
+    static const Place tall[] = {{0, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}, {0, 1, 1, 1},
+                                 {2, 0, 1, 1}, {2, 1, 1, 1}, {3, 0, 1, 2}};
+    const Place* places = portrait ? tall : landscape;
+    for (int i = 0; i < m_groups.size(); ++i)
+        m_grid->addWidget(m_groups.at(i), places[i][0], places[i][1], places[i][2], places[i][3]);
+    const int columns = portrait ? 2 : 3;
+    for (int i = 0; i < columns; ++i)
+        m_grid->setColumnStretch(i, 1);
+    m_grid->setRowStretch(portrait ? 3 : 2, 1);
 }
 
 void GeneralPage::focusId()

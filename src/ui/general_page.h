@@ -12,6 +12,7 @@ class MorphCombo;
 class PictureView;
 class Prompter;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,9 @@ public:
     void setFinancialHidden(bool hidden);
     /** Re-reads the species and morph lists. */
     void reloadLists();
+
+    /** Lays the groups out for a portrait screen (two columns) or a landscape one (three). */
+    void setPortrait(bool portrait);
 
     void focusId();
     void focusName();
@@ -66,6 +70,8 @@ private:
     AnimalPhotos& m_photos;
     Prompter& m_prompter;
     RecordBinder* m_binder;
+    QGridLayout* m_grid = nullptr;
+    QList<QWidget*> m_groups;
     QLineEdit* m_id = nullptr;
     QLineEdit* m_name = nullptr;
     QComboBox* m_commonName = nullptr;

@@ -395,6 +395,7 @@ void MainWindow::onVerticalTabletMode()
         m_prompter.error(error);
     m_ws.flags.tabletMode = true;
     m_tabletMode->setChecked(true);
+    m_general->setPortrait(true);
     // A portrait screen of 768 by 1366, or as much of it as this screen has.
     QSize size(768, 1366);
     if (const QScreen* s = screen())

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
@@ -92,8 +93,9 @@ QWidget* PhotoEditor::buildTools()
     connect(m_print, &QToolButton::clicked, this, &PhotoEditor::onPrint);
     connect(fit, &QToolButton::toggled, m_view, &PictureView::setFitted);
     const auto zoomBy = [this, fit](double factor) {
+        m_view->zoomBy(factor);
+        const QSignalBlocker quiet(fit);
         fit->setChecked(false);
-        m_view->setZoom(m_view->zoom() * factor);
     };
     connect(zoomIn, &QToolButton::clicked, this, [zoomBy] { zoomBy(1.25); });
     connect(zoomOut, &QToolButton::clicked, this, [zoomBy] { zoomBy(0.8); });

@@ -50,6 +50,8 @@ PhotosPage::PhotosPage(Workspace& ws, AnimalPhotos& photos, Prompter& prompter, 
     m_view->setObjectName(QStringLiteral("photoView"));
     m_container->setObjectName(QStringLiteral("photoContainerLabel"));
     m_info->setObjectName(QStringLiteral("photoInfo"));
+    // A long comment must not make the window wider than a portrait screen.
+    m_info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_stretch->setCheckable(true);
     m_stretch->setChecked(m_view->fitted());
     m_stretch->setToolTip(tr("Fit the picture to the frame, or show it at its natural size"));

@@ -35,6 +35,19 @@ void PictureView::setZoom(double zoom)
     render();
 }
 
+void PictureView::zoomBy(double factor)
+{
+    if (m_image.isNull())
+        return;
+    double base = m_zoom;
+    if (m_fitted) {
+        const QSize room = viewport()->size();
+        base = qMin(double(room.width()) / m_image.width(), double(room.height()) / m_image.height());
+        m_fitted = false;
+    }
+    setZoom(base * factor);
+}
+
 void PictureView::render()
 {
     if (m_image.isNull()) {

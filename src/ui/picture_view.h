@@ -19,6 +19,8 @@ public:
     void setFitted(bool fitted);
     bool fitted() const { return m_fitted; }
     void setZoom(double zoom);
+    /** Zooms from the size shown now (a fitted picture leaves the fit at its fitted size). */
+    void zoomBy(double factor);
     double zoom() const { return m_zoom; }
 
     /** The label that shows the picture (its pixmap is what the keeper sees). */
