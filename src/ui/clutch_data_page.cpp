@@ -2,14 +2,15 @@
 
 #include "animal_details.h"
 #include "query_rows_model.h"
+#include "workspace.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
-ClutchDataPage::ClutchDataPage(bool usDateFormat, QWidget* parent)
-    : QWidget(parent), m_usDateFormat(usDateFormat), m_clutchArea(new QVBoxLayout), m_model(new QueryRowsModel(this)),
+ClutchDataPage::ClutchDataPage(const Workspace& ws, QWidget* parent)
+    : QWidget(parent), m_ws(ws), m_clutchArea(new QVBoxLayout), m_model(new QueryRowsModel(this)),
       m_view(new QTableView)
 {
     setObjectName(QStringLiteral("ClutchDataTab"));
@@ -32,5 +33,5 @@ ClutchDataPage::ClutchDataPage(bool usDateFormat, QWidget* parent)
 
 void ClutchDataPage::showHistory(const QueryRows& rows)
 {
-    m_model->setRows(rows.fields, rows.rows, m_usDateFormat);
+    m_model->setRows(rows.fields, rows.rows, m_ws.usDateFormat);
 }

@@ -6,13 +6,14 @@ struct QueryRows;
 class QueryRowsModel;
 class QTableView;
 class QVBoxLayout;
+class Workspace;
 
 /** The Clutch Data tab: the current animal's reproductive history (its clutches as dam or sire). */
 class ClutchDataPage : public QWidget
 {
     Q_OBJECT
 public:
-    ClutchDataPage(bool usDateFormat, QWidget* parent = nullptr);
+    explicit ClutchDataPage(const Workspace& ws, QWidget* parent = nullptr);
 
     /** Fills the history grid; dates are shown in the keeper's format. */
     void showHistory(const QueryRows& rows);
@@ -21,7 +22,7 @@ public:
     QVBoxLayout* clutchArea() const { return m_clutchArea; }
 
 private:
-    bool m_usDateFormat;
+    const Workspace& m_ws;
     QVBoxLayout* m_clutchArea;
     QueryRowsModel* m_model;
     QTableView* m_view;

@@ -28,7 +28,7 @@ QFormLayout* form(QGroupBox* box)
 } // namespace
 
 GenealogyPage::GenealogyPage(Workspace& ws, AnimalRecord& record, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), m_record(record), m_binder(new RecordBinder(record, prompter, ws.usDateFormat, this))
+    : QWidget(parent), m_record(record), m_binder(new RecordBinder(record, prompter, ws, this))
 {
     setObjectName(QStringLiteral("GenealogyTab"));
     using L = AnimalDetails::LineageLabel;

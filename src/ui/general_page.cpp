@@ -51,7 +51,7 @@ void narrow(QWidget* w, int characters)
 
 GeneralPage::GeneralPage(Workspace& ws, AnimalRecord& record, AnimalPhotos& photos, Prompter& prompter, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_record(record), m_photos(photos), m_prompter(prompter),
-      m_binder(new RecordBinder(record, prompter, ws.usDateFormat, this))
+      m_binder(new RecordBinder(record, prompter, ws, this))
 {
     setObjectName(QStringLiteral("GeneralTab"));
     auto* content = new QWidget;

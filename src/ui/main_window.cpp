@@ -109,7 +109,7 @@ void MainWindow::buildWidgets()
     auto* activity = new QWidget(m_tabs);
     activity->setObjectName(QStringLiteral("ActivityTab"));
     m_tabs->addTab(activity, QStringLiteral("Activity"));
-    m_clutchData = new ClutchDataPage(m_ws.usDateFormat, m_tabs);
+    m_clutchData = new ClutchDataPage(m_ws, m_tabs);
     m_tabs->addTab(m_clutchData, QStringLiteral("Clutch Data"));
     m_genealogy = new GenealogyPage(m_ws, *m_record, m_prompter, m_tabs);
     m_tabs->addTab(m_genealogy, QStringLiteral("Genealogy"));

@@ -4,6 +4,7 @@
 #include "date_text.h"
 #include "prompter.h"
 #include "schema.h"
+#include "workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,8 +34,8 @@ void limitWidth(QLineEdit* edit, AnimalValues::Part part, const QString& field)
 
 } // namespace
 
-RecordBinder::RecordBinder(AnimalRecord& record, Prompter& prompter, bool usDateFormat, QObject* parent)
-    : QObject(parent), m_record(record), m_prompter(prompter), m_usDateFormat(usDateFormat)
+RecordBinder::RecordBinder(AnimalRecord& record, Prompter& prompter, const Workspace& ws, QObject* parent)
+    : QObject(parent), m_record(record), m_prompter(prompter), m_ws(ws)
 {
 }
 
@@ -103,7 +104,7 @@ QString RecordBinder::displayText(Part part, const QString& field) const
     const Schema::Field* f = schemaField(part, field);
     if (f && f->type == Schema::FieldType::Date) {
         const QDate date = DateText::fromStored(value.toString());
-        return date.isValid() ? DateText::display(date, m_usDateFormat) : value.toString();
+        return date.isValid() ? DateText::display(date, m_ws.usDateFormat) : value.toString();
     }
     return value.toString();
 }

@@ -13,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+class Workspace;
 
 /**
  * Ties edit controls to fields of the animal record: shows the record's values (dates in the keeper's format),
@@ -32,7 +33,8 @@ public:
         EditElsewhere, // the control takes typing while the record is edited, but its owner passes the edits on
     };
 
-    RecordBinder(AnimalRecord& record, Prompter& prompter, bool usDateFormat, QObject* parent = nullptr);
+    /** Dates are shown in the keeper's format as the workspace holds it when they are shown. */
+    RecordBinder(AnimalRecord& record, Prompter& prompter, const Workspace& ws, QObject* parent = nullptr);
 
     void bind(QLineEdit* edit, Part part, const QString& field, Mode mode = Mode::Edit);
     void bind(QPlainTextEdit* edit, Part part, const QString& field, Mode mode = Mode::Edit);
@@ -79,7 +81,7 @@ private:
 
     AnimalRecord& m_record;
     Prompter& m_prompter;
-    bool m_usDateFormat;
+    const Workspace& m_ws;
     QList<Binding> m_bindings;
     bool m_loading = false;
 };

@@ -244,6 +244,34 @@ TEST_F(AnimalWindowTest, NewAnimalTakesTheGeneratedIdAndSaveDerivesTheSoldAndDea
     EXPECT_TRUE(value("SELECT DateIn FROM Master").isNull());
 }
 
+TEST_F(AnimalWindowTest, DatesAreShownAndTypedInTheEuropeanFormatWhenTheSettingsSaySo)
+{
+    TestHome::writeLines(
+        home.programFolder() + QStringLiteral("zv.ini"),
+        {QStringLiteral("eurodate"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("false")});
+    addAnimal(QStringLiteral("F"), {{"Sex", "F"}, {"DOB", "2026-03-04"}});
+    insert(QStringLiteral("Clutch"), {{"FemaleID", "F"}, {"ClutchID", "BP26-1*F"}, {"Date", "2026-05-01"}});
+    start();
+    EXPECT_FALSE(ws.usDateFormat);
+    EXPECT_EQ(shown("dobEdit"), QStringLiteral("04/03/2026"));
+    const QAbstractItemModel* history = child<QTableView>("reproductiveHistory")->model();
+    QStringList dates;
+    for (int c = 0; c < history->columnCount(); ++c) {
+        if (history->headerData(c, Qt::Horizontal).toString() == QLatin1String("Date"))
+            dates << history->index(0, c).data().toString();
+    }
+    EXPECT_EQ(dates, QStringList{"01/05/2026"});
+
+    press(Qt::Key_E, Qt::ControlModifier);
+    replaceIn("dateInEdit", QStringLiteral("25/12/2025"));
+    pick("dod", QDate(2026, 12, 1));
+    EXPECT_EQ(shown("dateOutEdit"), QStringLiteral("01/12/2026"));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(value("SELECT DateIn FROM Master").toString(), QStringLiteral("2025-12-25"));
+    EXPECT_EQ(value("SELECT DateOut FROM Master2").toString(), QStringLiteral("2026-12-01"));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
 TEST_F(AnimalWindowTest, TypedIdsAreRefusedWithAQuoteOrWhenTakenAndStoredWithTheirCodeOtherwise)
 {
     start();
