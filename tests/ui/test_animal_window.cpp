@@ -218,8 +218,15 @@ TEST_F(AnimalWindowTest, NewAnimalTakesTheGeneratedIdAndSaveDerivesTheSoldAndDea
     EXPECT_FALSE(enabled("dobPicker"));
     EXPECT_TRUE(edit("nameEdit")->isReadOnly());
 
+    // Browsing, the check box ignores a click; editing, it takes it.
+    auto* inactive = child<QCheckBox>("inactiveCheck");
+    QTest::mouseClick(inactive, Qt::LeftButton);
+    EXPECT_FALSE(inactive->isChecked());
+
     // The date of death fills Date Out too; without a sold price the animal is dead and not sold.
     press(Qt::Key_E, Qt::ControlModifier);
+    QTest::mouseClick(inactive, Qt::LeftButton);
+    EXPECT_TRUE(inactive->isChecked());
     EXPECT_TRUE(enabled("saveButton"));
     pick("dod", QDate(2026, 12, 1));
     EXPECT_EQ(shown("dodEdit"), QStringLiteral("12/01/2026"));
@@ -228,6 +235,7 @@ TEST_F(AnimalWindowTest, NewAnimalTakesTheGeneratedIdAndSaveDerivesTheSoldAndDea
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(value("SELECT Sold FROM Master").toInt(), 0);
     EXPECT_EQ(value("SELECT Dead FROM Master").toInt(), 1);
+    EXPECT_EQ(value("SELECT Inactive FROM Master").toInt(), 1);
     EXPECT_EQ(value("SELECT DOD FROM Master2").toString(), QStringLiteral("2026-12-01"));
     EXPECT_EQ(value("SELECT DateOut FROM Master2").toString(), QStringLiteral("2026-12-01"));
     EXPECT_TRUE(value("SELECT SoldPrice FROM Master2").isNull());
