@@ -9,6 +9,7 @@
 #include "record_binder.h"
 #include "workspace.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -333,6 +334,11 @@ void GeneralPage::followState()
     for (DateField* date : std::as_const(m_dates))
         date->pickerButton()->setEnabled(editing);
     m_id->setReadOnly(!m_record.idFieldEnabled());
+    // The ID stands out while the keeper types it and looks like the read-only fields otherwise.
+    QPalette palette = m_id->palette();
+    palette.setColor(QPalette::Base,
+                     QApplication::palette(m_id).color(m_record.idFieldEnabled() ? QPalette::Base : QPalette::Window));
+    m_id->setPalette(palette);
 }
 
 bool GeneralPage::commitPending()

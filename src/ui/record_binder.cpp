@@ -6,11 +6,13 @@
 #include "schema.h"
 #include "workspace.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 
 namespace {
@@ -23,6 +25,16 @@ const Schema::Field* schemaField(AnimalValues::Part part, const QString& field)
     const Schema::Table* table =
         Schema::table(part == AnimalValues::Part::Master ? QStringLiteral("Master") : QStringLiteral("Master2"));
     return table ? table->field(field) : nullptr;
+}
+
+/** Read-only fields take the window's colour, so that the keeper sees at a glance whether the record is being edited.
+ */
+void paintReadOnly(QWidget* widget, bool readOnly)
+{
+    QPalette palette = widget->palette();
+    const QPalette standard = QApplication::palette(widget);
+    palette.setColor(QPalette::Base, standard.color(readOnly ? QPalette::Window : QPalette::Base));
+    widget->setPalette(palette);
 }
 
 void limitWidth(QLineEdit* edit, AnimalValues::Part part, const QString& field)
@@ -164,13 +176,17 @@ void RecordBinder::followState()
         switch (b.kind) {
         case Kind::Line:
             static_cast<QLineEdit*>(b.widget.data())->setReadOnly(!editable);
+            paintReadOnly(b.widget, !editable);
             break;
         case Kind::Plain:
             static_cast<QPlainTextEdit*>(b.widget.data())->setReadOnly(!editable);
+            paintReadOnly(b.widget, !editable);
             break;
         case Kind::Combo:
-            if (QLineEdit* edit = static_cast<QComboBox*>(b.widget.data())->lineEdit())
+            if (QLineEdit* edit = static_cast<QComboBox*>(b.widget.data())->lineEdit()) {
                 edit->setReadOnly(!editable);
+                paintReadOnly(edit, !editable);
+            }
             [[fallthrough]];
         case Kind::Check:
             // Read-only rather than disabled, so that the value stays as legible as in the other fields.
