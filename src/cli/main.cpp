@@ -118,7 +118,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(
         QStringLiteral("Vexlo Husbandry Database, headless commands:\n"
                        "  init INSTALL      make a new installation in the folder INSTALL\n"
-                       "  demo INSTALL      make a new installation holding a small demo collection\n"
+                       "  demo INSTALL      make a new installation holding a small demo collection and its history\n"
                        "  upgrade INSTALL   bring INSTALL's data directory to the current layout\n"
                        "  info INSTALL      list the tables with their row counts and the marker files present"));
     parser.addHelpOption();
