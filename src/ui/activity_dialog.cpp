@@ -178,6 +178,7 @@ void ActivityDialog::buildWidgets()
     flags->addWidget(m_scented, 1, 1);
     feeding->addLayout(flags, 3, 0, 1, 2);
     feeding->setColumnStretch(1, 1);
+    m_feedingGroup->setMinimumWidth(500);
     left->addWidget(m_feedingGroup);
 
     // Measurements, with the English conversion and the follicle size.
@@ -240,17 +241,6 @@ void ActivityDialog::buildWidgets()
     });
     left->addWidget(m_follicleRow);
 
-    // Comments and cost.
-    auto* notes = new QFormLayout;
-    m_notesEdit = new QPlainTextEdit(this);
-    m_notesEdit->setObjectName(QStringLiteral("activityNotesEdit"));
-    m_notesEdit->setTabChangesFocus(true);
-    m_notesEdit->setMinimumHeight(60);
-    m_costEdit = lineEdit(this, "activityCostEdit", 120);
-    notes->addRow(QStringLiteral("Comments"), m_notesEdit);
-    notes->addRow(QStringLiteral("Total Associated Cost"), m_costEdit);
-    left->addLayout(notes);
-    left->addStretch(1);
 
     // Breeding: the sire and his morph.
     m_breedingGroup = new QGroupBox(QStringLiteral("Breeding Operations:"), this);
@@ -291,7 +281,7 @@ void ActivityDialog::buildWidgets()
     morph->addWidget(m_maleMorphBox, 1);
     morph->addWidget(m_sameSpecies);
     breeding->addLayout(morph);
-    right->addWidget(m_breedingGroup, 1);
+    right->addWidget(m_breedingGroup, 2);
 
     // Eggs or live births and the clutch ID.
     m_eggGroup = new QGroupBox(this);
@@ -329,8 +319,22 @@ void ActivityDialog::buildWidgets()
     back->setAutoDefault(false);
     keys->addWidget(back, 1, 4, 1, 2);
     connect(back, &QPushButton::clicked, this, &ActivityDialog::onBackspaceKey);
-    right->addWidget(m_numberKeys);
-    right->addStretch(0);
+    left->addWidget(m_numberKeys);
+    left->addStretch(1);
+
+    // Comments and cost.
+    m_notesEdit = new QPlainTextEdit(this);
+    m_notesEdit->setObjectName(QStringLiteral("activityNotesEdit"));
+    m_notesEdit->setTabChangesFocus(true);
+    m_notesEdit->setMinimumHeight(60);
+    m_costEdit = lineEdit(this, "activityCostEdit", 120);
+    right->addWidget(new QLabel(QStringLiteral("Comments"), this));
+    right->addWidget(m_notesEdit, 1);
+    auto* cost = new QHBoxLayout;
+    cost->addWidget(new QLabel(QStringLiteral("Total Associated Cost"), this));
+    cost->addWidget(m_costEdit);
+    cost->addStretch(1);
+    right->addLayout(cost);
 
     // Buttons.
     auto* buttons = new QHBoxLayout;
@@ -353,7 +357,7 @@ void ActivityDialog::buildWidgets()
     buttons->addWidget(m_cancelButton);
     root->addLayout(buttons);
 
-    resize(1000, 640);
+    resize(980, 620);
 }
 
 void ActivityDialog::buildMenus()

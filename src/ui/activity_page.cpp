@@ -158,8 +158,8 @@ void ActivityPage::buildWidgets()
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[ActivityTableModel::ColumnCount] = {90, 150, 120, 60, 70, 120, 120, 70, 85, 75, 75, 70, 70, 70,
-                                                         70};
+    const int widths[ActivityTableModel::ColumnCount] = {85, 140, 110, 60, 70, 100, 100, 60, 85, 75, 75, 65, 65, 65,
+                                                         65};
     for (int c = 0; c < ActivityTableModel::ColumnCount; ++c)
         m_grid->setColumnWidth(c, widths[c]);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { rawEdit(); });
@@ -220,7 +220,7 @@ void ActivityPage::showAnimalFields()
     if (!m_animalId.isEmpty()) {
         QString error;
         if (const std::optional<AnimalValues> values = AnimalStore::load(m_ws.db(), m_animalId, &error))
-            interval = values->text(AnimalValues::Part::Master, QStringLiteral("FeedingInterval"));
+            interval = values->text(AnimalValues::Part::Master2, QStringLiteral("FeedingInterval"));
     }
     m_feedInterval->setText(interval);
 }
