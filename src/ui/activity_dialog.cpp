@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -120,6 +122,8 @@ void ActivityDialog::buildWidgets()
     m_activityBox->setInsertPolicy(QComboBox::NoInsert);
     m_activityBox->setMinimumWidth(220);
     m_activityBox->setMaxVisibleItems(30);
+    // Typing offers the matching names; a name counts as chosen once it is picked or typed in full.
+    m_activityBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
     head->addWidget(new QLabel(QStringLiteral("Id"), this));
     head->addWidget(m_idEdit, 2);
     head->addSpacing(12);
@@ -146,6 +150,7 @@ void ActivityDialog::buildWidgets()
     m_foodTypeBox->setEditable(true);
     m_foodTypeBox->setInsertPolicy(QComboBox::NoInsert);
     m_foodTypeBox->setMaxVisibleItems(25);
+    m_foodTypeBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
     m_foodStateBox = new QComboBox(m_feedingGroup);
     m_foodStateBox->setObjectName(QStringLiteral("foodStateBox"));
     m_foodStateBox->setEditable(true);
@@ -254,6 +259,7 @@ void ActivityDialog::buildWidgets()
     m_maleList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_maleList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_maleList->verticalHeader()->hide();
+    m_maleList->verticalHeader()->setDefaultSectionSize(m_maleList->fontMetrics().height() + 6);
     m_maleList->horizontalHeader()->setStretchLastSection(true);
     m_maleList->setMinimumHeight(140);
     breeding->addWidget(m_maleList, 1);
@@ -273,6 +279,7 @@ void ActivityDialog::buildWidgets()
     m_maleMorphBox->setObjectName(QStringLiteral("maleMorphBox"));
     m_maleMorphBox->setEditable(true);
     m_maleMorphBox->setInsertPolicy(QComboBox::NoInsert);
+    m_maleMorphBox->setMinimumWidth(200);
     // The completion is the dialog's own (first listed morph that begins with the typed text).
     m_maleMorphBox->setCompleter(nullptr);
     m_maleMorphBox->installEventFilter(this);
@@ -292,6 +299,7 @@ void ActivityDialog::buildWidgets()
     m_eggsBadEdit = lineEdit(m_eggGroup, "eggsBadEdit", 80);
     m_eggsQuestionableEdit = lineEdit(m_eggGroup, "eggsQuestionableEdit", 80);
     m_clutchIdEdit = lineEdit(m_eggGroup, "clutchIdEdit");
+    m_clutchIdEdit->setMinimumWidth(240);
     m_clutchIdEdit->installEventFilter(this);
     eggs->addRow(QStringLiteral("Total Number of Eggs Laid / Number of Live Births"), m_eggsLaidEdit);
     eggs->addRow(QStringLiteral("Number of Good Eggs / Live Births"), m_eggsGoodEdit);
@@ -470,6 +478,9 @@ void ActivityDialog::connectControls()
             pull();
         });
     };
+    // A count field is typed over, not appended to: its text is selected when it takes the focus.
+    for (QLineEdit* edit : {m_foodQtyEdit, m_eggsLaidEdit, m_eggsGoodEdit, m_eggsBadEdit, m_eggsQuestionableEdit})
+        edit->installEventFilter(this);
     bindCount(m_eggsLaidEdit, EntryField::EggsLaid);
     bindCount(m_eggsGoodEdit, EntryField::EggsGood);
     bindCount(m_eggsBadEdit, EntryField::EggsBad);
@@ -704,6 +715,10 @@ bool ActivityDialog::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_clutchIdEdit && event->type() == QEvent::FocusIn) {
         m_entry.recomposeClutchId();
         pull();
+    } else if (event->type() == QEvent::FocusIn) {
+        // After the click that gave the focus has placed the cursor.
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include "workspace.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -95,17 +96,20 @@ void BulkActivityWindow::buildWidgets()
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("bulkDatePicker"));
     m_date->setCalendarPopup(true);
+    m_date->setMaximumWidth(140);
     m_date->setDisplayFormat(m_ws.usDateFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
     m_activity = new QComboBox(this);
     m_activity->setObjectName(QStringLiteral("bulkActivityBox"));
     m_activity->setEditable(true);
     m_activity->setInsertPolicy(QComboBox::NoInsert);
     m_activity->setMaxVisibleItems(30);
+    m_activity->completer()->setCompletionMode(QCompleter::PopupCompletion);
     m_food = new QComboBox(this);
     m_food->setObjectName(QStringLiteral("bulkFoodTypeBox"));
     m_food->setEditable(true);
     m_food->setInsertPolicy(QComboBox::NoInsert);
     m_food->setMaxVisibleItems(25);
+    m_food->completer()->setCompletionMode(QCompleter::PopupCompletion);
     m_foodState = new QComboBox(this);
     m_foodState->setObjectName(QStringLiteral("bulkFoodStateBox"));
     m_foodState->setEditable(true);

@@ -337,3 +337,48 @@ TEST_F(ActivityPageTest, ColourRulesFollowTheSwitchAndTheTabShowsTheLastRow)
     EXPECT_EQ(grid()->currentIndex().row(), 3);
     EXPECT_EQ(currentActivity(), QStringLiteral("Urate"));
 }
+
+TEST_F(ActivityPageTest, MeasurementByShortcutsNumberKeysAndEnglishConversion)
+{
+    addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    click(&page(), "quickPostMeasurementsButton");
+    // Short cuts and the focus need the dialog to be the active window, which the test platform leaves to us.
+    dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &dialog(); }));
+    auto* weight = child<QLineEdit>(&dialog(), "weightEdit");
+    auto* length = child<QLineEdit>(&dialog(), "lengthEdit");
+    EXPECT_TRUE(weight->hasFocus());
+    EXPECT_TRUE(child<QGroupBox>(&dialog(), "numberKeysGroup")->isVisible());
+
+    // The number keys type into the field that has the focus, which they leave there.
+    click(&dialog(), "numberKey1");
+    click(&dialog(), "numberKey2");
+    click(&dialog(), "numberKey0");
+    click(&dialog(), "numberKeyBack");
+    EXPECT_EQ(weight->text(), QStringLiteral("12"));
+    QTest::keyClick(&dialog(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(length->hasFocus());
+    click(&dialog(), "numberKey9");
+    EXPECT_EQ(length->text(), QStringLiteral("9"));
+    QTest::keyClick(&dialog(), Qt::Key_C, Qt::AltModifier);
+    click(&dialog(), "numberKey5");
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Available field not selected.")});
+    prompter.clear();
+
+    // "Convert" fills the empty boxes with 0 and writes both fields.
+    QTest::keyClicks(child<QLineEdit>(&dialog(), "poundsEdit"), QStringLiteral("1"));
+    QTest::keyClicks(child<QLineEdit>(&dialog(), "feetEdit"), QStringLiteral("2"));
+    click(&dialog(), "convertButton");
+    EXPECT_EQ(child<QLineEdit>(&dialog(), "ozEdit")->text(), QStringLiteral("0"));
+    EXPECT_EQ(weight->text(), QStringLiteral("453.592"));
+    EXPECT_EQ(length->text(), QStringLiteral("60.96"));
+
+    // Ctrl+] saves and closes.
+    QTest::keyClick(&dialog(), Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(TableRows::column(db(), QStringLiteral("SELECT Activity || '|' || Weight || '|' || Length FROM Activity")),
+              QStringList{QStringLiteral("Measurements|453.592|60.96")});
+    EXPECT_EQ(child<QLineEdit>(&page(), "activityWeightView")->text(), QStringLiteral("453.592"));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
