@@ -86,9 +86,7 @@ void setComboText(QComboBox* box, const QString& text)
 } // namespace
 
 ActivityDialog::ActivityDialog(Workspace& ws, Prompter& prompter, QWidget* parent)
-    : QDialog(parent)
-    , m_ws(ws)
-    , m_entry(ws, prompter)
+    : QDialog(parent), m_ws(ws), m_entry(ws, prompter)
 {
     setObjectName(QStringLiteral("activityDialog"));
     setWindowTitle(QStringLiteral("Record Activity"));
@@ -245,7 +243,6 @@ void ActivityDialog::buildWidgets()
         pull();
     });
     left->addWidget(m_follicleRow);
-
 
     // Breeding: the sire and his morph.
     m_breedingGroup = new QGroupBox(QStringLiteral("Breeding Operations:"), this);
@@ -594,9 +591,9 @@ void ActivityDialog::pull()
     setComboText(m_foodTypeBox, d.foodType);
     setComboText(m_foodStateBox, d.foodState);
     setText(m_foodQtyEdit, d.foodQty);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_foodTypeBox, m_foodStateBox, m_foodQtyEdit, m_foodQtyUp,
-                                                      m_foodQtyDown, m_foodRefused, m_forceFeed, m_overNight,
-                                                      m_regurge, m_scented})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_foodTypeBox, m_foodStateBox, m_foodQtyEdit, m_foodQtyUp, m_foodQtyDown,
+                                         m_foodRefused, m_forceFeed, m_overNight, m_regurge, m_scented})
         w->setEnabled(c.foodEnabled);
     m_foodRefused->setChecked(d.foodRefused);
     m_forceFeed->setChecked(d.forceFeed);

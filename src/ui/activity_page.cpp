@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -52,11 +53,7 @@ QString number(const std::optional<double>& v)
 } // namespace
 
 ActivityPage::ActivityPage(Workspace& ws, Prompter& prompter, ActivityDialog& dialog, QWidget* parent)
-    : QWidget(parent)
-    , m_ws(ws)
-    , m_prompter(prompter)
-    , m_dialog(dialog)
-    , m_model(new ActivityTableModel(this))
+    : QWidget(parent), m_ws(ws), m_prompter(prompter), m_dialog(dialog), m_model(new ActivityTableModel(this))
 {
     setObjectName(QStringLiteral("activityPage"));
     buildWidgets();
@@ -134,9 +131,8 @@ void ActivityPage::buildWidgets()
                                         QStringLiteral("Post Shed record for this animal with today's date.")));
     commands->addWidget(quickPostButton(QStringLiteral("Feed"), QStringLiteral("Feed"),
                                         QStringLiteral("Post Feed record for this animal.")));
-    commands->addWidget(
-        quickPostButton(QStringLiteral("Measurements"), QStringLiteral("Measurement"),
-                        QStringLiteral("Post Measurement record for this animal with today's date.")));
+    commands->addWidget(quickPostButton(QStringLiteral("Measurements"), QStringLiteral("Measurement"),
+                                        QStringLiteral("Post Measurement record for this animal with today's date.")));
     commands->addWidget(quickPostButton(QStringLiteral("Pairing"), QStringLiteral("Pairing"),
                                         QStringLiteral("Post Pairing record for this animal with today's date.")));
     commands->addStretch(1);
@@ -158,13 +154,12 @@ void ActivityPage::buildWidgets()
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[ActivityTableModel::ColumnCount] = {85, 140, 110, 60, 70, 100, 100, 60, 85, 75, 75, 65, 65, 65,
-                                                         65};
+    const int widths[ActivityTableModel::ColumnCount] = {85, 140, 110, 60, 70, 100, 100, 60,
+                                                         85, 75,  75,  65, 65, 65,  65};
     for (int c = 0; c < ActivityTableModel::ColumnCount; ++c)
         m_grid->setColumnWidth(c, widths[c]);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { rawEdit(); });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { showSelectedRow(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showSelectedRow(); });
     groupLayout->addWidget(m_grid);
     root->addWidget(group, 1);
 
@@ -231,6 +226,11 @@ void ActivityPage::refresh()
     m_defaultDate->setText(QStringLiteral("Default activity date: ") + DateText::display(date, m_ws.usDateFormat));
     m_model->setUsDateFormat(m_ws.usDateFormat);
     m_model->setColoured(m_ws.flags.activityColours);
+    {
+        // The switches are read at start, after the page was made.
+        const QSignalBlocker blocker(m_breedingOnly);
+        m_breedingOnly->setChecked(m_ws.flags.breedingOnly);
+    }
 
     QString stamp;
     if (const ActivityRow* row = m_model->rowAt(m_grid->currentIndex().row()))

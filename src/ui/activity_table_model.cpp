@@ -44,10 +44,7 @@ bool flagOf(const ActivityRow& row, int column)
 
 } // namespace
 
-ActivityTableModel::ActivityTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-}
+ActivityTableModel::ActivityTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ActivityTableModel::setRows(QList<ActivityRow> rows)
 {
@@ -165,8 +162,8 @@ QVariant ActivityTableModel::headerData(int section, Qt::Orientation orientation
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const titles[ColumnCount] = {
-        "Date",     "Activity",    "FoodType",  "FoodQty",   "FoodState", "PairedWith", "Male Morph", "Cost",
-        "FoodRefused", "OverNight", "ForceFeed", "Regurge", "Scented",   "Length",     "Weight"};
+    static const char* const titles[ColumnCount] = {"Date",       "Activity",   "FoodType", "FoodQty",     "FoodState",
+                                                    "PairedWith", "Male Morph", "Cost",     "FoodRefused", "OverNight",
+                                                    "ForceFeed",  "Regurge",    "Scented",  "Length",      "Weight"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
 }

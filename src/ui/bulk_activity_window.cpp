@@ -34,9 +34,7 @@ QString deselectAllCaption()
 } // namespace
 
 BulkActivityWindow::BulkActivityWindow(Workspace& ws, Prompter& prompter, QWidget* parent)
-    : QDialog(parent)
-    , m_ws(ws)
-    , m_bulk(ws, prompter)
+    : QDialog(parent), m_ws(ws), m_bulk(ws, prompter)
 {
     setObjectName(QStringLiteral("bulkActivityWindow"));
     setWindowTitle(QStringLiteral("Bulk Activity"));

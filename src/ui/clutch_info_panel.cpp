@@ -4,10 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ClutchInfoPanel::ClutchInfoPanel(QWidget* page)
-    : QFrame(page)
-    , m_text(new QLabel(this))
-    , m_secondary(new QLabel(this))
+ClutchInfoPanel::ClutchInfoPanel(QWidget* page) : QFrame(page), m_text(new QLabel(this)), m_secondary(new QLabel(this))
 {
     setObjectName(QStringLiteral("clutchInfoPanel"));
     setFrameShape(QFrame::StyledPanel);

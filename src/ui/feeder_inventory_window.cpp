@@ -15,8 +15,7 @@
 #include <QVBoxLayout>
 
 FeederInventoryWindow::FeederInventoryWindow(Workspace& ws, Prompter& prompter, QWidget* parent)
-    : QDialog(parent)
-    , m_inventory(ws, prompter)
+    : QDialog(parent), m_inventory(ws, prompter)
 {
     setObjectName(QStringLiteral("feederInventoryWindow"));
     setWindowTitle(QStringLiteral("Feeder Inventory"));
@@ -199,8 +198,7 @@ bool FeederInventoryWindow::storeEdit()
 {
     if (!m_dirty || m_shownItem.isEmpty())
         return true;
-    const StockEdit edit{m_onhand->text(), m_value->text(), m_reorder->text(), m_reorderQty->text(),
-                         m_vendor->text()};
+    const StockEdit edit{m_onhand->text(), m_value->text(), m_reorder->text(), m_reorderQty->text(), m_vendor->text()};
     if (!m_inventory.saveEdit(m_shownItem, edit))
         return false;
     m_dirty = false;

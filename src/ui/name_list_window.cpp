@@ -7,9 +7,7 @@
 #include <QPushButton>
 
 NameListWindow::NameListWindow(const QString& caption, const QString& objectName, QWidget* parent)
-    : QDialog(parent)
-    , m_list(new QListWidget(this))
-    , m_edit(new QLineEdit(this))
+    : QDialog(parent), m_list(new QListWidget(this)), m_edit(new QLineEdit(this))
 {
     setObjectName(objectName);
     setWindowTitle(caption);

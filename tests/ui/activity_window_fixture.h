@@ -21,8 +21,7 @@ class ActivityWindowTest : public ::testing::Test
 {
 protected:
     explicit ActivityWindowTest(bool tracking = true)
-        : ws((writeZvIni(home, tracking), home.programFolder()))
-        , window(ws, prompter, home.programFolder())
+        : ws((writeZvIni(home, tracking), home.programFolder())), window(ws, prompter, home.programFolder())
     {
     }
 
@@ -48,8 +47,10 @@ protected:
     void addAnimal(const QString& id, const QString& sex, const QString& species = QString(),
                    const QString& commonName = QString(), const QString& morph = QString())
     {
-        QVariantMap master{{QStringLiteral("Id"), id}, {QStringLiteral("Name"), QStringLiteral("Name of ") + id},
-                           {QStringLiteral("Sex"), sex}, {QStringLiteral("Inactive"), 0}};
+        QVariantMap master{{QStringLiteral("Id"), id},
+                           {QStringLiteral("Name"), QStringLiteral("Name of ") + id},
+                           {QStringLiteral("Sex"), sex},
+                           {QStringLiteral("Inactive"), 0}};
         if (!species.isEmpty())
             master.insert(QStringLiteral("Species"), species);
         if (!commonName.isEmpty())
@@ -82,8 +83,7 @@ protected:
         action->trigger();
     }
 
-    template <typename T>
-    T* child(QObject* parent, const char* name)
+    template <typename T> T* child(QObject* parent, const char* name)
     {
         T* found = parent->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;

@@ -27,11 +27,11 @@ protected:
     void addRow(const QString& id, const QString& date, const QString& activity, const QString& time,
                 const QVariantMap& more = {})
     {
-        QVariantMap row{{QStringLiteral("Id"), id},
-                        {QStringLiteral("Date"), date},
-                        {QStringLiteral("Activity"), activity},
-                        {QStringLiteral("Stamp"), QString(date).remove(QLatin1Char('-')) + date + QLatin1Char(' ') +
-                                                      time}};
+        QVariantMap row{
+            {QStringLiteral("Id"), id},
+            {QStringLiteral("Date"), date},
+            {QStringLiteral("Activity"), activity},
+            {QStringLiteral("Stamp"), QString(date).remove(QLatin1Char('-')) + date + QLatin1Char(' ') + time}};
         row.insert(more);
         TableRows::insert(db(), QStringLiteral("Activity"), row);
     }
@@ -87,11 +87,12 @@ TEST_F(ActivityPageTest, FeedQuickPostProposesTheLastMealAndStoresItWithItsCostA
     addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
     // The latest feeding by stamp is the one proposed, whatever its event date.
     addRow(QStringLiteral("F1"), QStringLiteral("2026-12-06"), QStringLiteral("Feed"), QStringLiteral("08:00:00"),
-           {{QStringLiteral("FoodType"), kMouse}, {QStringLiteral("FoodState"), QStringLiteral("FT")},
+           {{QStringLiteral("FoodType"), kMouse},
+            {QStringLiteral("FoodState"), QStringLiteral("FT")},
             {QStringLiteral("FoodQty"), 2}});
     addRow(QStringLiteral("F1"), QStringLiteral("2026-11-20"), QStringLiteral("Feed"), QStringLiteral("08:00:00"),
-           {{QStringLiteral("FoodType"), QStringLiteral("Pinky Mouse")}, {QStringLiteral("FoodState"),
-                                                                            QStringLiteral("L")},
+           {{QStringLiteral("FoodType"), QStringLiteral("Pinky Mouse")},
+            {QStringLiteral("FoodState"), QStringLiteral("L")},
             {QStringLiteral("FoodQty"), 1}});
     setStock(kMouse, 10, 12.50);
     window.setCurrentAnimal(QStringLiteral("F1"));
@@ -143,7 +144,8 @@ TEST_F(ActivityPageTest, ClutchActivityCreatesTheClutchRecordAndShowsTheClutchDa
     addAnimal(QStringLiteral("M2"), QStringLiteral("M"), QStringLiteral("Pantherophis guttatus"),
               QStringLiteral("Corn Snake"), QStringLiteral("Amel"));
     TableRows::insert(db(), QStringLiteral("morph"),
-                      {{QStringLiteral("CommonName"), kBallName}, {QStringLiteral("Morph"), QStringLiteral("Pastel")},
+                      {{QStringLiteral("CommonName"), kBallName},
+                       {QStringLiteral("Morph"), QStringLiteral("Pastel")},
                        {QStringLiteral("Code"), QStringLiteral("00090")}});
     ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Species SET ClutchPrefix = 'BP', NextClutchNo = 7, IncubationDays = "
                                          "58 WHERE Species = ?"),
@@ -184,11 +186,12 @@ TEST_F(ActivityPageTest, ClutchActivityCreatesTheClutchRecordAndShowsTheClutchDa
     click(&dialog(), "okButton");
     EXPECT_FALSE(dialog().isVisible());
 
-    EXPECT_EQ(TableRows::column(db(), QStringLiteral("SELECT ClutchID || '|' || FemaleID || '|' || MaleID || '|' || "
-                                                     "malemorph || '|' || LiveOrEggs || '|' || N_eggslaidgood || '|' || "
-                                                     "N_eggslaidbad || '|' || N_eggslaidq || '|' || N_eggslaidtotal || "
-                                                     "'|' || ProjectedHatchDate || '|' || length(barcode) FROM Clutch")),
-              QStringList{QStringLiteral("BP26-7*F1|F1|M1|Pastel|Eggs|5|1|0|6|2027-02-09|5")});
+    EXPECT_EQ(
+        TableRows::column(db(), QStringLiteral("SELECT ClutchID || '|' || FemaleID || '|' || MaleID || '|' || "
+                                               "malemorph || '|' || LiveOrEggs || '|' || N_eggslaidgood || '|' || "
+                                               "N_eggslaidbad || '|' || N_eggslaidq || '|' || N_eggslaidtotal || "
+                                               "'|' || ProjectedHatchDate || '|' || length(barcode) FROM Clutch")),
+        QStringList{QStringLiteral("BP26-7*F1|F1|M1|Pastel|Eggs|5|1|0|6|2027-02-09|5")});
     EXPECT_EQ(TableRows::column(db(), QStringLiteral("SELECT ClutchID || '|' || PairedWith || '|' || User2 || '|' || "
                                                      "NumEggsLaid FROM Activity WHERE Id = 'F1'")),
               QStringList{QStringLiteral("BP26-7*F1|M1|Pastel|6")});
@@ -229,12 +232,31 @@ TEST_F(ActivityPageTest, BreedingFilterHidesAQuickPostedDefecationButStoresIt)
     EXPECT_EQ(gridRows(), 2);
 }
 
+class BreedingOnlyAtStartTest : public ActivityPageTest
+{
+protected:
+    BreedingOnlyAtStartTest() { TestHome::touch(home.programFolder() + QStringLiteral("breedonly.ini")); }
+};
+
+TEST_F(BreedingOnlyAtStartTest, SwitchFileChecksTheBoxAtStart)
+{
+    addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
+    addRow(QStringLiteral("F1"), QStringLiteral("2026-12-01"), QStringLiteral("Defecate"), QStringLiteral("09:00:00"));
+    addRow(QStringLiteral("F1"), QStringLiteral("2026-12-02"), QStringLiteral("Ovulation"), QStringLiteral("09:00:00"));
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    EXPECT_TRUE(child<QCheckBox>(&page(), "breedingOnlyCheck")->isChecked());
+    ASSERT_EQ(gridRows(), 1);
+    EXPECT_EQ(gridText(0, ActivityTableModel::Activity), QStringLiteral("Ovulation"));
+}
+
 TEST_F(ActivityPageTest, RawEditAsksFirstAndPostEditLeavesTheStockAlone)
 {
     addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
     addRow(QStringLiteral("F1"), QStringLiteral("2026-12-10"), QStringLiteral("Feed"), QStringLiteral("09:00:00"),
-           {{QStringLiteral("FoodType"), kMouse}, {QStringLiteral("FoodState"), QStringLiteral("FT")},
-            {QStringLiteral("FoodQty"), 2}, {QStringLiteral("TotalAssociatedCost"), 2.5}});
+           {{QStringLiteral("FoodType"), kMouse},
+            {QStringLiteral("FoodState"), QStringLiteral("FT")},
+            {QStringLiteral("FoodQty"), 2},
+            {QStringLiteral("TotalAssociatedCost"), 2.5}});
     setStock(kMouse, 8, 10.00);
     window.setCurrentAnimal(QStringLiteral("F1"));
     const QString question = QStringLiteral("Are you sure you want to edit the existing activity record?");
@@ -377,8 +399,9 @@ TEST_F(ActivityPageTest, MeasurementByShortcutsNumberKeysAndEnglishConversion)
     // Ctrl+] saves and closes.
     QTest::keyClick(&dialog(), Qt::Key_BracketRight, Qt::ControlModifier);
     EXPECT_FALSE(dialog().isVisible());
-    EXPECT_EQ(TableRows::column(db(), QStringLiteral("SELECT Activity || '|' || Weight || '|' || Length FROM Activity")),
-              QStringList{QStringLiteral("Measurements|453.592|60.96")});
+    EXPECT_EQ(
+        TableRows::column(db(), QStringLiteral("SELECT Activity || '|' || Weight || '|' || Length FROM Activity")),
+        QStringList{QStringLiteral("Measurements|453.592|60.96")});
     EXPECT_EQ(child<QLineEdit>(&page(), "activityWeightView")->text(), QStringLiteral("453.592"));
     EXPECT_TRUE(prompter.texts().isEmpty());
 }

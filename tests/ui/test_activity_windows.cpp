@@ -17,10 +17,7 @@ const QString kMouse = QStringLiteral("Small Mouse");
 class ActivityWindowsTest : public ActivityWindowTest
 {
 protected:
-    explicit ActivityWindowsTest(bool tracking = true)
-        : ActivityWindowTest(tracking)
-    {
-    }
+    explicit ActivityWindowsTest(bool tracking = true) : ActivityWindowTest(tracking) {}
     void click(QWidget* parent, const char* name)
     {
         auto* button = child<QPushButton>(parent, name);
@@ -40,10 +37,7 @@ protected:
 class UntrackedWindowsTest : public ActivityWindowsTest
 {
 protected:
-    UntrackedWindowsTest()
-        : ActivityWindowsTest(false)
-    {
-    }
+    UntrackedWindowsTest() : ActivityWindowsTest(false) {}
 };
 
 } // namespace
@@ -157,8 +151,9 @@ TEST_F(ActivityWindowsTest, FeederInventoryReceivesWastesAndSellsAtMovingAverage
 TEST_F(UntrackedWindowsTest, FeederInventoryDoesNotOpenWithoutTracking)
 {
     trigger("actionFeederInvButton");
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Please open the setup screen from the main window and check "
-                                                           "the Use Feeder Inventory Tracking Box.")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Please open the setup screen from the main window and check "
+                                         "the Use Feeder Inventory Tracking Box.")});
     EXPECT_EQ(openWindows("feederInventoryWindow"), 0);
 }
 
