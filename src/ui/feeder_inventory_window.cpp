@@ -148,6 +148,8 @@ bool FeederInventoryWindow::start()
 
 void FeederInventoryWindow::reloadItems()
 {
+    // Typed stock fields are stored before the list is read again (a bad number has just been reported).
+    storeEdit();
     const QString keep = m_shownItem;
     m_updating = true;
     m_items->clear();
