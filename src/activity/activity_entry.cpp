@@ -565,11 +565,17 @@ QString ActivityEntry::completeMorph(const QStringList& items, const QString& ty
     return typed;
 }
 
+QString ActivityEntry::clutchIdFor(const QString& prefix, const QDate& date, const QVariant& nextClutchNo,
+                                   const QString& femaleId)
+{
+    return prefix + date.toString(QStringLiteral("yy")) + QLatin1Char('-') + nextClutchNo.toString() +
+           QLatin1Char('*') + femaleId;
+}
+
 void ActivityEntry::composeClutchId()
 {
     const SpeciesRow species = speciesRow();
-    m_draft.clutchId = species.prefix + m_draft.date.toString(QStringLiteral("yy")) + QLatin1Char('-') +
-                       species.nextClutchNo.toString() + QLatin1Char('*') + m_draft.id;
+    m_draft.clutchId = clutchIdFor(species.prefix, m_draft.date, species.nextClutchNo, m_draft.id);
 }
 
 void ActivityEntry::recomposeClutchId()

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class Prompter;
 class Workspace;
@@ -110,6 +111,12 @@ public:
         return QStringLiteral("Are you sure you want to edit the existing activity record?");
     }
     static QString deleteClutchQuestion();
+    /**
+     * A clutch ID: the species' clutch prefix, the two-digit year of the activity date, "-", the species' next clutch
+     * number, "*" and the female's `Id`.
+     */
+    static QString clutchIdFor(const QString& prefix, const QDate& date, const QVariant& nextClutchNo,
+                               const QString& femaleId);
 
     // Openers.
     /** New activity: a new row for the animal, dated with the default activity date, no name chosen. */

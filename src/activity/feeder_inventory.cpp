@@ -127,14 +127,9 @@ bool FeederInventory::commit(const QString& item, Move move, const QString& quan
         }
         c = *r.value;
     }
-    const int sign = move == Move::Receive ? 1 : -1;
     QString error;
     Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
-    const QString sql = QStringLiteral("UPDATE fooditems SET Onhand = COALESCE(Onhand, 0) + ?, "
-                                       "Value = ROUND(COALESCE(Value, 0) + ?, 2) WHERE %1")
-                            .arg(QLatin1String(kFirstRow));
-    if (!tx.isActive() || !m_ws.db().exec(sql, {sign * *q.value, sign * c * *q.value, item}, &error) ||
-        !tx.commit(&error)) {
+    if (!tx.isActive() || !moveLocked(m_ws.db(), item, move, *q.value, c, &error) || !tx.commit(&error)) {
         m_prompter.error(error.isEmpty() ? tx.error() : error);
         return false;
     }
@@ -196,6 +191,17 @@ FeedingPrice FeederInventory::price(Database& db, const QString& item, int quant
     if (onhand != 0 && value != 0.0)
         p.cost = NumberText::roundMoney(value / onhand * quantity);
     return p;
+}
+
+bool FeederInventory::moveLocked(Database& db, const QString& item, Move move, int quantity, double costEach,
+                                 QString* error)
+{
+    const int sign = move == Move::Receive ? 1 : -1;
+    const double cost = move == Move::Waste ? 0.0 : costEach;
+    const QString sql = QStringLiteral("UPDATE fooditems SET Onhand = COALESCE(Onhand, 0) + ?, "
+                                       "Value = ROUND(COALESCE(Value, 0) + ?, 2) WHERE %1")
+                            .arg(QLatin1String(kFirstRow));
+    return db.exec(sql, {sign * quantity, sign * cost * quantity, item}, error);
 }
 
 bool FeederInventory::drawDownLocked(Database& db, const QString& item, int quantity, double cost, QString* error)

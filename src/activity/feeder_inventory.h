@@ -78,6 +78,11 @@ public:
 
     /** The feeding cost rule, read without a lock (the dialog's proposal). */
     static FeedingPrice price(Database& db, const QString& item, int quantity);
+    /**
+     * One receive, sell off or waste of the item's first stock row inside the caller's Immediate transaction, by
+     * the arithmetic of commit() (no row is no change).
+     */
+    static bool moveLocked(Database& db, const QString& item, Move move, int quantity, double costEach, QString* error);
     /** Takes the quantity and the charged cost from the item's first stock row; no row is no change. */
     static bool drawDownLocked(Database& db, const QString& item, int quantity, double cost, QString* error);
 

@@ -1,5 +1,6 @@
 #include "cli_prompter.h"
 #include "demo_collection.h"
+#include "demo_history.h"
 #include "installation.h"
 #include "paths.h"
 #include "schema.h"
@@ -50,9 +51,19 @@ int commandDemo(Workspace& ws, const QString& path)
     QString error;
     if (!DemoCollection::create(ws, path, &error))
         return failWith(error);
+    DemoHistory::Summary history;
+    if (!DemoHistory::fill(ws, &error, &history))
+        return failWith(QStringLiteral("The demo animals were added to %1, but their history could not be: %2")
+                            .arg(ws.installationPath(), error));
     printLine(QStringLiteral("Created a new installation with %1 demo animals in %2")
                   .arg(DemoCollection::animalCount())
                   .arg(ws.installationPath()));
+    printLine(QStringLiteral("Their history holds %1 activity records with %2 feedings and %3 clutches; %4 feeder "
+                             "items are in stock")
+                  .arg(history.activities)
+                  .arg(history.feedings)
+                  .arg(history.clutches)
+                  .arg(history.stockedItems));
     return 0;
 }
 
@@ -82,7 +93,8 @@ int commandInfo(Workspace& ws, const QString& path)
     printLine(QStringLiteral("Installation %1").arg(ws.installationPath()));
     for (const Schema::Table& t : Schema::tables()) {
         const int rows = ws.db().rowCount(t.name);
-        printLine(QStringLiteral("table %1 %2").arg(t.name, rows < 0 ? QStringLiteral("missing") : QString::number(rows)));
+        printLine(
+            QStringLiteral("table %1 %2").arg(t.name, rows < 0 ? QStringLiteral("missing") : QString::number(rows)));
     }
     for (const QString& marker : UpgradeChain::markerFiles()) {
         if (QFileInfo::exists(ws.dataDirectory() + marker))
@@ -103,12 +115,12 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Vexlo Husbandry Database, headless commands:\n"
-        "  init INSTALL      make a new installation in the folder INSTALL\n"
-        "  demo INSTALL      make a new installation holding a small demo collection\n"
-        "  upgrade INSTALL   bring INSTALL's data directory to the current layout\n"
-        "  info INSTALL      list the tables with their row counts and the marker files present"));
+    parser.setApplicationDescription(
+        QStringLiteral("Vexlo Husbandry Database, headless commands:\n"
+                       "  init INSTALL      make a new installation in the folder INSTALL\n"
+                       "  demo INSTALL      make a new installation holding a small demo collection and its history\n"
+                       "  upgrade INSTALL   bring INSTALL's data directory to the current layout\n"
+                       "  info INSTALL      list the tables with their row counts and the marker files present"));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Use DIR as the program folder."),

@@ -1,11 +1,19 @@
 #include "main_window.h"
 
 #include "about_window.h"
+#include "activity_dialog.h"
+#include "activity_items_window.h"
+#include "activity_page.h"
 #include "animal_photos.h"
 #include "animal_record.h"
+#include "bulk_activity_window.h"
 #include "clutch_data_page.h"
+#include "clutch_info_panel.h"
 #include "date_text.h"
 #include "default_date_dialog.h"
+#include "feeder_inventory.h"
+#include "feeder_inventory_window.h"
+#include "food_items_window.h"
 #include "genealogy_page.h"
 #include "general_page.h"
 #include "photos_page.h"
@@ -30,6 +38,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -74,6 +83,7 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
             [this](AnimalRecord::NewOutcome outcome) { onNewStarted(int(outcome)); });
     buildWidgets();
     buildMenus();
+    buildActivity();
     m_dateDialog = new DefaultDateDialog(this);
     setWindowTitle(captionFor(width(), height()));
 }
@@ -270,6 +280,7 @@ void MainWindow::runFirstShow()
     QString error;
     if (!m_startup->firstShow(&error))
         m_prompter.error(error);
+    startActivity();
     syncFilterMarks();
     // The upgrades of the first showing may have given animals their second halves.
     m_record->refresh();
@@ -348,6 +359,8 @@ void MainWindow::showCurrentAnimal()
         m_genealogy->showLineage();
     m_clutchData->showHistory(m_record->reproductiveHistory());
     m_photosPage->showAnimal(m_record->currentId());
+    if (m_activityPage)
+        setCurrentAnimal(m_ws.currentAnimalId);
     m_commands->followState();
     QApplication::restoreOverrideCursor();
 }
@@ -453,4 +466,150 @@ void MainWindow::storePosition()
 {
     QSettings settings(positionFile(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Form1/geometry"), saveGeometry());
+}
+
+void MainWindow::buildActivity()
+{
+    m_activityDialog = new ActivityDialog(m_ws, m_prompter, this);
+    m_activityPage = new ActivityPage(m_ws, m_prompter, *m_activityDialog);
+    auto* activityTab = m_tabs->findChild<QWidget*>(QStringLiteral("ActivityTab"));
+    auto* activityLayout = new QVBoxLayout(activityTab);
+    activityLayout->setContentsMargins(0, 0, 0, 0);
+    activityLayout->addWidget(m_activityPage);
+    auto* clutchTab = m_tabs->findChild<QWidget*>(QStringLiteral("ClutchDataTab"));
+    m_clutchPanel = new ClutchInfoPanel(clutchTab);
+    m_clutchPanel->showPanel(m_activityPage->clutchPanel());
+
+    connect(m_activityPage, &ActivityPage::clutchPanelChanged, m_clutchPanel, &ClutchInfoPanel::showPanel);
+    connect(m_activityPage, &ActivityPage::activityFinished, this, [this, clutchTab](bool clutchCreated) {
+        m_scanBox->clear();
+        if (clutchCreated)
+            m_tabs->setCurrentWidget(clutchTab);
+    });
+    connect(m_commands, &RecordCommands::navigatorUsed, m_activityPage, &ActivityPage::showLastRow);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, activityTab](int index) {
+        if (m_tabs->widget(index) == activityTab)
+            m_activityPage->showLastRow();
+    });
+    buildActivityMenus();
+}
+
+void MainWindow::buildActivityMenus()
+{
+    const auto menuTitled = [this](const QString& title) -> QMenu* {
+        for (QAction* a : menuBar()->actions()) {
+            if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == title)
+                return a->menu();
+        }
+        return nullptr;
+    };
+    QMenu* file = menuTitled(QStringLiteral("File"));
+    QMenu* newMenu = nullptr;
+    for (QAction* a : file->actions()) {
+        if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == QLatin1String("New"))
+            newMenu = a->menu();
+    }
+    if (!newMenu) {
+        newMenu = new QMenu(QStringLiteral("&New"), file);
+        newMenu->setObjectName(QStringLiteral("menuNew"));
+        file->insertMenu(file->actions().value(0), newMenu);
+    }
+    QAction* newActivity = newMenu->addAction(QStringLiteral("Activity"));
+    newActivity->setObjectName(QStringLiteral("actionNewActivity"));
+    newActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    connect(newActivity, &QAction::triggered, m_activityPage, &ActivityPage::newActivity);
+
+    QMenu* edit = menuTitled(QStringLiteral("Edit"));
+    if (!edit) {
+        edit = new QMenu(QStringLiteral("&Edit"), menuBar());
+        edit->setObjectName(QStringLiteral("menuEdit"));
+        QMenu* view = menuTitled(QStringLiteral("View"));
+        menuBar()->insertMenu(view ? view->menuAction() : nullptr, edit);
+    }
+    const auto add = [this](QMenu* menu, const QString& caption, const QString& name, auto slot) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(edit, QStringLiteral("Activity List"), QStringLiteral("actionActivityList"), &MainWindow::onActivityList);
+    add(edit, QStringLiteral("Food Item List"), QStringLiteral("actionFoodItemList"), &MainWindow::onFoodItemList);
+    add(edit, QStringLiteral("Feeder Inventory"), QStringLiteral("actionFeederInventory"),
+        &MainWindow::onFeederInventory);
+    add(edit, QStringLiteral("Bulk Activity"), QStringLiteral("actionBulkActivity"), &MainWindow::onBulkActivity)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    QToolBar* bar = addToolBar(QStringLiteral("Activity"));
+    bar->setObjectName(QStringLiteral("activityToolBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* bulk = bar->addAction(QStringLiteral("Bulk Act."));
+    bulk->setObjectName(QStringLiteral("actionBulkActButton"));
+    connect(bulk, &QAction::triggered, this, &MainWindow::onBulkActivity);
+    QAction* feeders = bar->addAction(QStringLiteral("Feeder Inv."));
+    feeders->setObjectName(QStringLiteral("actionFeederInvButton"));
+    connect(feeders, &QAction::triggered, this, &MainWindow::onFeederInventory);
+}
+
+void MainWindow::startActivity()
+{
+    FeederInventory::offerInitialisation(m_ws, m_prompter);
+    // Names added by the list upgrades are offered at once.
+    m_activityDialog->reloadActivityList();
+    setCurrentAnimal(m_ws.currentAnimalId);
+}
+
+void MainWindow::setCurrentAnimal(const QString& id)
+{
+    m_ws.currentAnimalId = id;
+    m_activityPage->setAnimal(id);
+}
+
+void MainWindow::onActivityList()
+{
+    if (m_activityItems)
+        return;
+    m_activityItems = new ActivityItemsWindow(m_ws.files(), m_prompter, m_activityDialog->activityItems(), this);
+    connect(m_activityItems, &NameListWindow::listClosed, m_activityDialog, &ActivityDialog::reloadActivityList);
+    m_activityItems->show();
+}
+
+void MainWindow::onFoodItemList()
+{
+    if (m_foodItems)
+        return;
+    m_foodItems = new FoodItemsWindow(m_ws, m_prompter, this);
+    connect(m_foodItems, &NameListWindow::listClosed, this, [this] {
+        m_activityDialog->reloadFoodList();
+        if (m_feederInventory)
+            m_feederInventory->reloadItems();
+    });
+    m_foodItems->show();
+}
+
+void MainWindow::onFeederInventory()
+{
+    if (m_feederInventory) {
+        m_feederInventory->raise();
+        m_feederInventory->activateWindow();
+        return;
+    }
+    auto* window = new FeederInventoryWindow(m_ws, m_prompter, this);
+    if (!window->start()) {
+        delete window;
+        return;
+    }
+    m_feederInventory = window;
+    connect(window, &FeederInventoryWindow::foodItemsRequested, this, &MainWindow::onFoodItemList);
+    window->show();
+}
+
+void MainWindow::onBulkActivity()
+{
+    if (m_bulkActivity)
+        return;
+    m_bulkActivity = new BulkActivityWindow(m_ws, m_prompter, this);
+    connect(m_bulkActivity, &BulkActivityWindow::activitiesStored, m_activityPage, &ActivityPage::refresh);
+    connect(m_bulkActivity, &QDialog::rejected, m_scanBox, &QLineEdit::clear);
+    m_bulkActivity->show();
 }

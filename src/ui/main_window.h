@@ -10,6 +10,13 @@ class AboutWindow;
 class AnimalPhotos;
 class AnimalRecord;
 class ClutchDataPage;
+class ActivityDialog;
+class ActivityItemsWindow;
+class ActivityPage;
+class BulkActivityWindow;
+class ClutchInfoPanel;
+class FeederInventoryWindow;
+class FoodItemsWindow;
 class DefaultDateDialog;
 class GeneralPage;
 class GenealogyPage;
@@ -62,6 +69,11 @@ public:
     /** The caption for a window of the given size. */
     static QString captionFor(int width, int height);
 
+    /** Makes the animal current for every page that follows it (`ws.currentAnimalId`). */
+    void setCurrentAnimal(const QString& id);
+    ActivityPage* activityPage() const { return m_activityPage; }
+    ActivityDialog* activityDialog() const { return m_activityDialog; }
+
 Q_SIGNALS:
     /** Emitted when the first showing's work is done (upgrades, default date, tabs). */
     void firstShowFinished();
@@ -91,6 +103,15 @@ private:
     void storePosition();
     QString positionFile() const;
 
+    // The activity log: its page, dialogs and menu items.
+    void buildActivity();
+    void buildActivityMenus();
+    void startActivity();
+    void onActivityList();
+    void onFoodItemList();
+    void onFeederInventory();
+    void onBulkActivity();
+
     Workspace& m_ws;
     Prompter& m_prompter;
     std::unique_ptr<Startup> m_startup;
@@ -112,6 +133,13 @@ private:
     QAction* m_hideInactive = nullptr;
     QAction* m_showAll = nullptr;
     QAction* m_tabletMode = nullptr;
+    ActivityDialog* m_activityDialog = nullptr;
+    ActivityPage* m_activityPage = nullptr;
+    ClutchInfoPanel* m_clutchPanel = nullptr;
+    QPointer<ActivityItemsWindow> m_activityItems;
+    QPointer<FoodItemsWindow> m_foodItems;
+    QPointer<FeederInventoryWindow> m_feederInventory;
+    QPointer<BulkActivityWindow> m_bulkActivity;
     bool m_initialized = false;
     bool m_firstShowDone = false;
     bool m_closing = false;

@@ -81,7 +81,10 @@ QToolButton* RecordCommands::navigatorButton(int icon, const QString& name, cons
     b->setIcon(b->style()->standardIcon(QStyle::StandardPixmap(icon)));
     b->setToolTip(tip);
     b->setAutoRaise(true);
-    connect(b, &QToolButton::clicked, action, &QAction::trigger);
+    connect(b, &QToolButton::clicked, this, [this, action] {
+        action->trigger();
+        Q_EMIT navigatorUsed();
+    });
     return b;
 }
 

@@ -40,6 +40,8 @@ Q_SIGNALS:
     void aboutToRun();
     /** Emitted after a command moved the current animal or changed the record state. */
     void recordChanged();
+    /** Emitted after a button of the record navigator moved the record (the activity view then goes to its end). */
+    void navigatorUsed();
     /** Emitted after New started an animal (or failed to). */
     void newStarted(AnimalRecord::NewOutcome outcome);
 

@@ -1,7 +1,10 @@
 #include "database.h"
+#include "settings_files.h"
 #include "table_rows.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -60,7 +63,10 @@ protected:
     }
 
     QStringList col(const QString& sql) { return TableRows::column(db, sql); }
-    int count(const QString& sql) { return col(sql).value(0).toInt(); }
+    int count(const QString& sql, const QVariantList& values = {})
+    {
+        return TableRows::column(db, sql, values).value(0).toInt();
+    }
 
     static QTemporaryDir* s_dir;
     static CliRun* s_run;
@@ -150,6 +156,207 @@ TEST_F(CliDemo, PhotosAreSmallJpegsWithStampsAndOneCardPhotoPerAnimal)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT Id FROM Photos GROUP BY Id "
                                    "HAVING SUM(Cardphoto = 1) <> 1)")),
               0);
+}
+
+TEST_F(CliDemo, EveryAnimalIsFedFromTheFoodListWithSomeMealsRefusedOrRegurgitated)
+{
+    EXPECT_TRUE(s_run->out.contains(QLatin1String("activity records"))) << s_run->out.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE (SELECT COUNT(*) FROM Activity a "
+                                   "WHERE a.Id = m.Id AND a.Activity = 'Feed') < 8")),
+              0)
+        << "every animal has a feeding history";
+    const QStringList foods = SettingsFiles(home(), install(QStringLiteral("first"))).lines(SettingFile::FoodItemsIni);
+    ASSERT_FALSE(foods.isEmpty());
+    for (const QString& food : col(QStringLiteral("SELECT DISTINCT FoodType FROM Activity WHERE FoodType IS NOT NULL")))
+        EXPECT_TRUE(foods.contains(food)) << food.toStdString();
+    // Only feedings carry food; states, quantities and flags as the activity dialog stores them.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE (Activity IN ('Feed', 'Regurge')) <> "
+                                   "(FoodType IS NOT NULL) OR (FoodType IS NOT NULL AND (FoodState NOT IN "
+                                   "('L', 'PK', 'FT') OR FoodQty IS NULL OR FoodQty < 1 OR FoodQty > 3)) "
+                                   "OR (Activity = 'Regurge') <> (Regurge = 1) OR LengthUnit IS NOT NULL OR "
+                                   "WeightUnit IS NOT NULL OR User1 IS NOT NULL")),
+              0);
+    for (const QString& state : {QStringLiteral("L"), QStringLiteral("PK"), QStringLiteral("FT")})
+        EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE FoodState = '%1'").arg(state)), 10);
+    const int feedings = count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Activity = 'Feed'"));
+    const int refused = count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Activity = 'Feed' AND "
+                                             "FoodRefused = 1"));
+    EXPECT_GE(refused, 20);
+    EXPECT_LT(refused * 4, feedings) << "most meals are taken";
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Activity = 'Regurge'")), 3);
+    // A regurgitation follows a meal of the same food within two days.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity r WHERE r.Activity = 'Regurge' AND NOT EXISTS "
+                                   "(SELECT 1 FROM Activity f WHERE f.Id = r.Id AND f.Activity = 'Feed' AND "
+                                   "f.FoodType = r.FoodType AND f.Date BETWEEN date(r.Date, '-2 days') AND r.Date)")),
+              0);
+    // Feedings are priced from the stock at its average value: a unit costs about the same all along.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Activity = 'Feed' AND NOT "
+                                   "(TotalAssociatedCost > 0)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT FoodType FROM Activity WHERE Activity = 'Feed' "
+                                   "GROUP BY FoodType HAVING MAX(TotalAssociatedCost / FoodQty) > "
+                                   "1.3 * MIN(TotalAssociatedCost / FoodQty))")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Activity = 'Regurge' AND "
+                                   "TotalAssociatedCost <> 0")),
+              0);
+}
+
+TEST_F(CliDemo, HistoryLiesBetweenArrivalAndDepartureWithUniqueStampsOfTheEventDate)
+{
+    const int rows = count(QStringLiteral("SELECT COUNT(*) FROM Activity"));
+    EXPECT_GE(rows, 2000);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Id, Stamp FROM Activity)")), rows);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity a LEFT JOIN Master m ON m.Id = a.Id LEFT JOIN "
+                                   "Master2 t ON t.Id = a.Id WHERE m.Id IS NULL OR a.Date < m.DateIn OR "
+                                   "a.Date < m.DOB OR a.Date >= t.DateOut OR a.Date >= '2026-12-13' OR "
+                                   "a.Date < '2022-01-01'")),
+              0);
+    // Most of it lies in the last two years; every active animal was looked after until yesterday.
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Date >= '2024-12-13'")) * 10, rows * 8);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE COALESCE(m.Sold, 0) = 0 AND "
+                                   "COALESCE(m.Dead, 0) = 0 AND (SELECT MAX(Date) FROM Activity a WHERE a.Id = m.Id) "
+                                   "< '2026-11-28'")),
+              0);
+
+    QSqlQuery q;
+    ASSERT_TRUE(db.select(q, QStringLiteral("SELECT Date, Stamp, Month, Year FROM Activity")));
+    const QDateTime now(QDate(2026, 12, 13), QTime(10, 42, 7));
+    while (q.next()) {
+        const QDate date = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+        const QString stamp = q.value(1).toString();
+        ASSERT_TRUE(stamp.startsWith(date.toString(QStringLiteral("yyyyMMdd")))) << stamp.toStdString();
+        const QDateTime moment = QDateTime::fromString(stamp.mid(8), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        ASSERT_TRUE(moment.isValid()) << stamp.toStdString();
+        EXPECT_LT(moment, now) << stamp.toStdString();
+        EXPECT_GE(moment.date(), date) << stamp.toStdString();
+        EXPECT_EQ(q.value(2).toString(), date.toString(QStringLiteral("MM")));
+        EXPECT_EQ(q.value(3).toString(), date.toString(QStringLiteral("yyyy")));
+    }
+    // In key order an animal's rows run by date, so the last feeding is the one with the greatest stamp.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT Date, LAG(Date) OVER (PARTITION BY Id ORDER BY "
+                                   "Stamp) AS Before FROM Activity) WHERE Before > Date")),
+              0);
+}
+
+TEST_F(CliDemo, AnimalsShedAfterOpaqueSpellsPassDroppingsAndGrowMonthByMonth)
+{
+    for (const char* name : {"Shed", "Opaque", "Defecate", "Urate", "Measurements"}) {
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE NOT EXISTS (SELECT 1 FROM Activity a "
+                                       "WHERE a.Id = m.Id AND a.Activity = ?)"),
+                        {QString::fromLatin1(name)}),
+                  0)
+            << name;
+    }
+    // Every shed ends an opaque spell of the days before it, and no meal is offered while the eyes are blue.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity s WHERE s.Activity IN ('Shed', 'Post Ovulation "
+                                   "Shed') AND NOT EXISTS (SELECT 1 FROM Activity o WHERE o.Id = s.Id AND "
+                                   "o.Activity = 'Opaque' AND o.Date BETWEEN date(s.Date, '-12 days') AND "
+                                   "date(s.Date, '-1 days'))")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity o JOIN Activity s ON s.Id = o.Id AND "
+                                   "s.Activity IN ('Shed', 'Post Ovulation Shed') AND s.Date > o.Date AND s.Date <= "
+                                   "date(o.Date, '+12 days') JOIN Activity f ON f.Id = o.Id AND f.Activity = 'Feed' "
+                                   "AND f.Date >= o.Date AND f.Date <= s.Date WHERE o.Activity = 'Opaque'")),
+              0);
+    // Weighed about monthly; growing, apart from an animal in its last sick weeks.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE (SELECT COUNT(*) FROM Activity a WHERE "
+                                   "a.Id = m.Id AND a.Activity = 'Measurements') < 4")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Activity = 'Measurements' AND NOT "
+                                   "(Weight > 0 AND Length > 0)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT a.Id, a.Weight, a.Length, LAG(a.Weight) OVER w AS "
+                                   "W0, LAG(a.Length) OVER w AS L0, julianday(a.Date) - julianday(LAG(a.Date) OVER w) "
+                                   "AS Gap FROM Activity a JOIN Master m ON m.Id = a.Id WHERE a.Activity = "
+                                   "'Measurements' AND COALESCE(m.Dead, 0) = 0 WINDOW w AS (PARTITION BY a.Id "
+                                   "ORDER BY a.Stamp)) WHERE Weight <= W0 OR Length < L0 OR Gap > 42")),
+              0);
+    // Hatchlings weigh what their records say they weighed at hatching; adults are heavier than hatchlings.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m JOIN Master2 t ON t.Id = m.Id WHERE m.DOB >= "
+                                   "'2025-01-01' AND t.Hatchweight IS NOT (SELECT a.Weight FROM Activity a WHERE "
+                                   "a.Id = m.Id AND a.Activity = 'Measurements' ORDER BY a.Stamp LIMIT 1)")),
+              0);
+    EXPECT_GT(count(QStringLiteral("SELECT MAX(Weight) FROM Activity a JOIN Master m ON m.Id = a.Id WHERE "
+                                   "m.CommonName = 'Ball Python'")),
+              1000);
+}
+
+TEST_F(CliDemo, PairingsAndClutchesAreRecordedAsTheActivityDialogRecordsThem)
+{
+    // Pairings only on females, each with a male of her species from the collection and his morph.
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Activity = 'Pairing'")), 8);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity a JOIN Master f ON f.Id = a.Id LEFT JOIN Master m "
+                                   "ON m.Id = a.PairedWith WHERE a.Activity IN ('Pairing', 'Copulation', 'Separate', "
+                                   "'Clutch (Eggs Laid)', 'Clutch (Live Birth)') AND (f.Sex <> 'F' OR m.Id IS NULL "
+                                   "OR m.Sex <> 'M' OR m.CommonName <> f.CommonName OR a.User2 IS NOT m.Morph)")),
+              0);
+    const int clutches = count(QStringLiteral("SELECT COUNT(*) FROM Clutch"));
+    EXPECT_GE(clutches, 3);
+    EXPECT_LE(clutches, 15);
+    // Each clutch record belongs to exactly one clutch activity with the same female, sire, date and counts.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Clutch c WHERE (SELECT COUNT(*) FROM Activity a WHERE "
+                                   "a.Id = c.FemaleID AND a.ClutchID = c.ClutchID AND a.Activity = CASE c.LiveOrEggs "
+                                   "WHEN 'Eggs' THEN 'Clutch (Eggs Laid)' ELSE 'Clutch (Live Birth)' END AND "
+                                   "a.Date = c.Date AND a.PairedWith = c.MaleID AND a.User2 = c.malemorph AND "
+                                   "a.NumEggsLaid = COALESCE(c.N_eggslaidtotal, c.N_totallive) AND a.NumEggsGood = "
+                                   "COALESCE(c.N_eggslaidgood, c.N_goodlive) AND a.NumEggsLaid = a.NumEggsGood + "
+                                   "a.NumEggsBad + a.NumEggsQuestionable) <> 1")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Activity LIKE 'Clutch (%'")), clutches);
+    // Clutch ID: prefix, two-digit year, the species' counter in order of laying, '*', the female.
+    QSqlQuery q;
+    ASSERT_TRUE(db.select(q, QStringLiteral("SELECT c.ClutchID, c.FemaleID, c.Date, s.ClutchPrefix, c.barcode, "
+                                            "c.ProjectedHatchDate, s.IncubationDays, c.LiveOrEggs, s.Species FROM "
+                                            "Clutch c JOIN Master f ON f.Id = c.FemaleID JOIN Species s ON s.Species "
+                                            "= f.Species ORDER BY c.Date")));
+    QHash<QString, int> counter;
+    while (q.next()) {
+        const QString id = q.value(0).toString();
+        const QDate laid = QDate::fromString(q.value(2).toString(), Qt::ISODate);
+        const QString species = q.value(8).toString();
+        const int number = counter.value(species, 0) + 1;
+        counter[species] = number;
+        EXPECT_EQ(id, QStringLiteral("%1%2-%3*%4")
+                          .arg(q.value(3).toString(), laid.toString(QStringLiteral("yy")))
+                          .arg(number)
+                          .arg(q.value(1).toString()));
+        if (q.value(7).toString() == QLatin1String("Eggs")) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{5}$")).match(q.value(4).toString()).hasMatch());
+            EXPECT_EQ(q.value(5).toString(), laid.addDays(q.value(6).toInt()).toString(Qt::ISODate));
+        } else {
+            EXPECT_TRUE(q.value(4).isNull());
+        }
+    }
+    for (auto it = counter.cbegin(); it != counter.cend(); ++it)
+        EXPECT_EQ(count(QStringLiteral("SELECT NextClutchNo FROM Species WHERE Species = ?"), {it.key()}),
+                  it.value() + 1);
+    // Barcodes come from the shared series, after the food and morph codes.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT Code) FROM (SELECT barcode AS Code FROM Clutch WHERE "
+                                   "barcode IS NOT NULL UNION ALL SELECT Code FROM morph UNION ALL SELECT code FROM "
+                                   "fooditems)")),
+              count(QStringLiteral("SELECT nextmorphcode FROM usersetup")) - 1);
+    // The collection's young hatched in the history point at the clutch of their parents, laid before they hatched.
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM Master2 WHERE ClutchID IS NOT NULL")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m JOIN Master2 t ON t.Id = m.Id LEFT JOIN Clutch c "
+                                   "ON c.ClutchID = t.ClutchID WHERE t.ClutchID IS NOT NULL AND (c.FemaleID IS NOT "
+                                   "m.DamID OR c.MaleID IS NOT m.SireID OR c.Date >= m.DOB OR c.FirstEggPiping IS "
+                                   "NOT m.DOB)")),
+              0);
+}
+
+TEST_F(CliDemo, FeederInventoryIsStockedWithReorderPointsAndTrackingLeftUnasked)
+{
+    // Every food fed has a stock row valued at cost, a vendor of the feeder vendor list, and most have a reorder point.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT FoodType FROM Activity WHERE Activity = "
+                                   "'Feed') a LEFT JOIN fooditems f ON f.Itemname = a.FoodType LEFT JOIN vendor v ON "
+                                   "v.Name = f.Vendor AND v.FVendor = 1 WHERE NOT (f.Onhand > 0) OR NOT (f.Value > 0) "
+                                   "OR v.Name IS NULL OR f.Value <> ROUND(f.Value, 2)")),
+              0);
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Reorder > 0 AND User2 > 0")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Onhand < 0")), 0);
+    // The tracking question stays for the keeper to answer at the first start.
+    EXPECT_TRUE(ZvIni::load(SettingsFiles(home(), install(QStringLiteral("first")))).isBlank(4));
 }
 
 TEST_F(CliDemo, SameClockGivesTheSameCollection)

@@ -1,3 +1,4 @@
+#include "activity_page.h"
 #include "animal_photos.h"
 #include "animal_record.h"
 #include "codes.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -113,6 +115,11 @@ protected:
 
     void start()
     {
+        // zv.ini settles the feeder inventory tracking question, which a new installation asks at start.
+        const QString zv = home.programFolder() + QStringLiteral("zv.ini");
+        if (!QFile::exists(zv))
+            TestHome::writeLines(
+                zv, {QStringLiteral("usadate"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("false")});
         ws.clock().setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 42, 7)));
         window = std::make_unique<MainWindow>(ws, prompter, home.programFolder());
         QString error;
@@ -339,6 +346,7 @@ TEST_F(AnimalWindowTest, NavigationKeysMoveThroughTheViewAndTheFiltersHideAnimal
         press(move.key);
         EXPECT_EQ(shown("idEdit"), QString::fromLatin1(move.id)) << move.key;
         EXPECT_EQ(ws.currentAnimalId, QString::fromLatin1(move.id));
+        EXPECT_EQ(window->activityPage()->animalId(), QString::fromLatin1(move.id));
     }
     EXPECT_EQ(shown("nameEdit"), QStringLiteral("Bo"));
     EXPECT_EQ(shown("soldPriceEdit"), QStringLiteral("90"));

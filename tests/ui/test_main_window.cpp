@@ -24,9 +24,16 @@ namespace {
 struct Running
 {
     explicit Running(TestHome& home)
-        : ws(home.programFolder())
+        : ws((answerTrackingQuestion(home), home.programFolder()))
         , window(ws, prompter, home.programFolder())
     {
+    }
+    // The feeder inventory tracking question comes at start while zv.ini has not settled it.
+    static void answerTrackingQuestion(TestHome& home)
+    {
+        TestHome::writeLines(home.programFolder() + QStringLiteral("zv.ini"),
+                             {QStringLiteral("usadate"), QStringLiteral(" "), QStringLiteral(" "),
+                              QStringLiteral("false")});
     }
     void start()
     {
