@@ -70,6 +70,8 @@ int main(int argc, char* argv[])
     const QString installation = QDir(parser.positionalArguments().at(0)).absolutePath() + QLatin1Char('/');
     ZvIni zv = ZvIni::load(SettingsFiles(home.path(), QString()));
     zv.setLine(2, installation);
+    // Settles the feeder inventory tracking question, which would otherwise wait for an answer at start.
+    zv.setLine(4, QStringLiteral("false"));
     QString error;
     if (!zv.save(SettingsFiles(home.path(), QString()), &error)) {
         std::fprintf(stderr, "bench_main_window: %s\n", error.toUtf8().constData());
