@@ -1,6 +1,10 @@
 #include "main_window.h"
 
 #include "about_window.h"
+#include "animal_id_change.h"
+#include "find_window.h"
+#include "navigation_tree_window.h"
+#include "new_id_window.h"
 #include "activity_dialog.h"
 #include "activity_items_window.h"
 #include "activity_page.h"
@@ -39,6 +43,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -108,6 +113,10 @@ void MainWindow::buildWidgets()
     scanLabel->setBuddy(m_scanBox);
     top->addWidget(scanLabel);
     top->addWidget(m_scanBox, 1);
+    m_findButton = new QToolButton(central);
+    m_findButton->setObjectName(QStringLiteral("findButton"));
+    m_findButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    top->addWidget(m_findButton);
     layout->addLayout(top);
 
     layout->addWidget(m_commands->createBar());
@@ -201,7 +210,80 @@ void MainWindow::buildMenus()
     previousTab->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Tab));
     connect(previousTab, &QAction::triggered, this, [this] { stepTab(-1); });
 
+    buildFindMenus(edit, navigate);
     buildHelpMenu();
+}
+
+void MainWindow::buildFindMenus(QMenu* edit, QMenu* navigate)
+{
+    m_find = new FindWindow(m_ws, m_prompter, this);
+    connect(m_find, &FindWindow::animalChosen, this, &MainWindow::goToAnimal);
+
+    QAction* changeId = edit->addAction(QStringLiteral("Edit Current Record Animal ID"));
+    changeId->setObjectName(QStringLiteral("actionEditAnimalId"));
+    changeId->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
+    connect(changeId, &QAction::triggered, this, &MainWindow::onChangeAnimalId);
+
+    navigate->addSeparator();
+    QAction* find = navigate->addAction(QStringLiteral("Find"));
+    find->setObjectName(QStringLiteral("actionFind"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(find, &QAction::triggered, this, &MainWindow::onFind);
+    QAction* tree = navigate->addAction(QStringLiteral("Navigation Tree"));
+    tree->setObjectName(QStringLiteral("actionNavigationTree"));
+    connect(tree, &QAction::triggered, this, &MainWindow::onNavigationTree);
+    m_findButton->setDefaultAction(find);
+}
+
+void MainWindow::onFind()
+{
+    commitEdits();
+    m_record->refresh();
+    showCurrentAnimal();
+    m_find->open();
+}
+
+void MainWindow::goToAnimal(const QString& id)
+{
+    m_record->moveTo(id);
+    showCurrentAnimal();
+    m_activityPage->showLastRow();
+}
+
+void MainWindow::onNavigationTree()
+{
+    if (!m_tree) {
+        m_tree = new NavigationTreeWindow(m_ws, this);
+        connect(m_tree, &NavigationTreeWindow::animalChosen, this, &MainWindow::goToAnimal);
+    }
+    m_tree->show();
+    m_tree->raise();
+}
+
+void MainWindow::onChangeAnimalId()
+{
+    commitEdits();
+    const QString oldId = m_record->currentId();
+    if (oldId.isEmpty())
+        return;
+    AnimalIdChange change(m_ws, m_prompter, m_progress);
+    if (!change.begin(oldId))
+        return;
+    NewIdWindow window(change, oldId, this);
+    window.exec();
+    switch (AnimalIdChange::Outcome(window.outcome())) {
+    case AnimalIdChange::Outcome::Changed:
+        // The views are read again and the first animal becomes current.
+        m_record->refresh();
+        m_record->first();
+        showCurrentAnimal();
+        break;
+    case AnimalIdChange::Outcome::Located:
+        goToAnimal(m_ws.currentAnimalId);
+        break;
+    default:
+        break;
+    }
 }
 
 void MainWindow::buildHelpMenu()
@@ -229,6 +311,9 @@ bool MainWindow::initialize(QString* error)
     restorePosition();
     m_general->setFinancialHidden(AnimalRecord::hideFinancialEdits(m_ws.db()));
     m_general->reloadLists();
+    // The activity box reads its list now, before the list upgrades of the first showing: names they add are
+    // offered from the next start (or once the Activity Items editor closes).
+    m_activityDialog->reloadActivityList();
     m_record->refresh();
     showCurrentAnimal();
     m_initialized = true;
@@ -554,8 +639,6 @@ void MainWindow::buildActivityMenus()
 void MainWindow::startActivity()
 {
     FeederInventory::offerInitialisation(m_ws, m_prompter);
-    // Names added by the list upgrades are offered at once.
-    m_activityDialog->reloadActivityList();
     setCurrentAnimal(m_ws.currentAnimalId);
 }
 

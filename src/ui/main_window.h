@@ -7,6 +7,10 @@
 #include <memory>
 
 class AboutWindow;
+class FindWindow;
+class NavigationTreeWindow;
+class QMenu;
+class QToolButton;
 class AnimalPhotos;
 class AnimalRecord;
 class ClutchDataPage;
@@ -111,6 +115,11 @@ private:
     void onFoodItemList();
     void onFeederInventory();
     void onBulkActivity();
+    void buildFindMenus(QMenu* edit, QMenu* navigate);
+    void onFind();
+    void onChangeAnimalId();
+    void onNavigationTree();
+    void goToAnimal(const QString& id);
 
     Workspace& m_ws;
     Prompter& m_prompter;
@@ -140,6 +149,9 @@ private:
     QPointer<FoodItemsWindow> m_foodItems;
     QPointer<FeederInventoryWindow> m_feederInventory;
     QPointer<BulkActivityWindow> m_bulkActivity;
+    FindWindow* m_find = nullptr;
+    QToolButton* m_findButton = nullptr;
+    QPointer<NavigationTreeWindow> m_tree;
     bool m_initialized = false;
     bool m_firstShowDone = false;
     bool m_closing = false;
