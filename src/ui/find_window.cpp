@@ -80,9 +80,11 @@ FindWindow::FindWindow(Workspace& workspace, Prompter& prompter, QWidget* parent
     auto* form = new QFormLayout;
     m_sex->setObjectName(QStringLiteral("findSex"));
     m_sex->addItems(t.sexes);
+    m_sex->setMaximumWidth(200);
     form->addRow(t.filterSex, m_sex);
     m_names->setObjectName(QStringLiteral("findNames"));
     m_names->setMinimumContentsLength(24);
+    m_names->setMaximumWidth(420);
     form->addRow(QString(), m_names);
     auto* yearRow = new QHBoxLayout;
     m_yearOn->setObjectName(QStringLiteral("findYearOn"));
@@ -94,6 +96,7 @@ FindWindow::FindWindow(Workspace& workspace, Prompter& prompter, QWidget* parent
     yearRow->addStretch(1);
     form->addRow(yearRow);
     m_searchBox->setObjectName(QStringLiteral("findSearch"));
+    m_searchBox->setMaximumWidth(420);
     form->addRow(t.search, m_searchBox);
     controls->addLayout(form, 1);
     layout->addLayout(controls);
