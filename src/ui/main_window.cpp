@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -113,6 +114,8 @@ void MainWindow::buildWidgets()
     scanLabel->setBuddy(m_scanBox);
     top->addWidget(scanLabel);
     top->addWidget(m_scanBox, 1);
+    // The scan box keeps the focus between scans; the window's own short cuts must still reach their commands.
+    m_scanBox->installEventFilter(this);
     m_findButton = new QToolButton(central);
     m_findButton->setObjectName(QStringLiteral("findButton"));
     m_findButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -373,6 +376,20 @@ void MainWindow::runFirstShow()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     Q_EMIT firstShowFinished();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scanBox && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QKeySequence& taken : {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_Insert)}) {
+            // Not accepted: the line edit does not claim the key, so the menu command's short cut runs.
+            if (pressed == taken)
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

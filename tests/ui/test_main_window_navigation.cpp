@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -115,4 +116,21 @@ TEST_F(Navigation, NamesAddedByTheListUpgradesReachTheActivityBoxAtTheNextStart)
     box = window->activityDialog()->findChild<QComboBox*>(QStringLiteral("activityBox"));
     EXPECT_EQ(box->count(), 8);
     EXPECT_EQ(box->itemText(7), QStringLiteral("Post Ovulation Shed"));
+}
+
+TEST_F(Navigation, WindowShortCutsReachTheirCommandsFromTheScanBox)
+{
+    start();
+    auto* scan = window->findChild<QLineEdit*>(QStringLiteral("scanBox"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    scan->setFocus();
+    scan->setText(QStringLiteral("000000001"));
+    QTest::keyClick(scan, Qt::Key_A, Qt::ControlModifier);
+    auto* bulk = window->findChild<QDialog*>(QStringLiteral("bulkActivityWindow"));
+    ASSERT_NE(bulk, nullptr);
+    EXPECT_TRUE(bulk->isVisible());
+    // The text was not selected by the line edit's own select-all.
+    EXPECT_FALSE(scan->hasSelectedText());
+    bulk->reject();
 }
