@@ -156,6 +156,36 @@ std::optional<QString> lookupAnimalId(Database& db, const QString& scanned, cons
     return id;
 }
 
+bool numberRows(Database& db, const QString& sql, const QList<QVariant>& keys, int width, qint64 start,
+                qint64* next, QString* error, Progress* progress, const QString& tooMany)
+{
+    if (progress)
+        progress->start(0, int(keys.size()));
+    qint64 number = start;
+    int done = 0;
+    bool ok = true;
+    for (const QVariant& key : keys) {
+        const QString code = pad(number, width);
+        if (!tooMany.isEmpty() && code.size() > width) {
+            setError(error, tooMany);
+            ok = false;
+            break;
+        }
+        if (!db.exec(sql, {code, key}, error)) {
+            ok = false;
+            break;
+        }
+        if (progress)
+            progress->setValue(++done);
+        ++number;
+    }
+    if (progress)
+        progress->finish();
+    if (next)
+        *next = number;
+    return ok;
+}
+
 bool renumberAnimals(Database& db, QString* error, int* count, Progress* progress)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
@@ -169,28 +199,11 @@ bool renumberAnimals(Database& db, QString* error, int* count, Progress* progres
         return false;
     if (count)
         *count = int(ids.size());
-    if (progress)
-        progress->start(0, int(ids.size()));
-    qint64 number = 1;
-    bool ok = true;
-    for (const QVariant& id : ids) {
-        const QString code = pad(number, width(Series::Animal));
-        if (code.size() > width(Series::Animal)) {
-            setError(error, QStringLiteral("There are more animals than nine-digit codes. No code was changed."));
-            ok = false;
-            break;
-        }
-        if (!db.exec(QStringLiteral("INSERT INTO mastercodes (Code, Id) VALUES (?, ?)"), {code, id}, error)) {
-            ok = false;
-            break;
-        }
-        if (progress)
-            progress->setValue(int(number));
-        ++number;
-    }
-    if (progress)
-        progress->finish();
-    return ok && db.exec(QStringLiteral("UPDATE usersetup SET nextcode = ?"), {QString::number(number)}, error) &&
+    qint64 next = 1;
+    return numberRows(db, QStringLiteral("INSERT INTO mastercodes (Code, Id) VALUES (?, ?)"), ids,
+                      width(Series::Animal), 1, &next, error, progress,
+                      QStringLiteral("There are more animals than nine-digit codes. No code was changed.")) &&
+           db.exec(QStringLiteral("UPDATE usersetup SET nextcode = ?"), {QString::number(next)}, error) &&
            tx.commit(error);
 }
 
@@ -208,28 +221,11 @@ bool renumberRacks(Database& db, QString* error, int* count, Progress* progress)
         *count = int(rows.size());
     if (rows.isEmpty())
         return true;
-    if (progress)
-        progress->start(0, int(rows.size()));
-    qint64 number = 1;
-    bool ok = true;
-    for (const QVariant& row : rows) {
-        const QString code = pad(number, width(Series::Rack));
-        if (code.size() > width(Series::Rack)) {
-            setError(error, QStringLiteral("There are more racks than five-digit codes. No rack code was changed."));
-            ok = false;
-            break;
-        }
-        if (!db.exec(QStringLiteral("UPDATE rack SET code = ? WHERE rowid = ?"), {code, row}, error)) {
-            ok = false;
-            break;
-        }
-        if (progress)
-            progress->setValue(int(number));
-        ++number;
-    }
-    if (progress)
-        progress->finish();
-    return ok && db.exec(QStringLiteral("UPDATE usersetup SET nextrackcode = ?"), {QString::number(number)}, error) &&
+    qint64 next = 1;
+    return numberRows(db, QStringLiteral("UPDATE rack SET code = ? WHERE rowid = ?"), rows, width(Series::Rack), 1,
+                      &next, error, progress,
+                      QStringLiteral("There are more racks than five-digit codes. No rack code was changed.")) &&
+           db.exec(QStringLiteral("UPDATE usersetup SET nextrackcode = ?"), {QString::number(next)}, error) &&
            tx.commit(error);
 }
 

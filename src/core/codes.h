@@ -64,6 +64,15 @@ std::optional<QString> lookupAnimalId(Database& db, const QString& scanned, cons
                                       QString* error = nullptr);
 
 /**
+ * Gives the rows, in the order listed, the running numbers from start padded to the width: the statement is run for
+ * each with the code and then the row's key bound. next receives the number after the last one given. With tooMany
+ * set, a code wider than the width stops the numbering with tooMany as the error; without it a longer code is stored
+ * as it is. The gauge, when given, counts the rows. Runs inside the caller's transaction.
+ */
+bool numberRows(Database& db, const QString& sql, const QList<QVariant>& keys, int width, qint64 start,
+                qint64* next, QString* error, Progress* progress = nullptr, const QString& tooMany = {});
+
+/**
  * Numbers every animal again in one transaction: `mastercodes` is emptied, each animal of `Master` in table order
  * gets the running number from 1 padded to nine digits, and `nextcode` becomes the next number. The gauge, when
  * given, counts the animals. On failure nothing is changed. count receives the number of animals.

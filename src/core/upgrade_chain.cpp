@@ -45,7 +45,7 @@ bool setFalse(Database& db, const QString& table, const QStringList& fields, QSt
 }
 
 /** The row ids of a table in table order. */
-bool rowIds(Database& db, const QString& table, QList<qint64>* ids, QString* error)
+bool rowIds(Database& db, const QString& table, QList<QVariant>* ids, QString* error)
 {
     QSqlQuery q;
     if (!db.select(q, QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY rowid").arg(table), {}, error))
@@ -82,18 +82,10 @@ bool storeCounter(Database& db, const QString& field, qint64 value, QString* err
 /** Gives every row of the table, in table order, the padded running number from start; returns the next number. */
 bool numberRows(Database& db, const QString& table, const QString& field, qint64 start, qint64* next, QString* error)
 {
-    QList<qint64> ids;
-    if (!rowIds(db, table, &ids, error))
-        return false;
-    qint64 counter = start;
-    for (qint64 id : ids) {
-        if (!db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?").arg(table, field),
-                     {Codes::pad(counter, 5), id}, error))
-            return false;
-        ++counter;
-    }
-    *next = counter;
-    return true;
+    QList<QVariant> ids;
+    return rowIds(db, table, &ids, error) &&
+           Codes::numberRows(db, QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?").arg(table, field),
+                             ids, 5, start, next, error);
 }
 
 bool animalCodes(StepContext& c, QString* error)
@@ -104,18 +96,14 @@ bool animalCodes(StepContext& c, QString* error)
     QSqlQuery q;
     if (!db.select(q, QStringLiteral("SELECT Id FROM Master ORDER BY rowid"), {}, error))
         return false;
-    QStringList ids;
+    QList<QVariant> ids;
     while (q.next())
         ids << q.value(0).toString();
     q.finish();
-    qint64 counter = 1;
-    for (const QString& id : ids) {
-        if (!db.exec(QStringLiteral("INSERT INTO mastercodes (Code, Id) VALUES (?, ?)"), {Codes::pad(counter, 9), id},
-                     error))
-            return false;
-        ++counter;
-    }
-    return db.exec(QStringLiteral("UPDATE usersetup SET nextcode = ?"), {QString::number(counter)}, error);
+    qint64 next = 1;
+    return Codes::numberRows(db, QStringLiteral("INSERT INTO mastercodes (Code, Id) VALUES (?, ?)"), ids, 9, 1, &next,
+                             error) &&
+           db.exec(QStringLiteral("UPDATE usersetup SET nextcode = ?"), {QString::number(next)}, error);
 }
 
 bool rackCodes(StepContext& c, QString* error)
