@@ -117,18 +117,7 @@ bool isFeeding(const QString& name)
 
 const QStringList& breedingRecordNames()
 {
-    static const QStringList names{QStringLiteral("Cycled"),
-                                   QStringLiteral("Cooling"),
-                                   QStringLiteral("Burmation"),
-                                   QStringLiteral("Pairing"),
-                                   QStringLiteral("Separate"),
-                                   QStringLiteral("Courting"),
-                                   QStringLiteral("Copulation"),
-                                   QStringLiteral("Follicles"),
-                                   QStringLiteral("Ovulation"),
-                                   QStringLiteral("Post Ovulation Shed"),
-                                   QStringLiteral("Clutch (Eggs Laid)"),
-                                   QStringLiteral("Clutch (Live Birth)")};
+    static const QStringList names = anySexBreeding() + notOnMalesBreeding() + QStringList{eggsLaid(), liveBirth()};
     return names;
 }
 
@@ -139,31 +128,20 @@ bool isBreedingRecord(const QString& name)
 
 const QStringList& protectedNames()
 {
-    static const QStringList names{QStringLiteral("Feed"),
-                                   QStringLiteral("Regurge"),
-                                   QStringLiteral("Observation"),
-                                   QStringLiteral("Cage Maintenance"),
-                                   QStringLiteral("Defecate"),
-                                   QStringLiteral("Urate"),
-                                   QStringLiteral("Opaque"),
-                                   QStringLiteral("Shed"),
-                                   QStringLiteral("Measurements"),
-                                   QStringLiteral("Medication"),
-                                   QStringLiteral("Water Change"),
-                                   QStringLiteral("Substrate Change"),
-                                   QStringLiteral("Spot Clean"),
-                                   QStringLiteral("Cycled"),
-                                   QStringLiteral("Cooling"),
-                                   QStringLiteral("Burmation"),
-                                   QStringLiteral("Pairing"),
-                                   QStringLiteral("Separate"),
-                                   QStringLiteral("Courting"),
-                                   QStringLiteral("Copulation"),
-                                   QStringLiteral("Follicles"),
-                                   QStringLiteral("Ovulation"),
-                                   QStringLiteral("Post Ovulation Shed"),
-                                   QStringLiteral("Clutch (Eggs Laid)"),
-                                   QStringLiteral("Clutch (Live Birth)")};
+    static const QStringList names = QStringList{QStringLiteral("Feed"),
+                                                 QStringLiteral("Regurge"),
+                                                 QStringLiteral("Observation"),
+                                                 QStringLiteral("Cage Maintenance"),
+                                                 QStringLiteral("Defecate"),
+                                                 QStringLiteral("Urate"),
+                                                 QStringLiteral("Opaque"),
+                                                 QStringLiteral("Shed"),
+                                                 QStringLiteral("Measurements"),
+                                                 QStringLiteral("Medication"),
+                                                 QStringLiteral("Water Change"),
+                                                 QStringLiteral("Substrate Change"),
+                                                 QStringLiteral("Spot Clean")} +
+                                     breedingRecordNames();
     return names;
 }
 
