@@ -2,8 +2,7 @@
 
 ActivityItemsWindow::ActivityItemsWindow(const SettingsFiles& files, Prompter& prompter, const QStringList& currentList,
                                          QWidget* parent)
-    : NameListWindow(QStringLiteral("Activity Items"), QStringLiteral("activityItemsWindow"), parent),
-      m_list(files, prompter)
+    : ListEditorWindow(QStringLiteral("Activity Items"), QStringLiteral("activityItemsWindow"), parent, files, prompter)
 {
     m_list.open(currentList);
     showItems();
