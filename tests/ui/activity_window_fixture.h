@@ -3,6 +3,7 @@
 #include "activity_dialog.h"
 #include "activity_page.h"
 #include "main_window.h"
+#include "main_window_start.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
 #include "test_home.h"
@@ -25,21 +26,10 @@ protected:
     {
     }
 
-    static void writeZvIni(TestHome& home, bool tracking)
-    {
-        TestHome::writeLines(home.programFolder() + QStringLiteral("zv.ini"),
-                             {QStringLiteral("usadate"), QStringLiteral(" "), QStringLiteral(" "),
-                              tracking ? QStringLiteral("true") : QStringLiteral("false")});
-    }
-
     void SetUp() override
     {
         ws.clock().setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 42, 7)));
-        QString error;
-        ASSERT_TRUE(window.initialize(&error)) << error.toStdString();
-        QSignalSpy done(&window, &MainWindow::firstShowFinished);
-        window.showForStart();
-        ASSERT_TRUE(done.wait(5000));
+        startMainWindow(window);
     }
 
     Database& db() { return ws.db(); }

@@ -4,6 +4,7 @@
 #include "codes.h"
 #include "database.h"
 #include "main_window.h"
+#include "main_window_start.h"
 #include "photo_editor.h"
 #include "picture_view.h"
 #include "scripted_prompter.h"
@@ -115,18 +116,11 @@ protected:
 
     void start()
     {
-        // zv.ini settles the feeder inventory tracking question, which a new installation asks at start.
-        const QString zv = home.programFolder() + QStringLiteral("zv.ini");
-        if (!QFile::exists(zv))
-            TestHome::writeLines(
-                zv, {QStringLiteral("usadate"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("false")});
+        if (!QFile::exists(home.programFolder() + QStringLiteral("zv.ini")))
+            writeZvIni(home, false);
         ws.clock().setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 42, 7)));
         window = std::make_unique<MainWindow>(ws, prompter, home.programFolder());
-        QString error;
-        ASSERT_TRUE(window->initialize(&error)) << error.toStdString();
-        QSignalSpy done(window.get(), &MainWindow::firstShowFinished);
-        window->showForStart();
-        ASSERT_TRUE(done.wait(5000));
+        ASSERT_NO_FATAL_FAILURE(startMainWindow(*window));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }

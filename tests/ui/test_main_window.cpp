@@ -1,5 +1,6 @@
 #include "about_window.h"
 #include "main_window.h"
+#include "main_window_start.h"
 #include "scripted_prompter.h"
 #include "test_home.h"
 
@@ -24,25 +25,11 @@ namespace {
 struct Running
 {
     explicit Running(TestHome& home)
-        : ws((answerTrackingQuestion(home), home.programFolder()))
+        : ws((writeZvIni(home, false), home.programFolder()))
         , window(ws, prompter, home.programFolder())
     {
     }
-    // The feeder inventory tracking question comes at start while zv.ini has not settled it.
-    static void answerTrackingQuestion(TestHome& home)
-    {
-        TestHome::writeLines(home.programFolder() + QStringLiteral("zv.ini"),
-                             {QStringLiteral("usadate"), QStringLiteral(" "), QStringLiteral(" "),
-                              QStringLiteral("false")});
-    }
-    void start()
-    {
-        QString error;
-        ASSERT_TRUE(window.initialize(&error)) << error.toStdString();
-        QSignalSpy done(&window, &MainWindow::firstShowFinished);
-        window.showForStart();
-        ASSERT_TRUE(done.wait(5000));
-    }
+    void start() { startMainWindow(window); }
     void trigger(const char* name)
     {
         auto* action = window.findChild<QAction*>(QString::fromLatin1(name));

@@ -1,5 +1,6 @@
 #include "activity_dialog.h"
 #include "main_window.h"
+#include "main_window_start.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
 #include "test_home.h"
@@ -30,16 +31,12 @@ protected:
                               {{"Id", QString::fromLatin1(id)}, {"Name", QStringLiteral("Snake %1").arg(id)}});
             TableRows::insert(seed.db(), QStringLiteral("Master2"), {{"Id", QString::fromLatin1(id)}});
         }
-        TestHome::writeLines(home.programFolder() + QStringLiteral("zv.ini"), {"usadate", " ", " ", "false"});
+        writeZvIni(home, false);
     }
     void start()
     {
         window = std::make_unique<MainWindow>(ws, prompter, home.programFolder());
-        QString error;
-        ASSERT_TRUE(window->initialize(&error)) << error.toStdString();
-        QSignalSpy done(window.get(), &MainWindow::firstShowFinished);
-        window->showForStart();
-        ASSERT_TRUE(done.wait(5000));
+        startMainWindow(*window);
     }
     QString shownId() { return window->findChild<QLineEdit*>(QStringLiteral("idEdit"))->text(); }
     /** Runs a step on the next modal window of that name once it is shown. */
