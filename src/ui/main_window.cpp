@@ -19,6 +19,7 @@
 #include "feeder_inventory_window.h"
 #include "food_items_window.h"
 #include "genealogy_page.h"
+#include "grid_layout.h"
 #include "general_page.h"
 #include "photos_page.h"
 #include "prompter.h"
@@ -43,6 +44,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -90,6 +92,7 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     buildWidgets();
     buildMenus();
     buildActivity();
+    restoreGridLayouts();
     m_dateDialog = new DefaultDateDialog(this);
     setWindowTitle(captionFor(width(), height()));
 }
@@ -412,6 +415,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const GridLayout* grid : m_gridLayouts)
+        grid->save();
     storePosition();
     QString error;
     const bool stored = m_startup->storeFilters(&error);
@@ -554,6 +559,18 @@ void MainWindow::onAbout()
 QString MainWindow::positionFile() const
 {
     return QDir(m_ws.programFolder()).filePath(QStringLiteral("WIN.INI"));
+}
+
+void MainWindow::restoreGridLayouts()
+{
+    // The grids' column layouts are this workstation's own, one file each in the program folder.
+    const QDir folder(m_ws.programFolder());
+    const std::pair<const char*, const char*> grids[] = {{"activityGrid", "ACTgridv47DBGrid1.ini"},
+                                                         {"reproductiveHistory", "DBGrid4.ini"}};
+    for (const auto& [name, file] : grids) {
+        if (auto* view = findChild<QTableView*>(QString::fromLatin1(name)))
+            m_gridLayouts << new GridLayout(view, folder.filePath(QString::fromLatin1(file)));
+    }
 }
 
 void MainWindow::restorePosition()

@@ -8,6 +8,7 @@
 
 class AboutWindow;
 class FindWindow;
+class GridLayout;
 class NavigationTreeWindow;
 class QMenu;
 class QToolButton;
@@ -105,6 +106,7 @@ private:
     void stepTab(int step);
     void openLink(int line);
     void restorePosition();
+    void restoreGridLayouts();
     void storePosition();
     QString positionFile() const;
 
@@ -151,6 +153,7 @@ private:
     QPointer<FeederInventoryWindow> m_feederInventory;
     QPointer<BulkActivityWindow> m_bulkActivity;
     FindWindow* m_find = nullptr;
+    QList<GridLayout*> m_gridLayouts;
     QToolButton* m_findButton = nullptr;
     QPointer<NavigationTreeWindow> m_tree;
     bool m_initialized = false;

@@ -131,3 +131,20 @@ TEST_F(Navigation, WindowShortCutsReachTheirCommandsFromTheScanBox)
     EXPECT_FALSE(scan->hasSelectedText());
     bulk->reject();
 }
+
+TEST_F(Navigation, GridColumnLayoutsAreKeptAcrossRuns)
+{
+    start();
+    auto* grid = window->findChild<QTableView*>(QStringLiteral("activityGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->model()->columnCount(), 2);
+    grid->setColumnWidth(1, 251);
+    window->close();
+    window.reset();
+    EXPECT_TRUE(QFile::exists(home.programFolder() + QStringLiteral("ACTgridv47DBGrid1.ini")));
+    EXPECT_TRUE(QFile::exists(home.programFolder() + QStringLiteral("DBGrid4.ini")));
+
+    start();
+    grid = window->findChild<QTableView*>(QStringLiteral("activityGrid"));
+    EXPECT_EQ(grid->columnWidth(1), 251);
+}
