@@ -741,35 +741,44 @@ bool ActivityEntry::storeNew(ActivityRow& row, QString* error)
                          error))
                 return false;
         }
-        const bool eggs = row.activity == eggsLaid();
-        QVariant barcode;
-        QVariant projected;
-        if (eggs) {
-            const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Shared, error);
-            if (!code)
-                return false;
-            barcode = *code;
-            m_lastSave.clutchBarcode = *code;
-            if (species.found && !species.incubationDays.toString().isEmpty())
-                projected = DateText::stored(row.date.addDays(species.incubationDays.toInt()));
-        }
-        const QString counts = eggs ? QStringLiteral("N_eggslaidgood, N_eggslaidbad, N_eggslaidq, N_eggslaidtotal")
-                                    : QStringLiteral("N_goodlive, N_badlive, N_qlive, N_totallive");
-        const QString sql = QStringLiteral("INSERT INTO Clutch (ClutchID, FemaleID, MaleID, malemorph, Date, "
-                                           "LiveOrEggs, TrackingGenerated, %1, barcode, ProjectedHatchDate) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)")
-                                .arg(counts);
-        if (!db.exec(sql,
-                     {textOrNull(row.clutchId), textOrNull(row.id), textOrNull(row.pairedWith), textOrNull(row.user2),
-                      textOrNull(DateText::stored(row.date)), eggs ? QStringLiteral("Eggs") : QStringLiteral("Live"),
-                      intOrNull(row.numEggsGood), intOrNull(row.numEggsBad), intOrNull(row.numEggsQuestionable),
-                      intOrNull(row.numEggsLaid), barcode, projected},
-                     error))
+        QString barcode;
+        if (!insertClutchLocked(db, row, species.found ? species.incubationDays : QVariant(), &barcode, error))
             return false;
+        m_lastSave.clutchBarcode = barcode;
+        const bool eggs = row.activity == eggsLaid();
         m_lastSave.clutchCreated = true;
         m_lastSave.printClutchLabel = eggs && m_ws.files().isOn(SettingFile::PrintClutch);
     }
     return m_store.insert(row, error);
+}
+
+bool ActivityEntry::insertClutchLocked(Database& db, const ActivityRow& row, const QVariant& incubationDays,
+                                       QString* barcode, QString* error)
+{
+    const bool eggs = row.activity == ActivityVocabulary::eggsLaid();
+    QVariant code;
+    QVariant projected;
+    if (eggs) {
+        const std::optional<QString> taken = Codes::takeNextLocked(db, Codes::Series::Shared, error);
+        if (!taken)
+            return false;
+        code = *taken;
+        if (barcode)
+            *barcode = *taken;
+        if (!incubationDays.toString().isEmpty())
+            projected = DateText::stored(row.date.addDays(incubationDays.toInt()));
+    }
+    const QString counts = eggs ? QStringLiteral("N_eggslaidgood, N_eggslaidbad, N_eggslaidq, N_eggslaidtotal")
+                                : QStringLiteral("N_goodlive, N_badlive, N_qlive, N_totallive");
+    return db.exec(QStringLiteral("INSERT INTO Clutch (ClutchID, FemaleID, MaleID, malemorph, Date, LiveOrEggs, "
+                                  "TrackingGenerated, %1, barcode, ProjectedHatchDate) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)")
+                       .arg(counts),
+                   {textOrNull(row.clutchId), textOrNull(row.id), textOrNull(row.pairedWith), textOrNull(row.user2),
+                    textOrNull(DateText::stored(row.date)), eggs ? QStringLiteral("Eggs") : QStringLiteral("Live"),
+                    intOrNull(row.numEggsGood), intOrNull(row.numEggsBad), intOrNull(row.numEggsQuestionable),
+                    intOrNull(row.numEggsLaid), code, projected},
+                   error);
 }
 
 ActivityEntry::Outcome ActivityEntry::save()

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class Database;
 class Prompter;
 class Workspace;
 
@@ -117,6 +118,13 @@ public:
      */
     static QString clutchIdFor(const QString& prefix, const QDate& date, const QVariant& nextClutchNo,
                                const QString& femaleId);
+    /**
+     * Inserts the clutch record of a clutch activity row inside the caller's transaction: an egg clutch takes a
+     * barcode from the shared series (returned in barcode) and a projected hatch date from the incubation days
+     * (none when they are empty); a live birth gets neither.
+     */
+    static bool insertClutchLocked(Database& db, const ActivityRow& row, const QVariant& incubationDays,
+                                   QString* barcode, QString* error);
 
     // Openers.
     /** New activity: a new row for the animal, dated with the default activity date, no name chosen. */

@@ -892,28 +892,9 @@ bool storeClutch(Database& db, ActivityRow& row, const Animal& female, const Clu
                           {rowid}, error))
         return false;
 
-    const bool eggs = row.activity == ActivityVocabulary::eggsLaid();
-    QVariant barcode;
-    QVariant projected;
-    if (eggs) {
-        const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Shared, error);
-        if (!code)
-            return false;
-        barcode = *code;
-        if (!incubation.toString().isEmpty())
-            projected = DateText::stored(row.date.addDays(incubation.toInt()));
-    }
-    const QString counts = eggs ? QStringLiteral("N_eggslaidgood, N_eggslaidbad, N_eggslaidq, N_eggslaidtotal")
-                                : QStringLiteral("N_goodlive, N_badlive, N_qlive, N_totallive");
-    if (!db.exec(QStringLiteral("INSERT INTO Clutch (ClutchID, FemaleID, MaleID, malemorph, Date, LiveOrEggs, "
-                                "TrackingGenerated, %1, barcode, ProjectedHatchDate) "
-                                "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)")
-                     .arg(counts),
-                 {row.clutchId, row.id, row.pairedWith, row.user2, DateText::stored(row.date),
-                  eggs ? QStringLiteral("Eggs") : QStringLiteral("Live"), *row.numEggsGood, *row.numEggsBad,
-                  *row.numEggsQuestionable, *row.numEggsLaid, barcode, projected},
-                 error))
+    if (!ActivityEntry::insertClutchLocked(db, row, incubation, nullptr, error))
         return false;
+    const bool eggs = row.activity == ActivityVocabulary::eggsLaid();
 
     const QString incubationNote =
         eggs && female.life->incubation ? QString::fromUtf8(female.life->incubation) : QString();
