@@ -328,12 +328,10 @@ void ActivityPage::onDialogClosed(ActivityEntry::Outcome outcome)
     if (outcome == ActivityEntry::Outcome::Stored) {
         // Show the stored row.
         const QString stamp = m_dialog.entry().lastSave().row.stamp;
-        for (int i = 0; i < m_model->rowCount(); ++i) {
-            if (m_model->rowAt(i)->stamp == stamp) {
-                m_grid->setCurrentIndex(m_model->index(i, 0));
-                m_grid->scrollTo(m_model->index(i, 0));
-                break;
-            }
+        const int stored = m_model->rowOfStamp(stamp);
+        if (stored >= 0) {
+            m_grid->setCurrentIndex(m_model->index(stored, 0));
+            m_grid->scrollTo(m_model->index(stored, 0));
         }
         showSelectedRow();
     }

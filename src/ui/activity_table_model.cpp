@@ -167,3 +167,12 @@ QVariant ActivityTableModel::headerData(int section, Qt::Orientation orientation
                                                     "ForceFeed",  "Regurge",    "Scented",  "Length",      "Weight"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
 }
+
+int ActivityTableModel::rowOfStamp(const QString& stamp) const
+{
+    for (int i = 0; i < rowCount(); ++i) {
+        if (rowAt(i)->stamp == stamp)
+            return i;
+    }
+    return -1;
+}

@@ -33,6 +33,8 @@ public:
 
     void setRows(QList<ActivityRow> rows);
     const ActivityRow* rowAt(int row) const;
+    /** The position of the row with this stamp; -1 when none has it. */
+    int rowOfStamp(const QString& stamp) const;
     void setUsDateFormat(bool on);
     /** The colour rules apply while the activity colours are switched on. */
     void setColoured(bool on);

@@ -25,6 +25,7 @@
 #include "prompter.h"
 #include "record_commands.h"
 #include "settings_files.h"
+#include "shell_messages.h"
 #include "startup.h"
 #include "workspace.h"
 
@@ -361,8 +362,8 @@ void MainWindow::runFirstShow()
         if (accepted) {
             m_ws.defaultActivityDate = m_dateDialog->date();
             if (m_ws.flags.debug)
-                m_prompter.message(QStringLiteral("date is ") +
-                                   DateText::display(m_ws.defaultActivityDate, m_ws.usDateFormat));
+                m_prompter.message(ShellMessages::defaultDateChosen(
+                    DateText::display(m_ws.defaultActivityDate, m_ws.usDateFormat)));
         }
     }
     if (files.isOn(SettingFile::ActivityTab))
@@ -533,14 +534,14 @@ void MainWindow::onPcMode()
     QString error;
     if (!m_ws.files().setSwitch(SettingFile::Tablet, false, &error))
         m_prompter.error(error);
-    m_prompter.message(QStringLiteral("Vexlo will now close. Next startup will be PC mode."));
+    m_prompter.message(ShellMessages::closingForPcMode());
     close();
 }
 
 void MainWindow::onChangeDefaultDate()
 {
     if (!m_ws.files().isOn(SettingFile::UseDate)) {
-        m_prompter.message(QStringLiteral("Please enable in system setup screen."));
+        m_prompter.message(ShellMessages::enableInSetup());
         return;
     }
     m_dateDialog->setDate(m_ws.clock().today());
