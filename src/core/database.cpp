@@ -2,8 +2,11 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace {
 QAtomicInt g_connectionCounter;
@@ -12,6 +15,14 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+sqlite3* nativeHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
 }
 } // namespace
 
@@ -45,6 +56,12 @@ bool Database::open(const QString& file, bool create, QString* error)
         }
     }
     m_file = file;
+    // A double-quoted name that is not a column must be an error, not a string literal: otherwise a missing
+    // column reads as its own name and the keeper gets a misleading value.
+    if (sqlite3* native = nativeHandle(handle())) {
+        sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    }
     // A rollback journal: WAL needs shared memory that network file systems do not give.
     QString pragmaError;
     if (!exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, &pragmaError)) {
@@ -122,6 +139,19 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values, QStrin
     const QVariant v = q.value(0);
     q.finish();
     return v;
+}
+
+bool Database::inTransaction() const
+{
+    if (!isOpen())
+        return false;
+    sqlite3* native = nativeHandle(handle());
+    return native && sqlite3_get_autocommit(native) == 0;
+}
+
+QString Database::tableOrder()
+{
+    return QStringLiteral("rowid");
 }
 
 bool Database::tableExists(const QString& table) const

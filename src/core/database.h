@@ -38,6 +38,12 @@ public:
     /** The text of the last error of a query, as the database put it. */
     static QString errorText(const QSqlQuery& query);
 
+    /** True while a transaction is open on this connection (a question now would hold other workstations). */
+    bool inTransaction() const;
+
+    /** The expression that orders a table's rows as they were inserted ("table order"). */
+    static QString tableOrder();
+
 private:
     QString m_connection;
     QString m_file;
