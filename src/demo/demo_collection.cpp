@@ -495,6 +495,11 @@ bool create(Workspace& ws, const QString& installationPath, QString* error)
     ZvIni zv = ZvIni::load(ws.files());
     if (zv.isBlank(4)) {
         zv.setLine(4, QStringLiteral("true"));
+        if (!QDir().mkpath(ws.programFolder())) {
+            if (error)
+                *error = QStringLiteral("Cannot make the program folder %1.").arg(ws.programFolder());
+            return false;
+        }
         if (!zv.save(ws.files(), error))
             return false;
     }
