@@ -1,11 +1,13 @@
 #include "collection_generator.h"
 
+#include "activity_store.h"
 #include "builtin_lists.h"
-#include "codes.h"
 #include "database.h"
 #include "date_text.h"
+#include "demo_rows.h"
 #include "installation.h"
 #include "progress.h"
+#include "workspace.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -63,44 +65,6 @@ QString pickActivity(QRandomGenerator& random)
     return QStringLiteral("Feed");
 }
 
-/** A prepared insert of the given columns, bound by position for each row. */
-class Insert
-{
-public:
-    Insert(Database& db, const QString& table, const QStringList& columns)
-        : m_query(db.query()), m_count(int(columns.size()))
-    {
-        QStringList quoted;
-        for (const QString& c : columns)
-            quoted << QStringLiteral("\"%1\"").arg(c);
-        m_ok = m_query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                   .arg(table, quoted.join(QLatin1Char(',')),
-                                        QStringList(m_count, QStringLiteral("?")).join(QLatin1Char(','))));
-        if (!m_ok)
-            m_error = Database::errorText(m_query);
-    }
-
-    bool run(const QVariantList& values, QString* error)
-    {
-        if (m_ok) {
-            for (int i = 0; i < m_count; ++i)
-                m_query.bindValue(i, values.value(i));
-            m_ok = m_query.exec();
-            if (!m_ok)
-                m_error = Database::errorText(m_query);
-        }
-        if (!m_ok && error)
-            *error = m_error;
-        return m_ok;
-    }
-
-private:
-    QSqlQuery m_query;
-    int m_count;
-    bool m_ok = false;
-    QString m_error;
-};
-
 struct Animal
 {
     QString id, name, morph, sex;
@@ -117,12 +81,15 @@ bool CollectionGenerator::createInstallation(const QString& installationPath, QS
     const QString path = QDir(installationPath).absolutePath();
     if (!Installation::create(path, error))
         return false;
-    Database db;
-    return db.open(path + QStringLiteral("/Data/zv.sqlite"), false, error) && fill(db, error, progress);
+    // The installation folder stands for the program folder too: nothing here reads a workstation's settings.
+    Workspace ws(path);
+    ws.setInstallationPath(path);
+    return ws.db().open(ws.databaseFile(), false, error) && fill(ws, error, progress);
 }
 
-bool CollectionGenerator::fill(Database& db, QString* error, Progress* progress)
+bool CollectionGenerator::fill(Workspace& ws, QString* error, Progress* progress)
 {
+    Database& db = ws.db();
     NullProgress silent;
     Progress& gauge = progress ? *progress : silent;
     QRandomGenerator random(m_options.seed);
@@ -137,27 +104,20 @@ bool CollectionGenerator::fill(Database& db, QString* error, Progress* progress)
         return false;
     }
 
-    Insert morph(db, QStringLiteral("morph"), {"CommonName", "Morph", "Expression", "Code"});
     for (const BuiltinLists::StarterSpecies& s : species) {
         for (const char* m : Morphs) {
-            const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Shared, error);
-            if (!code || !morph.run({QString::fromUtf8(s.commonName), QString::fromLatin1(m),
-                                     QStringLiteral("Recessive"), *code},
-                                    error))
+            if (!DemoRows::insertMorph(db, QString::fromUtf8(s.commonName), QString::fromLatin1(m),
+                                       QStringLiteral("Recessive"), error))
                 return false;
         }
     }
 
     // Animals: acquired over fifteen years; the parents of those bred here are earlier animals of their species.
-    Insert master(db, QStringLiteral("Master"),
-                  {"Id",     "Name",   "Species",  "CommonName", "Locality", "Morph",  "Sex",    "DOB",
-                   "DateIn", "Source", "Notes",    "DamName",    "SireName", "DamID",  "SireID", "Cost",
-                   "Sold",   "Dead",   "Inactive", "Market",     "location", "origin", "soldto"});
-    Insert master2(db, QStringLiteral("Master2"),
-                   {"Id", "DateOut", "DOD", "SoldPrice", "Siresource", "Damsource", "AskingPrice", "FeedingInterval",
-                    "MicroChipID"});
-    Insert code(db, QStringLiteral("mastercodes"), {"Code", "Id"});
-    const qint64 firstCode = db.scalar(QStringLiteral("SELECT nextcode FROM usersetup")).toLongLong();
+    const QStringList masterFields{"Id",     "Name",   "Species",  "CommonName", "Locality", "Morph",  "Sex",    "DOB",
+                                   "DateIn", "Source", "Notes",    "DamName",    "SireName", "DamID",  "SireID", "Cost",
+                                   "Sold",   "Dead",   "Inactive", "Market",     "location", "origin", "soldto"};
+    const QStringList master2Fields{"DateOut",   "DOD",         "SoldPrice",       "Siresource",
+                                    "Damsource", "AskingPrice", "FeedingInterval", "MicroChipID"};
 
     QList<Animal> animals;
     animals.reserve(m_options.animals);
@@ -199,52 +159,49 @@ bool CollectionGenerator::fill(Database& db, QString* error, Progress* progress)
         const QString source = bredHere ? QStringLiteral("Bred here") : QString::fromLatin1(pick(random, Sources));
         const QVariant none;
         const double cost = bredHere ? 0 : 40 + random.bounded(600);
-        if (!master.run({a.id,
-                         a.name,
-                         QString::fromUtf8(s.species),
-                         QString::fromUtf8(s.commonName),
-                         none,
-                         a.morph,
-                         a.sex,
-                         DateText::stored(a.born),
-                         DateText::stored(a.in),
-                         source,
-                         random.bounded(5) == 0 ? QVariant(QStringLiteral("Good feeder; 100% on f/t.")) : none,
-                         damName,
-                         sireName,
-                         damId.isEmpty() ? none : QVariant(damId),
-                         sireId.isEmpty() ? none : QVariant(sireId),
-                         cost > 0 ? QVariant(cost) : none,
-                         sold ? 1 : 0,
-                         dead ? 1 : 0,
-                         inactive ? 1 : 0,
-                         50 + random.bounded(500),
-                         QStringLiteral("Rack room"),
-                         QStringLiteral("Captive Bred"),
-                         sold ? QVariant(QString::fromLatin1(pick(random, Buyers))) : none},
-                        error) ||
-            !master2.run({a.id, a.out.isValid() ? QVariant(DateText::stored(a.out)) : none,
-                          dead ? QVariant(DateText::stored(a.out)) : none,
-                          sold ? QVariant(80 + random.bounded(900)) : none, source, source,
-                          random.bounded(8) == 0 ? QVariant(150 + random.bounded(400)) : none,
-                          7 + 7 * random.bounded(3), none},
-                         error) ||
-            !code.run({Codes::pad(firstCode + i, Codes::width(Codes::Series::Animal)), a.id}, error))
+        if (!DemoRows::insertAnimal(
+                db,
+                DemoRows::fields(masterFields,
+                                 {a.id,
+                                  a.name,
+                                  QString::fromUtf8(s.species),
+                                  QString::fromUtf8(s.commonName),
+                                  none,
+                                  a.morph,
+                                  a.sex,
+                                  DateText::stored(a.born),
+                                  DateText::stored(a.in),
+                                  source,
+                                  random.bounded(5) == 0 ? QVariant(QStringLiteral("Good feeder; 100% on f/t.")) : none,
+                                  damName,
+                                  sireName,
+                                  damId.isEmpty() ? none : QVariant(damId),
+                                  sireId.isEmpty() ? none : QVariant(sireId),
+                                  cost > 0 ? QVariant(cost) : none,
+                                  sold ? 1 : 0,
+                                  dead ? 1 : 0,
+                                  inactive ? 1 : 0,
+                                  50 + random.bounded(500),
+                                  QStringLiteral("Rack room"),
+                                  QStringLiteral("Captive Bred"),
+                                  sold ? QVariant(QString::fromLatin1(pick(random, Buyers))) : none}),
+                DemoRows::fields(master2Fields, {a.out.isValid() ? QVariant(DateText::stored(a.out)) : none,
+                                                 dead ? QVariant(DateText::stored(a.out)) : none,
+                                                 sold ? QVariant(80 + random.bounded(900)) : none, source, source,
+                                                 random.bounded(8) == 0 ? QVariant(150 + random.bounded(400)) : none,
+                                                 7 + 7 * random.bounded(3), none}),
+                error))
             return false;
         (a.sex == QLatin1String("M") ? males : females)[a.species] << i;
         animals << a;
         if (i % 500 == 0)
             gauge.setValue(i);
     }
-    if (!db.exec(QStringLiteral("UPDATE usersetup SET nextcode = ?, NextIDNumber = ?"),
-                 {QString::number(firstCode + m_options.animals), m_options.animals + 1}, error))
+    if (!db.exec(QStringLiteral("UPDATE usersetup SET NextIDNumber = ?"), {m_options.animals + 1}, error))
         return false;
 
     // Activities: an equal share per animal give or take half, dated between arrival and leaving, in stamp order.
-    Insert activity(db, QStringLiteral("Activity"),
-                    {"Id", "Date", "Activity", "FoodType", "FoodState", "FoodRefused", "FoodQty", "Stamp", "Month",
-                     "Year", "TotalAssociatedCost", "Weight", "WeightUnit", "Length", "LengthUnit", "PairedWith",
-                     "Scented"});
+    ActivityStore store(ws);
     const int share = m_options.animals > 0 ? m_options.activities / m_options.animals : 0;
     QList<int> counts(m_options.animals, share);
     for (int i = 0; i < m_options.activities - share * m_options.animals; ++i)
@@ -280,23 +237,25 @@ bool CollectionGenerator::fill(Database& db, QString* error, Progress* progress)
             const bool pairing = name == QLatin1String("Pairing") && a.sex == QLatin1String("F") && !mates.isEmpty();
             if (name == QLatin1String("Pairing") && !pairing)
                 name = QStringLiteral("Observation");
-            const bool feed = name == QLatin1String("Feed");
-            const bool measured = name == QLatin1String("Measurements");
-            const QVariant none;
-            const int qty = 1 + random.bounded(2);
-            if (!activity.run(
-                    {a.id, DateText::stored(date), name,
-                     feed ? QVariant(foods.at(random.bounded(int(foods.size())))) : none,
-                     feed ? QVariant(QString::fromLatin1(pick(random, FoodStates))) : none,
-                     feed ? QVariant(random.bounded(10) == 0 ? 1 : 0) : none, feed ? QVariant(qty) : none,
-                     date.toString(QStringLiteral("yyyyMMdd")) + stored.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                     date.toString(QStringLiteral("MM")), date.toString(QStringLiteral("yyyy")),
-                     feed ? QVariant(qty * 2.5) : none, measured ? QVariant(100 + random.bounded(3000)) : none,
-                     measured ? QVariant(QStringLiteral("grams")) : none,
-                     measured ? QVariant(30 + random.bounded(200)) : none,
-                     measured ? QVariant(QStringLiteral("cm")) : none,
-                     pairing ? QVariant(animals.at(pickIndex(random, mates)).id) : none, 0},
-                    error))
+            ActivityRow row;
+            row.id = a.id;
+            row.date = date;
+            row.activity = name;
+            if (name == QLatin1String("Feed")) {
+                row.foodType = foods.at(random.bounded(int(foods.size())));
+                row.foodState = QString::fromLatin1(pick(random, FoodStates));
+                row.foodRefused = random.bounded(10) == 0;
+                row.foodQty = 1 + random.bounded(2);
+                row.totalAssociatedCost = *row.foodQty * 2.5;
+            } else if (name == QLatin1String("Measurements")) {
+                row.weight = 100 + random.bounded(3000);
+                row.weightUnit = QStringLiteral("grams");
+                row.length = 30 + random.bounded(200);
+                row.lengthUnit = QStringLiteral("cm");
+            } else if (pairing) {
+                row.pairedWith = animals.at(pickIndex(random, mates)).id;
+            }
+            if (!DemoRows::insertActivity(ws, store, row, stored, error))
                 return false;
             if (++written % 20000 == 0)
                 gauge.setValue(written);

@@ -3,13 +3,13 @@
 #include <QDateTime>
 #include <QString>
 
-class Database;
 class Progress;
+class Workspace;
 
 /**
  * Fills an installation with a large, believable collection for benchmarks: animals of the starter species with
- * both record halves, lineage, codes and morphs, and a lifetime of activity rows each. The same options give the
- * same collection.
+ * both record halves, lineage, codes and morphs, and a lifetime of activity rows each, stored as the program stores
+ * them. The same options give the same collection.
  */
 class CollectionGenerator
 {
@@ -28,8 +28,11 @@ public:
     /** Makes a new installation in the folder and fills it; refuses a folder that holds a data directory. */
     bool createInstallation(const QString& installationPath, QString* error, Progress* progress = nullptr);
 
-    /** Adds the collection to the open database of a new installation, in one transaction. */
-    bool fill(Database& db, QString* error, Progress* progress = nullptr);
+    /**
+     * Adds the collection to the open database of the workspace's new installation, in one transaction, through the
+     * demo's row writers; the workspace clock is left at the last activity's moment.
+     */
+    bool fill(Workspace& ws, QString* error, Progress* progress = nullptr);
 
 private:
     Options m_options;

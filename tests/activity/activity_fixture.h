@@ -1,25 +1,11 @@
 #pragma once
 
 #include "database.h"
+#include "test_animals.h"
 
 #include <QString>
 #include <QVariant>
 #include <gtest/gtest.h>
-
-// Animals are written straight into the tables: the activity services only read them.
-inline void addAnimal(Database& db, const QString& id, const QString& sex, const QString& species = QString(),
-                      const QString& commonName = QString(), const QString& morph = QString(), bool inactive = false)
-{
-    auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    QString error;
-    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Master (Id, Name, Sex, Species, CommonName, Morph, Inactive) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {id, QStringLiteral("Name of ") + id, orNull(sex), orNull(species), orNull(commonName),
-                         orNull(morph), inactive ? 1 : 0},
-                        &error))
-        << error.toStdString();
-    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Master2 (Id) VALUES (?)"), {id}, &error)) << error.toStdString();
-}
 
 inline void setStock(Database& db, const QString& item, int onhand, double value)
 {

@@ -18,15 +18,22 @@ protected:
     void SetUp() override
     {
         ws = &home.workspace();
+        prompter.watch(ws->db());
         ws->feederTracking = true;
         Database& db = ws->db();
-        addAnimal(db, QStringLiteral("F1"), QStringLiteral("F"), kBall, QStringLiteral("Ball Python"));
-        addAnimal(db, QStringLiteral("M1"), QStringLiteral("M"), kBall, QStringLiteral("Ball Python"),
-                  QStringLiteral("Pastel"));
-        addAnimal(db, QStringLiteral("M2"), QStringLiteral("M"), QStringLiteral("Pantherophis guttatus"),
-                  QStringLiteral("Corn Snake"), QStringLiteral("Amel"));
-        addAnimal(db, QStringLiteral("M3"), QStringLiteral("M"), kBall, QStringLiteral("Ball Python"), {}, true);
-        addAnimal(db, QStringLiteral("U1"), QStringLiteral("U"), kBall, QStringLiteral("Ball Python"));
+        addAnimal(db, QStringLiteral("F1"),
+                  keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, QStringLiteral("Ball Python")));
+        addAnimal(db, QStringLiteral("M1"),
+                  keptAnimal(QStringLiteral("M1"), QStringLiteral("M"), kBall, QStringLiteral("Ball Python"),
+                             QStringLiteral("Pastel")));
+        addAnimal(db, QStringLiteral("M2"),
+                  keptAnimal(QStringLiteral("M2"), QStringLiteral("M"), QStringLiteral("Pantherophis guttatus"),
+                             QStringLiteral("Corn Snake"), QStringLiteral("Amel")));
+        addAnimal(
+            db, QStringLiteral("M3"),
+            keptAnimal(QStringLiteral("M3"), QStringLiteral("M"), kBall, QStringLiteral("Ball Python"), {}, true));
+        addAnimal(db, QStringLiteral("U1"),
+                  keptAnimal(QStringLiteral("U1"), QStringLiteral("U"), kBall, QStringLiteral("Ball Python")));
         ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph, Code) VALUES (?, ?, ?)"),
                             {QStringLiteral("Ball Python"), QStringLiteral("Pastel"), QStringLiteral("00090")}));
     }

@@ -76,13 +76,15 @@ TEST(ActivityGrid, BreedingFilterHidesAQuickPostThatIsStored)
 {
     TestHome home;
     Workspace& ws = home.workspace();
-    addAnimal(ws.db(), QStringLiteral("F1"), QStringLiteral("F"));
+    addAnimal(ws.db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F")));
     QString error;
     ASSERT_TRUE(ActivityGrid::setBreedingOnly(ws.files(), true, &error)) << error.toStdString();
     EXPECT_TRUE(QFile::exists(home.programFolder() + QStringLiteral("breedonly.ini")));
     ASSERT_TRUE(ActivityGrid::breedingOnly(ws.files()));
 
     ScriptedPrompter prompter;
+
+    prompter.watch(ws.db());
     ActivityEntry entry(ws, prompter);
     for (const char* name : {"Pairing", "Defecate"}) {
         entry.beginQuickPost(QStringLiteral("F1"), QString::fromLatin1(name));

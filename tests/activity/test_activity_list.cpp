@@ -85,6 +85,7 @@ TEST(ActivityList, AddRefusesBuiltInNamesEvenWhenNotListedAndAppendsOthersTwice)
     Workspace& ws = home.workspace();
     TestHome::writeLines(listFile(home), {QStringLiteral("Shed"), QStringLiteral("Spot Clean")});
     ScriptedPrompter prompter;
+    prompter.watch(ws.db());
     ActivityList list(ws.files(), prompter);
     list.open({});
 
@@ -105,6 +106,7 @@ TEST(ActivityList, DeleteRefusesProtectedNamesAndAsksForOthers)
     TestHome::writeLines(listFile(home),
                          {QStringLiteral("Water Change"), QStringLiteral("Snake Show"), QStringLiteral("Vet Visit")});
     ScriptedPrompter prompter;
+    prompter.watch(ws.db());
     ActivityList list(ws.files(), prompter);
     list.open({});
 
@@ -130,6 +132,7 @@ TEST(ActivityList, MovesStopAtTheEndsAndTheEditorOpensOnTheCurrentListWithoutAFi
     Workspace& ws = home.workspace();
     QFile::remove(listFile(home));
     ScriptedPrompter prompter;
+    prompter.watch(ws.db());
     ActivityList list(ws.files(), prompter);
     list.open({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     EXPECT_EQ(list.moveUp(0), 0);

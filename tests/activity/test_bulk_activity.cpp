@@ -16,11 +16,13 @@ protected:
     void SetUp() override
     {
         ws = &home.workspace();
+        prompter.watch(ws->db());
         ws->feederTracking = true;
         for (const char* id : {"C3", "A1", "B2", "D4"})
-            addAnimal(ws->db(), QString::fromLatin1(id), QStringLiteral("F"));
-        addAnimal(ws->db(), QStringLiteral("Z9"), QStringLiteral("M"), {}, {}, {}, true);
-        addAnimal(ws->db(), QStringLiteral("M1"), QStringLiteral("M"));
+            addAnimal(ws->db(), QString::fromLatin1(id), keptAnimal(QString::fromLatin1(id), QStringLiteral("F")));
+        addAnimal(ws->db(), QStringLiteral("Z9"),
+                  keptAnimal(QStringLiteral("Z9"), QStringLiteral("M"), {}, {}, {}, true));
+        addAnimal(ws->db(), QStringLiteral("M1"), keptAnimal(QStringLiteral("M1"), QStringLiteral("M")));
     }
     int rows() { return countOf(ws->db(), QStringLiteral("SELECT COUNT(*) FROM Activity")); }
 

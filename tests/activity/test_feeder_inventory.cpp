@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         ws = &home.workspace();
+        prompter.watch(ws->db());
         ws->feederTracking = true;
     }
     std::optional<double> price(int qty) { return FeederInventory::price(ws->db(), kMouse, qty).cost; }

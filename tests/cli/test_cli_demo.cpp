@@ -345,7 +345,7 @@ TEST_F(CliDemo, PairingsAndClutchesAreRecordedAsTheActivityDialogRecordsThem)
               0);
 }
 
-TEST_F(CliDemo, FeederInventoryIsStockedWithReorderPointsAndTrackingLeftUnasked)
+TEST_F(CliDemo, FeederInventoryIsStockedWithReorderPointsAndTrackingSettledOn)
 {
     // Every food fed has a stock row valued at cost, a vendor of the feeder vendor list, and most have a reorder point.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT FoodType FROM Activity WHERE Activity = "
@@ -355,8 +355,8 @@ TEST_F(CliDemo, FeederInventoryIsStockedWithReorderPointsAndTrackingLeftUnasked)
               0);
     EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Reorder > 0 AND User2 > 0")), 4);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Onhand < 0")), 0);
-    // The tracking question stays for the keeper to answer at the first start.
-    EXPECT_TRUE(ZvIni::load(SettingsFiles(home(), install(QStringLiteral("first")))).isBlank(4));
+    // The demo has stock, so tracking is on and the first start asks nothing about it.
+    EXPECT_EQ(ZvIni::load(SettingsFiles(home(), install(QStringLiteral("first")))).line(4), QStringLiteral("true"));
 }
 
 TEST_F(CliDemo, SameClockGivesTheSameCollection)

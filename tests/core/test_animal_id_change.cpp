@@ -14,7 +14,7 @@ using Answer = Prompter::Answer;
 class FlagWatchingPrompter : public ScriptedPrompter
 {
 public:
-    explicit FlagWatchingPrompter(const Workspace& ws) : m_ws(ws) {}
+    explicit FlagWatchingPrompter(Workspace& ws) : m_ws(ws) { watch(ws.db()); }
     Answer ask(Kind kind, Buttons buttons, const QString& text) override
     {
         suspendedWhileShown << m_ws.flags.stampingSuspended;

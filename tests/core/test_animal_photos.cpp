@@ -14,6 +14,8 @@ namespace {
 class AnimalPhotosTest : public ::testing::Test
 {
 protected:
+    AnimalPhotosTest() { prompter.watch(db); }
+
     QByteArray jpegOf(const QColor& colour)
     {
         QImage image(40, 30, QImage::Format_RGB32);

@@ -4,6 +4,8 @@
 #include "database.h"
 #include "progress.h"
 #include "scripted_prompter.h"
+#include "table_rows.h"
+#include "test_animals.h"
 #include "test_home.h"
 
 #include <QSqlQuery>
@@ -29,27 +31,10 @@ struct RecordingProgress : Progress
 class AnimalRecordTest : public ::testing::Test
 {
 protected:
+    AnimalRecordTest() { prompter.watch(db); }
+
     /** Inserts a row into a table of the data directory, binding every value. */
-    void insert(const QString& table, const QVariantMap& row)
-    {
-        QStringList columns;
-        for (const QString& c : row.keys())
-            columns << QStringLiteral("\"%1\"").arg(c);
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                .arg(table, columns.join(QLatin1Char(',')),
-                                     QStringList(row.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                            row.values()))
-            << table.toStdString();
-    }
-    void addAnimal(const QString& id, QVariantMap master = {}, QVariantMap master2 = {}, bool withMaster2 = true)
-    {
-        master.insert(QStringLiteral("Id"), id);
-        insert(QStringLiteral("Master"), master);
-        if (withMaster2) {
-            master2.insert(QStringLiteral("Id"), id);
-            insert(QStringLiteral("Master2"), master2);
-        }
-    }
+    void insert(const QString& table, const QVariantMap& row) { TableRows::insert(db, table, row); }
     QVariant value(const QString& sql, const QVariantList& bindings = {}) { return db.scalar(sql, bindings); }
     int count(const QString& sql, const QVariantList& bindings = {}) { return value(sql, bindings).toInt(); }
     QStringList column(const QString& sql, const QVariantList& bindings = {})
@@ -78,7 +63,7 @@ protected:
 
 TEST_F(AnimalRecordTest, NewWithTheGeneratedIdStoresBothRowsWithTheCodeAndEditsThem)
 {
-    addAnimal(QStringLiteral("ZZ-1"));
+    addAnimal(db, QStringLiteral("ZZ-1"));
     setSetup(QStringLiteral("DefaultIdPrefix"), QStringLiteral("RB"));
     setSetup(QStringLiteral("NextIDNumber"), 17);
     setSetup(QStringLiteral("nextcode"), QStringLiteral("7"));
@@ -116,7 +101,7 @@ TEST_F(AnimalRecordTest, NewWithTheGeneratedIdStoresBothRowsWithTheCodeAndEditsT
 
 TEST_F(AnimalRecordTest, TakenGeneratedIdStoresNothingAndTheNextNewTakesTheNextNumber)
 {
-    addAnimal(QStringLiteral("RB-2026-5"));
+    addAnimal(db, QStringLiteral("RB-2026-5"));
     insert(QStringLiteral("mastercodes"), {{QStringLiteral("Code"), QStringLiteral("000000001")},
                                            {QStringLiteral("Id"), QStringLiteral("RB-2026-5")}});
     setSetup(QStringLiteral("DefaultIdPrefix"), QStringLiteral("RB"));
@@ -188,7 +173,7 @@ TEST_F(AnimalRecordTest, RefusedTypedIdCancelsTheNewAnimal)
         {QStringLiteral("12\" boa"), QStringLiteral("Double quotes cannot be used in animal ID.")},
         {QString(51, QLatin1Char('x')), QStringLiteral("An animal ID can have at most 50 characters.")},
     };
-    addAnimal(QStringLiteral("A1"));
+    addAnimal(db, QStringLiteral("A1"));
     ASSERT_TRUE(record.refresh());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id.toStdString());
@@ -206,7 +191,7 @@ TEST_F(AnimalRecordTest, RefusedTypedIdCancelsTheNewAnimal)
 
 TEST_F(AnimalRecordTest, TypedIdOfAnotherAnimalKeepsThatAnimalAndItsCode)
 {
-    addAnimal(QStringLiteral("F001"), {{QStringLiteral("Name"), QStringLiteral("Original")}},
+    addAnimal(db, QStringLiteral("F001"), {{QStringLiteral("Name"), QStringLiteral("Original")}},
               {{QStringLiteral("MicroChipID"), QStringLiteral("985")}});
     insert(QStringLiteral("mastercodes"),
            {{QStringLiteral("Code"), QStringLiteral("000000042")}, {QStringLiteral("Id"), QStringLiteral("F001")}});
@@ -228,7 +213,7 @@ TEST_F(AnimalRecordTest, TypedIdOfAnotherAnimalKeepsThatAnimalAndItsCode)
 
 TEST_F(AnimalRecordTest, CancelWithdrawsOnlyTheCodeOfTheUnsavedAnimal)
 {
-    addAnimal(QStringLiteral("F001"));
+    addAnimal(db, QStringLiteral("F001"));
     insert(QStringLiteral("mastercodes"),
            {{QStringLiteral("Code"), QStringLiteral("000000001")}, {QStringLiteral("Id"), QStringLiteral("F001")}});
     insert(QStringLiteral("mastercodes"),
@@ -274,7 +259,7 @@ TEST_F(AnimalRecordTest, SaveDerivesSoldAndDeadFlags)
         {"cleared", QStringLiteral(""), QStringLiteral(""), 0, 0},
     };
     for (const auto& c : cases)
-        addAnimal(QString::fromLatin1(c.id), {{QStringLiteral("Sold"), 1}, {QStringLiteral("Dead"), 1}},
+        addAnimal(db, QString::fromLatin1(c.id), {{QStringLiteral("Sold"), 1}, {QStringLiteral("Dead"), 1}},
                   {{QStringLiteral("SoldPrice"), 9}, {QStringLiteral("DOD"), QStringLiteral("2020-01-01")}});
     ASSERT_TRUE(record.refresh());
     for (const auto& c : cases) {
@@ -294,7 +279,7 @@ TEST_F(AnimalRecordTest, SaveDerivesSoldAndDeadFlags)
 
 TEST_F(AnimalRecordTest, MissingSecondHalfShowsEmptyAndIsStartedByTheNextSave)
 {
-    addAnimal(QStringLiteral("Half"), {{QStringLiteral("Name"), QStringLiteral("Solo")}}, {}, false);
+    addAnimal(db, QStringLiteral("Half"), {{QStringLiteral("Name"), QStringLiteral("Solo")}}, {}, SecondHalf::Missing);
     ASSERT_TRUE(record.refresh());
     EXPECT_FALSE(record.values().master2Stored);
     for (auto it = record.values().master2.cbegin(); it != record.values().master2.cend(); ++it)
@@ -313,7 +298,7 @@ TEST_F(AnimalRecordTest, MissingSecondHalfShowsEmptyAndIsStartedByTheNextSave)
 
 TEST_F(AnimalRecordTest, DatesEnterAsPickedOrTypedAndDeathFillsDateOut)
 {
-    addAnimal(QStringLiteral("A1"));
+    addAnimal(db, QStringLiteral("A1"));
     ASSERT_TRUE(record.refresh());
     ASSERT_TRUE(record.edit());
     ASSERT_TRUE(record.pickDate(Part::Master2, QStringLiteral("DOD"), QDate(2026, 3, 5)));
@@ -331,7 +316,7 @@ TEST_F(AnimalRecordTest, DatesEnterAsPickedOrTypedAndDeathFillsDateOut)
 
 TEST_F(AnimalRecordTest, ValuesThatDoNotFitAreRefusedWhereTheyEnter)
 {
-    addAnimal(QStringLiteral("A1"), {{QStringLiteral("Name"), QStringLiteral("Kept")}});
+    addAnimal(db, QStringLiteral("A1"), {{QStringLiteral("Name"), QStringLiteral("Kept")}});
     ASSERT_TRUE(record.refresh());
     QString error;
     EXPECT_FALSE(record.setValue(Part::Master, QStringLiteral("Name"), QStringLiteral("Changed"), &error));
@@ -366,8 +351,8 @@ TEST_F(AnimalRecordTest, ValuesThatDoNotFitAreRefusedWhereTheyEnter)
 
 TEST_F(AnimalRecordTest, MovingStoresPendingEdits)
 {
-    addAnimal(QStringLiteral("A1"));
-    addAnimal(QStringLiteral("A2"));
+    addAnimal(db, QStringLiteral("A1"));
+    addAnimal(db, QStringLiteral("A2"));
     ASSERT_TRUE(record.refresh());
     ASSERT_TRUE(record.edit());
     ASSERT_TRUE(record.setValue(Part::Master, QStringLiteral("Name"), QStringLiteral("Moved on")));
@@ -385,11 +370,11 @@ TEST_F(AnimalRecordTest, MovingStoresPendingEdits)
 // One hide filter at a time; a flag with no value counts as false; IDs compare exactly (upper case first).
 TEST_F(AnimalRecordTest, FiltersHideOneKindOfAnimalAtATime)
 {
-    addAnimal(QStringLiteral("a-sold"), {{QStringLiteral("Sold"), 1}});
-    addAnimal(QStringLiteral("B-dead"), {{QStringLiteral("Dead"), 1}});
-    addAnimal(QStringLiteral("c-inactive"), {{QStringLiteral("Inactive"), 1}});
-    addAnimal(QStringLiteral("D-null"));
-    addAnimal(QStringLiteral("e-zero"),
+    addAnimal(db, QStringLiteral("a-sold"), {{QStringLiteral("Sold"), 1}});
+    addAnimal(db, QStringLiteral("B-dead"), {{QStringLiteral("Dead"), 1}});
+    addAnimal(db, QStringLiteral("c-inactive"), {{QStringLiteral("Inactive"), 1}});
+    addAnimal(db, QStringLiteral("D-null"));
+    addAnimal(db, QStringLiteral("e-zero"),
               {{QStringLiteral("Sold"), 0}, {QStringLiteral("Dead"), 0}, {QStringLiteral("Inactive"), 0}});
     const QStringList all{QStringLiteral("B-dead"), QStringLiteral("D-null"), QStringLiteral("a-sold"),
                           QStringLiteral("c-inactive"), QStringLiteral("e-zero")};
@@ -431,10 +416,10 @@ protected:
     {
         const QString v = QStringLiteral("Vic'tim");
         const QString other = QStringLiteral("Other");
-        addAnimal(v, {}, {{QStringLiteral("GrandSireID"), other}});
-        addAnimal(other, {{QStringLiteral("SireID"), v}, {QStringLiteral("DamID"), v}},
+        addAnimal(db, v, {}, {{QStringLiteral("GrandSireID"), other}});
+        addAnimal(db, other, {{QStringLiteral("SireID"), v}, {QStringLiteral("DamID"), v}},
                   {{QStringLiteral("GrandSireID"), v}});
-        addAnimal(QStringLiteral("Zed"), {}, {}, false);
+        addAnimal(db, QStringLiteral("Zed"), {}, {}, SecondHalf::Missing);
         for (const auto& [code, id] : {std::pair{"000000001", v}, std::pair{"000000002", other}})
             insert(QStringLiteral("mastercodes"),
                    {{QStringLiteral("Code"), QString::fromLatin1(code)}, {QStringLiteral("Id"), id}});
@@ -577,19 +562,19 @@ TEST_F(AnimalRecordTest, ReproductiveHistoryFollowsTheSex)
         EXPECT_EQ(ids, c.clutchIds);
     }
 
-    addAnimal(x, {{QStringLiteral("Sex"), QStringLiteral("M")}});
+    addAnimal(db, x, {{QStringLiteral("Sex"), QStringLiteral("M")}});
     ASSERT_TRUE(record.refresh());
     EXPECT_EQ(record.reproductiveHistory().rows.size(), 2);
 }
 
 TEST_F(AnimalRecordTest, LineageLabelsShowTheAncestorsMorphs)
 {
-    addAnimal(QStringLiteral("sire"), {{QStringLiteral("Morph"), QStringLiteral("Pastel")}});
-    addAnimal(QStringLiteral("gs"), {{QStringLiteral("Morph"), QStringLiteral("Spider")}});
-    addAnimal(QStringLiteral("gd"), {{QStringLiteral("Morph"), QStringLiteral("Mojave")}});
-    addAnimal(QStringLiteral("dd"), {{QStringLiteral("Morph"), QStringLiteral("Ghost 'Het'")}});
+    addAnimal(db, QStringLiteral("sire"), {{QStringLiteral("Morph"), QStringLiteral("Pastel")}});
+    addAnimal(db, QStringLiteral("gs"), {{QStringLiteral("Morph"), QStringLiteral("Spider")}});
+    addAnimal(db, QStringLiteral("gd"), {{QStringLiteral("Morph"), QStringLiteral("Mojave")}});
+    addAnimal(db, QStringLiteral("dd"), {{QStringLiteral("Morph"), QStringLiteral("Ghost 'Het'")}});
     addAnimal(
-        QStringLiteral("kid"),
+        db, QStringLiteral("kid"),
         {{QStringLiteral("SireID"), QStringLiteral("sire")}, {QStringLiteral("DamID"), QStringLiteral("unknown")}},
         {{QStringLiteral("GrandSireID"), QStringLiteral("gs")},
          {QStringLiteral("GrandDamID"), QStringLiteral("gd")},
@@ -644,7 +629,7 @@ TEST_F(AnimalRecordTest, MorphFieldListsCompletesAndAddsMorphsOfTheCommonName)
     insert(QStringLiteral("morph"), {{QStringLiteral("CommonName"), QStringLiteral("Corn Snake")},
                                      {QStringLiteral("Morph"), QStringLiteral("Palmetto")}});
     setSetup(QStringLiteral("nextmorphcode"), QStringLiteral("12"));
-    addAnimal(QStringLiteral("A1"), {{QStringLiteral("CommonName"), ball}});
+    addAnimal(db, QStringLiteral("A1"), {{QStringLiteral("CommonName"), ball}});
     ASSERT_TRUE(record.refresh());
 
     EXPECT_EQ(record.morphList(), (QStringList{QStringLiteral("Pinstripe"), QStringLiteral("Pastel")}));

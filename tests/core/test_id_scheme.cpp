@@ -44,6 +44,7 @@ TEST(IdScheme, AcceptedIdIsComposedAndTheCounterAdvances)
         Workspace& ws = home.workspace();
         setSetup(ws.db(), c.prefix, c.next);
         ScriptedPrompter prompter;
+        prompter.watch(ws.db());
         prompter.queueAnswer(Prompter::Answer::Yes);
         const IdScheme::Result result = IdScheme::generate(ws, prompter);
         EXPECT_EQ(result.outcome, IdScheme::Outcome::Generated);
@@ -63,6 +64,7 @@ TEST(IdScheme, DecliningLeavesTheCounterAndAsksForAnId)
     Workspace& ws = home.workspace();
     setSetup(ws.db(), QStringLiteral("RB"), 17);
     ScriptedPrompter prompter;
+    prompter.watch(ws.db());
     prompter.queueAnswer(Prompter::Answer::No);
     EXPECT_EQ(IdScheme::generate(ws, prompter).outcome, IdScheme::Outcome::Declined);
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("You Must Enter a Unique ID for this animal in the ID field."));
@@ -77,6 +79,7 @@ TEST(IdScheme, SkipFlagAsksNothingAndLeavesTheCounter)
     setSetup(ws.db(), QStringLiteral("RB"), 17);
     ws.flags.skipIdPrompt = true;
     ScriptedPrompter prompter;
+    prompter.watch(ws.db());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(IdScheme::generate(ws, prompter).outcome, IdScheme::Outcome::Skipped);
     EXPECT_TRUE(prompter.shown().isEmpty());
@@ -89,6 +92,7 @@ TEST(IdScheme, CounterThatIsNoNumberGeneratesNothing)
     Workspace& ws = home.workspace();
     setSetup(ws.db(), QStringLiteral("RB"), QStringLiteral("x17"));
     ScriptedPrompter prompter;
+    prompter.watch(ws.db());
     prompter.queueAnswer(Prompter::Answer::Yes);
     EXPECT_EQ(IdScheme::generate(ws, prompter).outcome, IdScheme::Outcome::Failed);
     EXPECT_EQ(prompter.shown().last().kind, Prompter::Kind::Error);

@@ -3,19 +3,13 @@
 #include "scripted_prompter.h"
 #include "startup.h"
 #include "table_rows.h"
+#include "test_animals.h"
 #include "test_home.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-void addAnimal(Database& db, const char* id, const QVariant& species, const QVariant& inactive,
-               const QVariant& sold = QVariant())
-{
-    TableRows::insert(db, QStringLiteral("Master"),
-                      {{"Id", id}, {"Species", species}, {"Inactive", inactive}, {"Sold", sold}});
-}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -29,13 +23,16 @@ protected:
     void SetUp() override
     {
         Database& db = ws.db();
-        addAnimal(db, "P3", "Python regius", 0);
-        addAnimal(db, "B2", "Boa constrictor", QVariant());
-        addAnimal(db, "P1", "Python regius", QVariant(), 1);
-        addAnimal(db, "X1", QVariant(), 0);
-        addAnimal(db, "P2", "Python regius", 1);
-        addAnimal(db, "X0", QString(), QVariant());
-        addAnimal(db, "M1", "Morelia spilota", 1);
+        addAnimal(db, QStringLiteral("P3"), {{"Species", "Python regius"}, {"Inactive", 0}}, {}, SecondHalf::Missing);
+        addAnimal(db, QStringLiteral("B2"), {{"Species", "Boa constrictor"}, {"Inactive", QVariant()}}, {},
+                  SecondHalf::Missing);
+        addAnimal(db, QStringLiteral("P1"), {{"Species", "Python regius"}, {"Inactive", QVariant()}, {"Sold", 1}}, {},
+                  SecondHalf::Missing);
+        addAnimal(db, QStringLiteral("X1"), {{"Species", QVariant()}, {"Inactive", 0}}, {}, SecondHalf::Missing);
+        addAnimal(db, QStringLiteral("P2"), {{"Species", "Python regius"}, {"Inactive", 1}}, {}, SecondHalf::Missing);
+        addAnimal(db, QStringLiteral("X0"), {{"Species", QString()}, {"Inactive", QVariant()}}, {},
+                  SecondHalf::Missing);
+        addAnimal(db, QStringLiteral("M1"), {{"Species", "Morelia spilota"}, {"Inactive", 1}}, {}, SecondHalf::Missing);
     }
 
     QString treeFile() const { return home.dataDirectory() + QStringLiteral("tree.ini"); }
@@ -92,6 +89,7 @@ TEST_F(NavigationTreeTest, ClickingAnAnimalMakesItCurrentUnlessHiddenOrNotAnAnim
 TEST_F(NavigationTreeTest, FirstShowingOfTheMainWindowBuildsTheTree)
 {
     ScriptedPrompter prompter;
+    prompter.watch(ws.db());
     NullProgress progress;
     Startup startup(ws, prompter, progress);
     QString error;

@@ -20,6 +20,7 @@ struct Start
         , startup(ws, prompter, progress, home.programFolder())
     {
         ws.clock().setFixed(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        prompter.watch(ws.db());
     }
     bool prepare()
     {

@@ -31,6 +31,7 @@ QString counter(Database& db, const char* field)
 
 bool runChain(Workspace& ws, ScriptedPrompter& prompter, UpgradeChain::Phase phase, QString* error = nullptr)
 {
+    prompter.watch(ws.db());
     NullProgress progress;
     UpgradeChain chain(ws, prompter, progress);
     QString e;

@@ -1,9 +1,27 @@
 #include "scripted_prompter.h"
 
+#include "database.h"
+
 #include <gtest/gtest.h>
+
+void ScriptedPrompter::watch(const Database& db)
+{
+    if (!m_watched.contains(&db))
+        m_watched.append(&db);
+}
+
+void ScriptedPrompter::checkNoTransaction(const QString& text) const
+{
+    for (const Database* db : m_watched) {
+        if (db->inTransaction())
+            ADD_FAILURE() << "Shown while a transaction is open on " << db->fileName().toStdString() << ": "
+                          << text.toStdString();
+    }
+}
 
 Prompter::Answer ScriptedPrompter::ask(Kind kind, Buttons buttons, const QString& text)
 {
+    checkNoTransaction(text);
     m_shown.append({kind, buttons, text});
     if (buttons == Buttons::Ok)
         return Answer::Ok;
@@ -18,6 +36,7 @@ Prompter::Answer ScriptedPrompter::ask(Kind kind, Buttons buttons, const QString
 
 std::optional<QString> ScriptedPrompter::askText(const QString& title, const QString& label, const QString&)
 {
+    checkNoTransaction(label.isEmpty() ? title : label);
     m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label});
     if (m_texts.empty()) {
         ADD_FAILURE() << "Unexpected text question: " << label.toStdString();

@@ -2,10 +2,12 @@
 
 #include "activity_dialog.h"
 #include "activity_page.h"
+#include "gui_test.h"
 #include "main_window.h"
 #include "main_window_start.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
+#include "test_animals.h"
 #include "test_home.h"
 
 #include <QAction>
@@ -13,6 +15,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using GuiTest::child;
+using GuiTest::click;
+using GuiTest::openWindow;
+using GuiTest::openWindows;
 
 /**
  * The main window started on a fresh installation with feeder inventory tracking settled in zv.ini and a fixed
@@ -24,6 +31,7 @@ protected:
     explicit ActivityWindowTest(bool tracking = true)
         : ws((writeZvIni(home, tracking), home.programFolder())), window(ws, prompter, home.programFolder())
     {
+        prompter.watch(ws.db());
     }
 
     void SetUp() override
@@ -33,23 +41,6 @@ protected:
     }
 
     Database& db() { return ws.db(); }
-
-    void addAnimal(const QString& id, const QString& sex, const QString& species = QString(),
-                   const QString& commonName = QString(), const QString& morph = QString())
-    {
-        QVariantMap master{{QStringLiteral("Id"), id},
-                           {QStringLiteral("Name"), QStringLiteral("Name of ") + id},
-                           {QStringLiteral("Sex"), sex},
-                           {QStringLiteral("Inactive"), 0}};
-        if (!species.isEmpty())
-            master.insert(QStringLiteral("Species"), species);
-        if (!commonName.isEmpty())
-            master.insert(QStringLiteral("CommonName"), commonName);
-        if (!morph.isEmpty())
-            master.insert(QStringLiteral("Morph"), morph);
-        TableRows::insert(db(), QStringLiteral("Master"), master);
-        TableRows::insert(db(), QStringLiteral("Master2"), {{QStringLiteral("Id"), id}});
-    }
 
     void setStock(const QString& item, int onhand, double value)
     {
@@ -66,36 +57,7 @@ protected:
     }
     int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
 
-    void trigger(const char* name)
-    {
-        auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
-
-    template <typename T> T* child(QObject* parent, const char* name)
-    {
-        T* found = parent->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    /** A visible top-level window or dialog with the object name. */
-    static QWidget* openWindow(const char* name)
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String(name) && w->isVisible())
-                return w;
-        }
-        return nullptr;
-    }
-    static int openWindows(const char* name)
-    {
-        int n = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            n += w->objectName() == QLatin1String(name) && w->isVisible() ? 1 : 0;
-        return n;
-    }
+    void trigger(const char* name) { GuiTest::trigger(&window, name); }
 
     ActivityPage& page() { return *window.activityPage(); }
     ActivityDialog& dialog() { return *window.activityDialog(); }

@@ -41,13 +41,6 @@ protected:
     QString gridText(int row, int column) { return grid()->model()->index(row, column).data().toString(); }
     QString currentActivity() { return gridText(grid()->currentIndex().row(), ActivityTableModel::Activity); }
 
-    void click(QWidget* parent, const char* name)
-    {
-        auto* button = child<QAbstractButton>(parent, name);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isEnabled()) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     void retype(QWidget* parent, const char* name, const QString& text)
     {
         auto* edit = child<QLineEdit>(parent, name);
@@ -84,7 +77,7 @@ protected:
 
 TEST_F(ActivityPageTest, FeedQuickPostProposesTheLastMealAndStoresItWithItsCostAndStockDrawDown)
 {
-    addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
+    addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));
     // The latest feeding by stamp is the one proposed, whatever its event date.
     addRow(QStringLiteral("F1"), QStringLiteral("2026-12-06"), QStringLiteral("Feed"), QStringLiteral("08:00:00"),
            {{QStringLiteral("FoodType"), kMouse},
@@ -139,10 +132,12 @@ TEST_F(ActivityPageTest, FeedQuickPostProposesTheLastMealAndStoresItWithItsCostA
 
 TEST_F(ActivityPageTest, ClutchActivityCreatesTheClutchRecordAndShowsTheClutchDataTab)
 {
-    addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
-    addAnimal(QStringLiteral("M1"), QStringLiteral("M"), kBall, kBallName, QStringLiteral("Pastel"));
-    addAnimal(QStringLiteral("M2"), QStringLiteral("M"), QStringLiteral("Pantherophis guttatus"),
-              QStringLiteral("Corn Snake"), QStringLiteral("Amel"));
+    addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));
+    addAnimal(db(), QStringLiteral("M1"),
+              keptAnimal(QStringLiteral("M1"), QStringLiteral("M"), kBall, kBallName, QStringLiteral("Pastel")));
+    addAnimal(db(), QStringLiteral("M2"),
+              keptAnimal(QStringLiteral("M2"), QStringLiteral("M"), QStringLiteral("Pantherophis guttatus"),
+                         QStringLiteral("Corn Snake"), QStringLiteral("Amel")));
     TableRows::insert(db(), QStringLiteral("morph"),
                       {{QStringLiteral("CommonName"), kBallName},
                        {QStringLiteral("Morph"), QStringLiteral("Pastel")},
@@ -208,7 +203,7 @@ TEST_F(ActivityPageTest, ClutchActivityCreatesTheClutchRecordAndShowsTheClutchDa
 
 TEST_F(ActivityPageTest, BreedingFilterHidesAQuickPostedDefecationButStoresIt)
 {
-    addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
+    addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));
     addRow(QStringLiteral("F1"), QStringLiteral("2026-12-01"), QStringLiteral("Pairing"), QStringLiteral("09:00:00"));
     window.setCurrentAnimal(QStringLiteral("F1"));
     const QString marker = home.programFolder() + QStringLiteral("breedonly.ini");
@@ -240,7 +235,7 @@ protected:
 
 TEST_F(BreedingOnlyAtStartTest, SwitchFileChecksTheBoxAtStart)
 {
-    addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
+    addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));
     addRow(QStringLiteral("F1"), QStringLiteral("2026-12-01"), QStringLiteral("Defecate"), QStringLiteral("09:00:00"));
     addRow(QStringLiteral("F1"), QStringLiteral("2026-12-02"), QStringLiteral("Ovulation"), QStringLiteral("09:00:00"));
     window.setCurrentAnimal(QStringLiteral("F1"));
@@ -251,7 +246,7 @@ TEST_F(BreedingOnlyAtStartTest, SwitchFileChecksTheBoxAtStart)
 
 TEST_F(ActivityPageTest, RawEditAsksFirstAndPostEditLeavesTheStockAlone)
 {
-    addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
+    addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));
     addRow(QStringLiteral("F1"), QStringLiteral("2026-12-10"), QStringLiteral("Feed"), QStringLiteral("09:00:00"),
            {{QStringLiteral("FoodType"), kMouse},
             {QStringLiteral("FoodState"), QStringLiteral("FT")},
@@ -294,8 +289,8 @@ TEST_F(ActivityPageTest, RawEditAsksFirstAndPostEditLeavesTheStockAlone)
 
 TEST_F(ActivityPageTest, RefusedNamesAndCancelStoreNothing)
 {
-    addAnimal(QStringLiteral("M1"), QStringLiteral("M"), kBall, kBallName);
-    addAnimal(QStringLiteral("U1"), QStringLiteral("U"), kBall, kBallName);
+    addAnimal(db(), QStringLiteral("M1"), keptAnimal(QStringLiteral("M1"), QStringLiteral("M"), kBall, kBallName));
+    addAnimal(db(), QStringLiteral("U1"), keptAnimal(QStringLiteral("U1"), QStringLiteral("U"), kBall, kBallName));
     window.setCurrentAnimal(QStringLiteral("M1"));
 
     // "Pairing" on a male: the message, no dialog, no row.
@@ -326,7 +321,7 @@ TEST_F(ActivityPageTest, RefusedNamesAndCancelStoreNothing)
 
 TEST_F(ActivityPageTest, ColourRulesFollowTheSwitchAndTheTabShowsTheLastRow)
 {
-    addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
+    addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));
     addRow(QStringLiteral("F1"), QStringLiteral("2026-12-01"), QStringLiteral("Feed"), QStringLiteral("09:00:00"),
            {{QStringLiteral("Regurge"), 1}, {QStringLiteral("FoodRefused"), 1}});
     addRow(QStringLiteral("F1"), QStringLiteral("2026-12-02"), QStringLiteral("Shed"), QStringLiteral("09:00:00"));
@@ -362,7 +357,7 @@ TEST_F(ActivityPageTest, ColourRulesFollowTheSwitchAndTheTabShowsTheLastRow)
 
 TEST_F(ActivityPageTest, MeasurementByShortcutsNumberKeysAndEnglishConversion)
 {
-    addAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName);
+    addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));
     window.setCurrentAnimal(QStringLiteral("F1"));
     click(&page(), "quickPostMeasurementsButton");
     // Short cuts and the focus need the dialog to be the active window, which the test platform leaves to us.

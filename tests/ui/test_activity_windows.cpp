@@ -18,12 +18,6 @@ class ActivityWindowsTest : public ActivityWindowTest
 {
 protected:
     explicit ActivityWindowsTest(bool tracking = true) : ActivityWindowTest(tracking) {}
-    void click(QWidget* parent, const char* name)
-    {
-        auto* button = child<QPushButton>(parent, name);
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     void retype(QWidget* parent, const char* name, const QString& text)
     {
         auto* edit = child<QLineEdit>(parent, name);
@@ -160,7 +154,7 @@ TEST_F(UntrackedWindowsTest, FeederInventoryDoesNotOpenWithoutTracking)
 TEST_F(ActivityWindowsTest, BulkFeedingOfThreeAnimalsAtOneFiftyEach)
 {
     for (const char* id : {"C3", "A1", "B2", "D4"})
-        addAnimal(QString::fromLatin1(id), QStringLiteral("F"));
+        addAnimal(db(), QString::fromLatin1(id), keptAnimal(QString::fromLatin1(id), QStringLiteral("F")));
     setStock(kMouse, 10, 15.00);
     window.setCurrentAnimal(QStringLiteral("A1"));
 
@@ -218,6 +212,7 @@ TEST(ActivityStart, TrackingQuestionWhenZvIniNeverSettledIt)
                          {QStringLiteral("usadate"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")});
     Workspace ws(home.programFolder());
     ScriptedPrompter prompter;
+    prompter.watch(ws.db());
     MainWindow window(ws, prompter, home.programFolder());
     QString error;
     ASSERT_TRUE(window.initialize(&error)) << error.toStdString();

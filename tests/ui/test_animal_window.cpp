@@ -3,11 +3,14 @@
 #include "animal_record.h"
 #include "codes.h"
 #include "database.h"
+#include "gui_test.h"
 #include "main_window.h"
 #include "main_window_start.h"
 #include "photo_editor.h"
 #include "picture_view.h"
 #include "scripted_prompter.h"
+#include "table_rows.h"
+#include "test_animals.h"
 #include "test_home.h"
 
 #include <QAbstractButton>
@@ -80,24 +83,7 @@ void typeText(QWidget* widget, const QString& text)
 class AnimalWindowTest : public ::testing::Test
 {
 protected:
-    void insert(const QString& table, QVariantMap row)
-    {
-        QStringList columns;
-        for (const QString& c : row.keys())
-            columns << QStringLiteral("\"%1\"").arg(c);
-        ASSERT_TRUE(seed.exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                  .arg(table, columns.join(QLatin1Char(',')),
-                                       QStringList(row.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                              row.values()))
-            << table.toStdString();
-    }
-    void addAnimal(const QString& id, QVariantMap master = {}, QVariantMap master2 = {})
-    {
-        master.insert(QStringLiteral("Id"), id);
-        master2.insert(QStringLiteral("Id"), id);
-        insert(QStringLiteral("Master"), master);
-        insert(QStringLiteral("Master2"), master2);
-    }
+    void insert(const QString& table, const QVariantMap& row) { TableRows::insert(seed, table, row); }
     void addPhoto(const QString& id, const QString& stamp, const QColor& colour)
     {
         insert(QStringLiteral("Photos"),
@@ -119,25 +105,21 @@ protected:
         if (!QFile::exists(home.programFolder() + QStringLiteral("zv.ini")))
             writeZvIni(home, false);
         ws.clock().setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 42, 7)));
+        prompter.watch(ws.db());
         window = std::make_unique<MainWindow>(ws, prompter, home.programFolder());
         ASSERT_NO_FATAL_FAILURE(startMainWindow(*window));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    template <class T> T* child(const char* name)
-    {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <class T> T* child(const char* name) { return GuiTest::child<T>(window.get(), name); }
     QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
     QString shown(const char* name) { return edit(name)->text(); }
     QString label(const char* name) { return child<QLabel>(name)->text(); }
     bool enabled(const char* name) { return child<QWidget>(name)->isEnabled(); }
 
-    void trigger(const char* name) { child<QAction>(name)->trigger(); }
-    void click(const char* name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+    void trigger(const char* name) { GuiTest::trigger(window.get(), name); }
+    void click(const char* name) { GuiTest::click(window.get(), name); }
     /** A key as the keyboard gives it: to the widget with the focus. */
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -258,7 +240,7 @@ TEST_F(AnimalWindowTest, DatesAreShownAndTypedInTheEuropeanFormatWhenTheSettings
     TestHome::writeLines(
         home.programFolder() + QStringLiteral("zv.ini"),
         {QStringLiteral("eurodate"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("false")});
-    addAnimal(QStringLiteral("F"), {{"Sex", "F"}, {"DOB", "2026-03-04"}});
+    addAnimal(seed, QStringLiteral("F"), {{"Sex", "F"}, {"DOB", "2026-03-04"}});
     insert(QStringLiteral("Clutch"), {{"FemaleID", "F"}, {"ClutchID", "BP26-1*F"}, {"Date", "2026-05-01"}});
     start();
     EXPECT_FALSE(ws.usDateFormat);
@@ -324,9 +306,9 @@ TEST_F(AnimalWindowTest, TypedIdsAreRefusedWithAQuoteOrWhenTakenAndStoredWithThe
 
 TEST_F(AnimalWindowTest, NavigationKeysMoveThroughTheViewAndTheFiltersHideAnimals)
 {
-    addAnimal(QStringLiteral("A-1"), {{"Name", "Ada"}});
-    addAnimal(QStringLiteral("B-2"), {{"Name", "Bo"}, {"Sold", 1}}, {{"SoldPrice", 90}});
-    addAnimal(QStringLiteral("C-3"), {{"Name", "Cy"}, {"Dead", 1}});
+    addAnimal(seed, QStringLiteral("A-1"), {{"Name", "Ada"}});
+    addAnimal(seed, QStringLiteral("B-2"), {{"Name", "Bo"}, {"Sold", 1}}, {{"SoldPrice", 90}});
+    addAnimal(seed, QStringLiteral("C-3"), {{"Name", "Cy"}, {"Dead", 1}});
     start();
     EXPECT_EQ(shown("idEdit"), QStringLiteral("A-1"));
     EXPECT_FALSE(enabled("navPrior"));
@@ -380,7 +362,7 @@ TEST_F(AnimalWindowTest, MorphFieldCompletesTypingAndAddsANewMorphOnLeaving)
 {
     for (const char* morph : {"Pastel", "Piebald", "Pinstripe"})
         insert(QStringLiteral("morph"), {{"CommonName", "Ball Python"}, {"Morph", morph}, {"Code", "00001"}});
-    addAnimal(QStringLiteral("BP-1"), {{"CommonName", "Ball Python"}});
+    addAnimal(seed, QStringLiteral("BP-1"), {{"CommonName", "Ball Python"}});
     start();
 
     // While browsing, the field takes no typing and opens no list.
@@ -424,11 +406,11 @@ TEST_F(AnimalWindowTest, MorphFieldCompletesTypingAndAddsANewMorphOnLeaving)
 
 TEST_F(AnimalWindowTest, GenealogyLabelsHistoryAndCodeFollowTheCurrentAnimal)
 {
-    addAnimal(QStringLiteral("D"), {{"Morph", "Pied"}});
-    addAnimal(QStringLiteral("GS"), {{"Morph", "Clown"}});
-    addAnimal(QStringLiteral("K"), {{"SireID", "S"}, {"DamID", "D"}, {"Sex", "F"}},
+    addAnimal(seed, QStringLiteral("D"), {{"Morph", "Pied"}});
+    addAnimal(seed, QStringLiteral("GS"), {{"Morph", "Clown"}});
+    addAnimal(seed, QStringLiteral("K"), {{"SireID", "S"}, {"DamID", "D"}, {"Sex", "F"}},
               {{"GrandSireID", "GS"}, {"DGrandDamID", "nobody"}});
-    addAnimal(QStringLiteral("S"), {{"Morph", "Albino"}, {"Sex", "M"}});
+    addAnimal(seed, QStringLiteral("S"), {{"Morph", "Albino"}, {"Sex", "M"}});
     insert(QStringLiteral("mastercodes"), {{"Id", "K"}, {"Code", "000000042"}});
     insert(QStringLiteral("Clutch"),
            {{"FemaleID", "K"}, {"MaleID", "S"}, {"ClutchID", "BP26-2*K"}, {"Date", "2026-06-02"}});
@@ -484,7 +466,7 @@ TEST_F(AnimalWindowTest, GenealogyLabelsHistoryAndCodeFollowTheCurrentAnimal)
 
 TEST_F(AnimalWindowTest, PhotosTabSetsTheFirstPictureShownOnTheGeneralTab)
 {
-    addAnimal(QStringLiteral("A"));
+    addAnimal(seed, QStringLiteral("A"));
     addPhoto(QStringLiteral("A"), QStringLiteral("20260101100000"), Qt::red);
     addPhoto(QStringLiteral("A"), QStringLiteral("20260202100000"), Qt::blue);
     start();
@@ -531,7 +513,7 @@ TEST_F(AnimalWindowTest, PhotosTabSetsTheFirstPictureShownOnTheGeneralTab)
 
 TEST_F(AnimalWindowTest, PhotoEditorStoresLoadedPicturesAndRefusesEmptyAndUnreadableOnes)
 {
-    addAnimal(QStringLiteral("A"));
+    addAnimal(seed, QStringLiteral("A"));
     start();
     child<QTabWidget>("tabs")->setCurrentIndex(4);
     click("editPhotosButton");
@@ -599,7 +581,7 @@ TEST_F(AnimalWindowTest, PhotoEditorStoresLoadedPicturesAndRefusesEmptyAndUnread
 
 TEST_F(AnimalWindowTest, ClosingAsksToSavePendingEdits)
 {
-    addAnimal(QStringLiteral("A"), {{"Name", "Old"}});
+    addAnimal(seed, QStringLiteral("A"), {{"Name", "Old"}});
     start();
     press(Qt::Key_E, Qt::ControlModifier);
     typeInto("nameEdit", QStringLiteral("-No"), false);
@@ -644,7 +626,7 @@ TEST_F(AnimalWindowTest, CommandsCarryTheirCaptionsAndShortCutsAndHelpOpensTheCo
     TestHome::writeLines(
         home.programFolder() + QStringLiteral("links.ini"),
         {QStringLiteral("https://help.example.org/vexlo"), QStringLiteral("https://forum.example.org/")});
-    addAnimal(QStringLiteral("A"));
+    addAnimal(seed, QStringLiteral("A"));
     start();
 
     const struct

@@ -6,6 +6,7 @@
 #include "progress.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
+#include "test_animals.h"
 #include "test_home.h"
 
 #include <QAbstractItemModel>
@@ -19,18 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void addAnimal(Database& db, const QString& id, const QString& name, const QString& sex, const QString& species,
-               bool secondHalf)
-{
-    TableRows::insert(db, QStringLiteral("Master"),
-                      {{QStringLiteral("Id"), id},
-                       {QStringLiteral("Name"), name},
-                       {QStringLiteral("Sex"), sex},
-                       {QStringLiteral("Species"), species}});
-    if (secondHalf)
-        TableRows::insert(db, QStringLiteral("Master2"), {{QStringLiteral("Id"), id}});
-}
 
 QStringList gridIds(QTableView* grid)
 {
@@ -46,11 +35,23 @@ TEST(FindWindow, FiltersSearchesAndChoosesAnAnimal)
 {
     TestHome home;
     Workspace& ws = home.workspace();
-    addAnimal(ws.db(), QStringLiteral("F2"), QStringLiteral("Zelda"), QStringLiteral("F"), QStringLiteral("Python regius"), true);
-    addAnimal(ws.db(), QStringLiteral("M1"), QStringLiteral("Atlas"), QStringLiteral("M"), QStringLiteral("Python regius"), true);
-    addAnimal(ws.db(), QStringLiteral("F1"), QStringLiteral("Bella"), QStringLiteral("F"), QStringLiteral("Boa constrictor"), false);
+    addAnimal(ws.db(), QStringLiteral("F2"),
+              {{"Name", QStringLiteral("Zelda")},
+               {"Sex", QStringLiteral("F")},
+               {"Species", QStringLiteral("Python regius")}});
+    addAnimal(ws.db(), QStringLiteral("M1"),
+              {{"Name", QStringLiteral("Atlas")},
+               {"Sex", QStringLiteral("M")},
+               {"Species", QStringLiteral("Python regius")}});
+    addAnimal(ws.db(), QStringLiteral("F1"),
+              {{"Name", QStringLiteral("Bella")},
+               {"Sex", QStringLiteral("F")},
+               {"Species", QStringLiteral("Boa constrictor")}},
+              {}, SecondHalf::Missing);
 
     ScriptedPrompter prompter;
+
+    prompter.watch(ws.db());
     FindWindow find(ws, prompter);
     find.open();
     auto* grid = find.findChild<QTableView*>(QStringLiteral("findGrid"));
@@ -91,8 +92,9 @@ TEST(NewIdWindow, RefusesQuotesAndChangesTheIdOnOk)
 {
     TestHome home;
     Workspace& ws = home.workspace();
-    addAnimal(ws.db(), QStringLiteral("OLD"), QStringLiteral("Nyx"), QStringLiteral("F"), QString(), true);
+    addAnimal(ws.db(), QStringLiteral("OLD"), {{"Name", QStringLiteral("Nyx")}, {"Sex", QStringLiteral("F")}});
     ScriptedPrompter prompter;
+    prompter.watch(ws.db());
     NullProgress progress;
     AnimalIdChange change(ws, prompter, progress);
     NewIdWindow window(change, QStringLiteral("OLD"));
@@ -116,8 +118,9 @@ TEST(NavigationTreeWindow, ShowsSpeciesGroupsAndJumpsToAnimals)
 {
     TestHome home;
     Workspace& ws = home.workspace();
-    addAnimal(ws.db(), QStringLiteral("B1"), QString(), QStringLiteral("F"), QStringLiteral("Boa constrictor"), true);
-    addAnimal(ws.db(), QStringLiteral("X1"), QString(), QStringLiteral("M"), QString(), true);
+    addAnimal(ws.db(), QStringLiteral("B1"),
+              {{"Sex", QStringLiteral("F")}, {"Species", QStringLiteral("Boa constrictor")}});
+    addAnimal(ws.db(), QStringLiteral("X1"), {{"Sex", QStringLiteral("M")}});
     ASSERT_TRUE(NavigationTree(ws).build());
     NavigationTreeWindow window(ws);
     window.show();

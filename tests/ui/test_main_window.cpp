@@ -1,4 +1,5 @@
 #include "about_window.h"
+#include "gui_test.h"
 #include "main_window.h"
 #include "main_window_start.h"
 #include "scripted_prompter.h"
@@ -28,14 +29,10 @@ struct Running
         : ws((writeZvIni(home, false), home.programFolder()))
         , window(ws, prompter, home.programFolder())
     {
+        prompter.watch(ws.db());
     }
     void start() { startMainWindow(window); }
-    void trigger(const char* name)
-    {
-        auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
+    void trigger(const char* name) { GuiTest::trigger(&window, name); }
 
     Workspace ws;
     ScriptedPrompter prompter;

@@ -3,6 +3,7 @@
 #include "main_window_start.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
+#include "test_animals.h"
 #include "test_home.h"
 
 #include <QAction>
@@ -26,15 +27,13 @@ protected:
     void SetUp() override
     {
         Workspace& seed = home.workspace();
-        for (const char* id : {"A1", "B2", "C3"}) {
-            TableRows::insert(seed.db(), QStringLiteral("Master"),
-                              {{"Id", QString::fromLatin1(id)}, {"Name", QStringLiteral("Snake %1").arg(id)}});
-            TableRows::insert(seed.db(), QStringLiteral("Master2"), {{"Id", QString::fromLatin1(id)}});
-        }
+        for (const char* id : {"A1", "B2", "C3"})
+            addAnimal(seed.db(), QString::fromLatin1(id), {{"Name", QStringLiteral("Snake %1").arg(id)}});
         writeZvIni(home, false);
     }
     void start()
     {
+        prompter.watch(ws.db());
         window = std::make_unique<MainWindow>(ws, prompter, home.programFolder());
         startMainWindow(*window);
     }

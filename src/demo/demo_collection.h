@@ -15,7 +15,9 @@ namespace DemoCollection {
 
 /**
  * Makes a new installation in the folder, opens it in the workspace and fills it. Refuses a folder that already
- * holds a data directory. When filling fails, the new installation is left empty and error says so.
+ * holds a data directory. When filling fails, the new installation is left empty and error says so. The demo keeps
+ * feeder stock, so the program folder's `zv.ini` records feeder inventory tracking as on, unless the keeper has
+ * already answered the question.
  */
 bool create(Workspace& workspace, const QString& installationPath, QString* error);
 

@@ -6,6 +6,7 @@
 #include "activity_vocabulary.h"
 #include "codes.h"
 #include "date_text.h"
+#include "demo_rows.h"
 #include "feeder_inventory.h"
 #include "food_item_list.h"
 #include "number_text.h"
@@ -1044,8 +1045,8 @@ bool fill(Workspace& ws, QString* error, Summary* summary)
         // Logged the same evening, one after another: the stamps of a day differ and keep the day's order.
         sameDay = row.date == day ? sameDay + 1 : 0;
         day = row.date;
-        ws.clock().setFixed(QDateTime(day, QTime(19, 5)).addSecs(sameDay * 17 + seconds.bounded(14)));
-        if (!store.insert(row, error))
+        const QDateTime logged = QDateTime(day, QTime(19, 5)).addSecs(sameDay * 17 + seconds.bounded(14));
+        if (!DemoRows::insertActivity(ws, store, row, logged, error))
             return false;
         ++done.activities;
     }

@@ -1,10 +1,11 @@
 #include "demo_collection.h"
 
 #include "builtin_lists.h"
-#include "codes.h"
 #include "database.h"
 #include "date_text.h"
+#include "demo_rows.h"
 #include "installation.h"
+#include "settings_files.h"
 #include "workspace.h"
 
 #include <QBuffer>
@@ -236,11 +237,7 @@ bool insertMorphs(Database& db, QString* error)
             if (text(b.commonName) == pair.first && text(b.morph) == pair.second && b.expression)
                 expression = text(b.expression);
         }
-        const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Shared, error);
-        if (!code)
-            return false;
-        if (!db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph, Expression, Code) VALUES (?, ?, ?, ?)"),
-                     {pair.first, pair.second, orNull(expression), *code}, error))
+        if (!DemoRows::insertMorph(db, pair.first, pair.second, orNull(expression), error))
             return false;
     }
     return true;
@@ -388,36 +385,33 @@ bool fill(Workspace& ws, QString* error)
         const QDate out = date(a.out);
         const bool sold = a.fate == Fate::Sold;
         const bool dead = a.fate == Fate::Dead;
-        if (!db.exec(
-                QStringLiteral(
-                    "INSERT INTO Master (Id, Name, Species, CommonName, Locality, Morph, Sex, DOB, DateIn, Source, "
-                    "Notes, DamName, SireName, DamID, SireID, Cost, Sold, Dead, Inactive, Market, location, "
-                    "origin, soldto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {r.id,
-                 r.name,
-                 QString::fromUtf8(species->species),
-                 QString::fromUtf8(species->commonName),
-                 orNull(text(a.locality)),
-                 r.morph,
-                 QString(QLatin1Char(a.sex)),
-                 DateText::stored(born),
-                 DateText::stored(in),
-                 r.source,
-                 orNull(text(a.notes)),
-                 orNull(dam.name),
-                 orNull(sire.name),
-                 orNull(dam.id),
-                 orNull(sire.id),
-                 orNull(a.cost),
-                 sold ? 1 : 0,
-                 dead ? 1 : 0,
-                 a.fate == Fate::Inactive ? 1 : 0,
-                 orNull(a.market),
-                 QStringLiteral("Reptile room"),
-                 QStringLiteral("Captive Bred"),
-                 orNull(text(a.soldTo))},
-                error))
-            return false;
+        const QVariantMap master =
+            DemoRows::fields({"Id",     "Name",   "Species",  "CommonName", "Locality", "Morph",  "Sex",    "DOB",
+                              "DateIn", "Source", "Notes",    "DamName",    "SireName", "DamID",  "SireID", "Cost",
+                              "Sold",   "Dead",   "Inactive", "Market",     "location", "origin", "soldto"},
+                             {r.id,
+                              r.name,
+                              QString::fromUtf8(species->species),
+                              QString::fromUtf8(species->commonName),
+                              orNull(text(a.locality)),
+                              r.morph,
+                              QString(QLatin1Char(a.sex)),
+                              DateText::stored(born),
+                              DateText::stored(in),
+                              r.source,
+                              orNull(text(a.notes)),
+                              orNull(dam.name),
+                              orNull(sire.name),
+                              orNull(dam.id),
+                              orNull(sire.id),
+                              orNull(a.cost),
+                              sold ? 1 : 0,
+                              dead ? 1 : 0,
+                              a.fate == Fate::Inactive ? 1 : 0,
+                              orNull(a.market),
+                              QStringLiteral("Reptile room"),
+                              QStringLiteral("Captive Bred"),
+                              orNull(text(a.soldTo))});
 
         const Record* ss = sire.record;
         const Record* dd = dam.record;
@@ -425,42 +419,44 @@ bool fill(Workspace& ws, QString* error)
             return rec ? orNull(rec->*field) : QVariant();
         };
         const int incubation = species->incubationDays;
-        if (!db.exec(QStringLiteral(
-                         "INSERT INTO Master2 (Id, DateOut, DOD, SoldPrice, Siresource, Damsource, GrandSireID, "
-                         "GrandSireName, GrandSireSource, GrandDamID, GrandDamName, GrandDamSource, AskingPrice, "
-                         "FeedingInterval, MicroChipID, DGrandDamID, DGrandSireID, DGrandDamName, DGrandSireName, "
-                         "DGrandDamSource, DGrandSireSource, IncubationType, IncubationDuration, Hatchweight) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {r.id,
-                      orNull(DateText::stored(out)),
-                      dead ? QVariant(DateText::stored(out)) : QVariant(),
-                      sold ? QVariant(a.soldPrice) : QVariant(),
-                      orNull(sire.source),
-                      orNull(dam.source),
-                      from(ss, &Record::sireId),
-                      from(ss, &Record::sireName),
-                      from(ss, &Record::sireSource),
-                      from(ss, &Record::damId),
-                      from(ss, &Record::damName),
-                      from(ss, &Record::damSource),
-                      orNull(a.asking),
-                      a.feedingInterval,
-                      orNull(text(a.microchip)),
-                      from(dd, &Record::damId),
-                      from(dd, &Record::sireId),
-                      from(dd, &Record::damName),
-                      from(dd, &Record::sireName),
-                      from(dd, &Record::damSource),
-                      from(dd, &Record::sireSource),
-                      bredHere ? QVariant(incubation > 0 ? QStringLiteral("Artificial") : QStringLiteral("Maternal"))
-                               : QVariant(),
-                      bredHere && incubation > 0 ? QVariant(incubation + number % 4) : QVariant(),
-                      bredHere ? QVariant(hatchWeight(text(a.commonName))) : QVariant()},
-                     error))
-            return false;
-
-        const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Animal, error);
-        if (!code || !db.exec(QStringLiteral("INSERT INTO mastercodes (Code, Id) VALUES (?, ?)"), {*code, r.id}, error))
+        const QVariantMap master2 = DemoRows::fields(
+            {"DateOut",         "DOD",
+             "SoldPrice",       "Siresource",
+             "Damsource",       "GrandSireID",
+             "GrandSireName",   "GrandSireSource",
+             "GrandDamID",      "GrandDamName",
+             "GrandDamSource",  "AskingPrice",
+             "FeedingInterval", "MicroChipID",
+             "DGrandDamID",     "DGrandSireID",
+             "DGrandDamName",   "DGrandSireName",
+             "DGrandDamSource", "DGrandSireSource",
+             "IncubationType",  "IncubationDuration",
+             "Hatchweight"},
+            {orNull(DateText::stored(out)),
+             dead ? QVariant(DateText::stored(out)) : QVariant(),
+             sold ? QVariant(a.soldPrice) : QVariant(),
+             orNull(sire.source),
+             orNull(dam.source),
+             from(ss, &Record::sireId),
+             from(ss, &Record::sireName),
+             from(ss, &Record::sireSource),
+             from(ss, &Record::damId),
+             from(ss, &Record::damName),
+             from(ss, &Record::damSource),
+             orNull(a.asking),
+             a.feedingInterval,
+             orNull(text(a.microchip)),
+             from(dd, &Record::damId),
+             from(dd, &Record::sireId),
+             from(dd, &Record::damName),
+             from(dd, &Record::sireName),
+             from(dd, &Record::damSource),
+             from(dd, &Record::sireSource),
+             bredHere ? QVariant(incubation > 0 ? QStringLiteral("Artificial") : QStringLiteral("Maternal"))
+                      : QVariant(),
+             bredHere && incubation > 0 ? QVariant(incubation + number % 4) : QVariant(),
+             bredHere ? QVariant(hatchWeight(text(a.commonName))) : QVariant()});
+        if (!DemoRows::insertAnimal(db, master, master2, error))
             return false;
 
         for (int photo = 0; photo < a.photos; ++photo) {
@@ -495,6 +491,19 @@ bool create(Workspace& ws, const QString& installationPath, QString* error)
                          .arg(path, reason);
         return false;
     }
+    // Settled here, so that the first start opens on the collection instead of asking.
+    ZvIni zv = ZvIni::load(ws.files());
+    if (zv.isBlank(4)) {
+        zv.setLine(4, QStringLiteral("true"));
+        if (!QDir().mkpath(ws.programFolder())) {
+            if (error)
+                *error = QStringLiteral("Cannot make the program folder %1.").arg(ws.programFolder());
+            return false;
+        }
+        if (!zv.save(ws.files(), error))
+            return false;
+    }
+    ws.feederTracking = zv.feederTrackingOn();
     return true;
 }
 

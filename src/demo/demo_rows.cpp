@@ -1,0 +1,71 @@
+#include "demo_rows.h"
+
+#include "activity_store.h"
+#include "codes.h"
+#include "database.h"
+#include "schema.h"
+#include "workspace.h"
+
+namespace DemoRows {
+namespace {
+
+/** Inserts one row of a table of the data model; booleans not given are stored as 0. */
+bool insertRow(Database& db, const QString& table, QVariantMap values, QString* error)
+{
+    const Schema::Table* t = Schema::table(table);
+    for (const Schema::Field& f : t->fields) {
+        if (f.type == Schema::FieldType::Boolean && values.value(f.name).isNull())
+            values.insert(f.name, 0);
+    }
+    QStringList names;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!t->field(it.key())) {
+            if (error)
+                *error = QStringLiteral("%1 has no field %2.").arg(t->name, it.key());
+            return false;
+        }
+        names << it.key();
+    }
+    return db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(t->name, names.join(QStringLiteral(", ")),
+                            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                   values.values(), error);
+}
+
+} // namespace
+
+QVariantMap fields(const QStringList& names, const QVariantList& values)
+{
+    QVariantMap map;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        map.insert(names.at(i), values.value(i));
+    return map;
+}
+
+bool insertMorph(Database& db, const QString& commonName, const QString& morph, const QVariant& expression,
+                 QString* error)
+{
+    const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Shared, error);
+    return code &&
+           db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph, Expression, Code) VALUES (?, ?, ?, ?)"),
+                   {commonName, morph, expression, *code}, error);
+}
+
+bool insertAnimal(Database& db, const QVariantMap& master, QVariantMap master2, QString* error)
+{
+    const QVariant id = master.value(QStringLiteral("Id"));
+    master2.insert(QStringLiteral("Id"), id);
+    if (!insertRow(db, QStringLiteral("Master"), master, error) ||
+        !insertRow(db, QStringLiteral("Master2"), master2, error))
+        return false;
+    const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Animal, error);
+    return code && db.exec(QStringLiteral("INSERT INTO mastercodes (Code, Id) VALUES (?, ?)"), {*code, id}, error);
+}
+
+bool insertActivity(Workspace& ws, ActivityStore& store, ActivityRow& row, const QDateTime& loggedAt, QString* error)
+{
+    ws.clock().setFixed(loggedAt);
+    return store.insert(row, error);
+}
+
+} // namespace DemoRows
