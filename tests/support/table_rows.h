@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "qt_printers.h"
 
 #include <QStringList>
 #include <QVariantMap>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qt_printers.h"
 #include "workspace.h"
 
 #include <QStringList>

@@ -1,0 +1,229 @@
+#include "pick_list.h"
+
+#include "database.h"
+#include "date_text.h"
+#include "progress.h"
+#include "workspace.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+
+const QString kFeed = QStringLiteral("Feed");
+const QString kOpaque = QStringLiteral("Opaque");
+const QString kShed = QStringLiteral("Shed");
+
+struct Animal
+{
+    QString id;
+    QString name;
+    QString species;
+    QVariant interval;
+};
+
+struct PickRow
+{
+    const Animal* animal;
+    QDate fed;
+    QVariant type;
+    QVariant state;
+    QVariant quantity;
+    qint64 dayDiff;
+    QVariant blue;
+};
+
+// A feeding counts when neither Regurge nor FoodRefused holds a value other than false; an empty flag does not
+// count as false here.
+bool isCounted(const QSqlQuery& q)
+{
+    auto storedFalse = [&](int column) {
+        const QVariant v = q.value(column);
+        return !v.isNull() && !v.toString().isEmpty() && !v.toBool();
+    };
+    return q.value(0).toString() == kFeed && storedFalse(5) && storedFalse(6);
+}
+
+} // namespace
+
+PickList::PickList(Workspace& workspace, Progress& progress) : m_ws(workspace), m_progress(progress) {}
+
+bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, QString* error)
+{
+    Database& db = m_ws.db();
+    const QDateTime now = m_ws.clock().now();
+    const QDate today = now.date();
+
+    // The animals the main window shows, in its order, with what decides whether each is fed at all.
+    QString sql = QStringLiteral(
+        "SELECT Master.Id, Master.Name, Master.Species, Master2.FeedingInterval, Master2.DOD, Master2.DateOut, "
+        "Master.Inactive, Master2.Id FROM Master LEFT JOIN Master2 ON Master2.Id = Master.Id");
+    const QString filter = m_ws.filter.sqlCondition();
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter;
+    sql += QStringLiteral(" ORDER BY Master.Id");
+    QList<Animal> animals;
+    QList<bool> eligible;
+    {
+        QSqlQuery q;
+        if (!db.select(q, sql, {}, error))
+            return false;
+        QString previous;
+        bool first = true;
+        while (q.next()) {
+            const QString id = q.value(0).toString();
+            // A second Master2 row of one animal must not walk it twice.
+            if (!first && id == previous)
+                continue;
+            first = false;
+            previous = id;
+            auto empty = [&](int column) { return q.value(column).isNull() || q.value(column).toString().isEmpty(); };
+            animals.append({id, q.value(1).toString(), q.value(2).toString(), q.value(3)});
+            eligible.append(empty(4) && empty(5) && !q.value(6).toBool() && !empty(3));
+        }
+    }
+
+    // Each animal's feeding, opaque and shed rows from the latest back, through the (Id, Stamp) key: the walk stops
+    // as soon as the list has what it needs.
+    const QString rowsSql =
+        kind == Kind::Daily
+            ? QStringLiteral("SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp "
+                             "FROM Activity WHERE Id = ? AND Activity IN (?, ?, ?) ORDER BY Stamp DESC")
+            : QStringLiteral("SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp "
+                             "FROM Activity WHERE Id = ? AND Activity = ? ORDER BY Stamp DESC");
+    QSqlQuery q = db.query();
+    q.setForwardOnly(true);
+    if (!q.prepare(rowsSql)) {
+        if (error)
+            *error = Database::errorText(q);
+        return false;
+    }
+
+    QList<PickRow> rows;
+    m_progress.start(0, int(animals.size()));
+    for (qsizetype i = 0; i < animals.size(); ++i) {
+        m_progress.setValue(int(i + 1));
+        if (!eligible.at(i))
+            continue;
+        const Animal& animal = animals.at(i);
+        q.addBindValue(animal.id);
+        q.addBindValue(kFeed);
+        if (kind == Kind::Daily) {
+            q.addBindValue(kOpaque);
+            q.addBindValue(kShed);
+        }
+        if (!q.exec()) {
+            m_progress.finish();
+            if (error)
+                *error = Database::errorText(q);
+            return false;
+        }
+        bool latest = true;
+        bool shedSeen = false;
+        QDate fixed;
+        while (q.next()) {
+            const QString activity = q.value(0).toString();
+            if (kind == Kind::Daily && latest) {
+                // An animal whose latest row is an opaque is in shed and is not fed.
+                if (activity == kOpaque)
+                    break;
+                shedSeen = activity == kShed;
+            }
+            latest = false;
+            if (isCounted(q)) {
+                const QDate fed = DateText::fromStored(q.value(1).toString());
+                if (!fed.isValid()) {
+                    if (error)
+                        *error = QStringLiteral("The feeding of %1 stored at %2 has no valid date; the pick list was "
+                                                "not made.")
+                                     .arg(animal.id, q.value(7).toString());
+                    q.finish();
+                    m_progress.finish();
+                    return false;
+                }
+                if (!fixed.isValid())
+                    fixed = fed;
+                else if (fed != fixed)
+                    break;
+                PickRow row{&animal, fixed, q.value(2), q.value(3), q.value(4), 0, QVariant()};
+                switch (kind) {
+                case Kind::Daily:
+                    if (row.quantity.isNull() || row.quantity.toString().isEmpty() || row.quantity.toLongLong() == 0)
+                        row.quantity = 1;
+                    row.dayDiff = fixed.daysTo(today);
+                    row.blue = 0;
+                    break;
+                case Kind::Future:
+                    row.dayDiff = fixed.daysTo(processingDate);
+                    break;
+                case Kind::Problem: {
+                    // From midnight of the feeding day up to this moment, rounded: after midday one more.
+                    const double days = QDateTime(fixed, QTime(0, 0)).msecsTo(now) / 86400000.0;
+                    row.dayDiff = qint64(std::llround(days));
+                    break;
+                }
+                }
+                rows.append(row);
+            }
+            if (kind == Kind::Daily && !shedSeen) {
+                if (activity == kOpaque)
+                    break;
+                if (activity == kShed)
+                    shedSeen = true;
+            }
+        }
+        q.finish();
+    }
+    m_progress.finish();
+
+    Transaction tx(db, Transaction::Mode::Immediate);
+    QString failure = tx.error();
+    bool ok = tx.isActive() && db.exec(QStringLiteral("DELETE FROM feedpick"), {}, &failure);
+    if (ok) {
+        QSqlQuery insert = db.query();
+        ok = insert.prepare(QStringLiteral("INSERT INTO feedpick (Id, Name, Species, Ldate, Ftype, Fstate, Fqty, "
+                                           "Interval, Daydiff, blue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (qsizetype i = 0; ok && i < rows.size(); ++i) {
+            const PickRow& r = rows.at(i);
+            const QVariantList values{r.animal->id, r.animal->name, r.animal->species, DateText::stored(r.fed),
+                                      r.type,       r.state,        r.quantity,        r.animal->interval,
+                                      r.dayDiff,    r.blue};
+            for (const QVariant& v : values)
+                insert.addBindValue(v);
+            ok = insert.exec();
+        }
+        if (!ok)
+            failure = Database::errorText(insert);
+    }
+    ok = ok && tx.commit(&failure);
+    if (!ok) {
+        tx.rollback();
+        if (error)
+            *error = failure;
+        return false;
+    }
+    if (result) {
+        result->animals = int(animals.size());
+        result->rows = int(rows.size());
+        result->pickDate = kind == Kind::Future ? QDateTime(processingDate, now.time()) : now;
+    }
+    return true;
+}
+
+QString PickList::reportFile(Kind kind)
+{
+    return kind == Kind::Problem ? QStringLiteral("picklist2.rpt") : QStringLiteral("picklistnew.rpt");
+}
+
+QString PickList::reportTitle(Kind kind, const QDateTime& pickDate, bool usDateFormat)
+{
+    if (kind == Kind::Problem)
+        return {};
+    return QStringLiteral("Pick List Date is: ") + DateText::display(pickDate.date(), usDateFormat) + QLatin1Char(' ') +
+           pickDate.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString PickList::settingsTitle(Kind kind)
+{
+    return kind == Kind::Daily ? QStringLiteral("Activity and Financial Reports") : QString();
+}
