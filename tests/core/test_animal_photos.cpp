@@ -1,7 +1,8 @@
 #include "animal_photos.h"
 #include "database.h"
-#include "schema.h"
+#include "progress.h"
 #include "scripted_prompter.h"
+#include "startup.h"
 #include "test_home.h"
 
 #include <QBuffer>
@@ -229,17 +230,21 @@ TEST_F(AnimalPhotosTest, SharedStampsOfOlderDataAreSeparatedSoTheUniqueIndexCanB
     addPhoto(QStringLiteral("B"), QStringLiteral("20260505050505"), Qt::blue);
     addPhoto(QStringLiteral("C"), QStringLiteral("20260505050505"), Qt::blue);
 
+    // The start-up separates them before it makes every index of the current layout.
+    TestHome::writeLines(home.programFolder() + QStringLiteral("zv.ini"), {"usadate", " ", " ", "false"});
+    Workspace started(home.programFolder());
+    ScriptedPrompter startPrompter;
+    NullProgress progress;
+    Startup startup(started, startPrompter, progress, home.programFolder());
     QString error;
-    ASSERT_TRUE(AnimalPhotos::separateSharedStamps(db, &error)) << error.toStdString();
+    ASSERT_TRUE(startup.prepare(&error)) << error.toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT Id || ' ' || Stamp FROM Photos ORDER BY rowid")),
               (QStringList{"Ñandú 'A' 0000*20260101000000", "Ñandú 'A' 20260101000002", "Ñandú 'A' 20260101000001",
                            "B 20260505050505", "B 20260505050506", "B 20260505050507", "C 20260505050505"}));
     // The first in table order keeps the stamp and so stays the shown picture.
     EXPECT_GT(qRed(photos.defaultPicture(id).pixel(5, 5)), 150);
-    for (const Schema::Table& t : Schema::tables()) {
-        for (const QString& sql : Schema::createIndexSql(t))
-            ASSERT_TRUE(db.exec(sql, {}, &error)) << error.toStdString();
-    }
+    EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Photos (Id, Stamp) VALUES ('C', '20260505050505')")))
+        << "the unique index is there";
     EXPECT_TRUE(AnimalPhotos::separateSharedStamps(db, &error));
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
