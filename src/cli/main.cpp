@@ -1,3 +1,4 @@
+#include "animal_photos.h"
 #include "cli_prompter.h"
 #include "demo_collection.h"
 #include "demo_history.h"
@@ -75,6 +76,8 @@ int commandUpgrade(Workspace& ws, CliPrompter& prompter, const QString& path)
     CliProgress progress;
     UpgradeChain chain(ws, prompter, progress);
     if (!chain.run(UpgradeChain::Phase::All, &error))
+        return failWith(error);
+    if (!AnimalPhotos::separateSharedStamps(ws.db(), &error))
         return failWith(error);
     for (const Schema::Table& t : Schema::tables()) {
         for (const QString& sql : Schema::createIndexSql(t)) {

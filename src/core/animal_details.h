@@ -40,4 +40,19 @@ enum LineageLabel { Sire, Dam, SiresSire, DamsSire, SiresDam, DamsDam, LineageLa
  */
 std::array<QString, LineageLabelCount> lineageMorphs(Database& db, const AnimalValues& values);
 
+/**
+ * The slim header above the tabs: the animal's ID, name, species (with its common name), morph and sex, the empty
+ * ones left out. "New animal" while a new animal has no ID yet; empty when there is no animal at all.
+ */
+QString header(const AnimalValues& values, bool newAnimal);
+
+/** The word for a stored sex: "Male", "Female", "Unsexed"; any other text as it is. */
+QString sexWord(const QString& sex);
+
+/**
+ * The column title of a field in a grid that shows whole rows of the animal or clutch tables ("Eggs Good" for
+ * `N_eggslaidgood`): a readable title where the field's name is not one, otherwise the name's words.
+ */
+QString fieldCaption(const QString& field);
+
 } // namespace AnimalDetails

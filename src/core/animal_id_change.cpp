@@ -63,8 +63,9 @@ QString AnimalIdChange::takenMessage(const QString& newId)
 
 void AnimalIdChange::debug(const QString& text)
 {
+    // Held until the transaction has committed: a message box must never keep the tables locked.
     if (m_ws.flags.debug)
-        m_prompter.message(text);
+        m_debugLines << text;
 }
 
 bool AnimalIdChange::clutchRefusal(const QString& oldId, QString* refusal, QString* error)
@@ -165,8 +166,15 @@ bool AnimalIdChange::change(const QString& oldId, const QString& newId, QString*
         return fail(error, refusal);
     StampingSuspension suspension(m_ws.flags);
     m_ws.flags.debug = m_ws.files().isOn(SettingFile::Debug);
+    m_debugLines.clear();
     const bool ok = changeLocked(oldId, newId, error);
     m_progress.finish();
+    // Steps of a change that was rolled back did not happen: their messages are dropped with it.
+    if (ok) {
+        for (const QString& line : std::as_const(m_debugLines))
+            m_prompter.message(line);
+    }
+    m_debugLines.clear();
     return ok;
 }
 

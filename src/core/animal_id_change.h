@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Workspace;
 class Prompter;
@@ -46,8 +47,8 @@ public:
     /**
      * The change itself, in one transaction: photos, activities (the animal's own and, as paired male, other
      * animals' breeding rows), the second record half, the record, its tub and its code. References as sire, dam
-     * or grandparent stay as they are. Shows only the debug messages. On failure nothing is changed and error
-     * says why. The activity stamping suspension flag is raised meanwhile.
+     * or grandparent stay as they are. Shows only the debug messages, after the commit. On failure nothing is changed
+     * and error says why. The activity stamping suspension flag is raised meanwhile.
      */
     bool change(const QString& oldId, const QString& newId, QString* error);
 
@@ -65,4 +66,5 @@ private:
     Workspace& m_ws;
     Prompter& m_prompter;
     Progress& m_progress;
+    QStringList m_debugLines;
 };

@@ -6,6 +6,7 @@
 #include "workspace.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -20,7 +21,7 @@ QList<AnimalPhotos::Info> AnimalPhotos::list(const QString& id) const
     QSqlQuery q;
     if (!m_ws.db().select(q,
                           QStringLiteral("SELECT Stamp, DateTaken, Comments, Cardphoto, cofo FROM Photos WHERE Id = ? "
-                                         "ORDER BY Stamp, rowid"),
+                                         "ORDER BY Stamp"),
                           {id}))
         return infos;
     while (q.next()) {
@@ -33,8 +34,7 @@ QList<AnimalPhotos::Info> AnimalPhotos::list(const QString& id) const
 QByteArray AnimalPhotos::pictureData(const QString& id, const QString& stamp) const
 {
     return m_ws.db()
-        .scalar(QStringLiteral("SELECT Photo FROM Photos WHERE Id = ? AND Stamp = ? ORDER BY rowid LIMIT 1"),
-                {id, stamp})
+        .scalar(QStringLiteral("SELECT Photo FROM Photos WHERE Id = ? AND Stamp = ?"), {id, stamp})
         .toByteArray();
 }
 
@@ -116,31 +116,138 @@ QString AnimalPhotos::stampNow() const
     return m_ws.clock().now().toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
+QString AnimalPhotos::freeStamp(Database& db, const QString& id, const QString& own, QString* error) const
+{
+    // A stamp is taken by another picture of the animal holding it, with or without the first-picture prefix
+    // (that prefix is dropped again when another picture is set first).
+    const QString prefix = QString::fromLatin1(firstPrefix);
+    const QDateTime now = m_ws.clock().now();
+    for (int second = 0;; ++second) {
+        const QString candidate = now.addSecs(second).toString(QStringLiteral("yyyyMMddHHmmss"));
+        QString readError;
+        QString sql = QStringLiteral("SELECT 1 FROM Photos WHERE Id = ? AND Stamp IN (?, ?)");
+        QVariantList values{id, candidate, prefix + candidate};
+        if (!own.isEmpty()) {
+            sql += QStringLiteral(" AND Stamp <> ?");
+            values << own;
+        }
+        const bool taken = db.scalar(sql, values, &readError).isValid();
+        if (!readError.isEmpty()) {
+            if (error)
+                *error = readError;
+            return {};
+        }
+        if (!taken)
+            return candidate;
+    }
+}
+
 bool AnimalPhotos::save(const QString& id, const QString& stamp, const Draft& draft, QString* newStamp)
 {
     if (draft.jpeg.isEmpty()) {
         m_prompter.message(QStringLiteral("You did not insert a photo"));
         return false;
     }
-    const QString now = stampNow();
     const QVariant date = draft.dateTaken.isValid() ? QVariant(DateText::stored(draft.dateTaken)) : QVariant();
     const QVariant comments = draft.comments.isEmpty() ? QVariant() : QVariant(draft.comments);
+    Database& db = m_ws.db();
     QString error;
-    const bool ok =
-        stamp.isEmpty()
-            ? m_ws.db().exec(QStringLiteral("INSERT INTO Photos (Id, Stamp, Photo, DateTaken, Comments) "
-                                            "VALUES (?, ?, ?, ?, ?)"),
-                             {id, now, draft.jpeg, date, comments}, &error)
-            : m_ws.db().exec(QStringLiteral("UPDATE Photos SET Stamp = ?, Photo = ?, DateTaken = ?, Comments = ? "
-                                            "WHERE Id = ? AND Stamp = ?"),
-                             {now, draft.jpeg, date, comments, id, stamp}, &error);
+    QString chosen;
+    bool ok = false;
+    {
+        // The free stamp is found and taken under one write lock, so that two pictures never share it.
+        Transaction tx(db, Transaction::Mode::Immediate);
+        error = tx.error();
+        ok = tx.isActive();
+        if (ok && !stamp.isEmpty() &&
+            !db.scalar(QStringLiteral("SELECT 1 FROM Photos WHERE Id = ? AND Stamp = ?"), {id, stamp}, &error)
+                 .isValid()) {
+            if (error.isEmpty())
+                error = QStringLiteral("This picture is no longer in the database (another workstation may have "
+                                       "deleted it). Nothing was stored.");
+            ok = false;
+        }
+        if (ok) {
+            chosen = freeStamp(db, id, stamp, &error);
+            ok = !chosen.isEmpty();
+        }
+        ok = ok &&
+             (stamp.isEmpty()
+                  ? db.exec(QStringLiteral("INSERT INTO Photos (Id, Stamp, Photo, DateTaken, Comments) "
+                                           "VALUES (?, ?, ?, ?, ?)"),
+                            {id, chosen, draft.jpeg, date, comments}, &error)
+                  : db.exec(QStringLiteral("UPDATE Photos SET Stamp = ?, Photo = ?, DateTaken = ?, Comments = ? "
+                                           "WHERE Id = ? AND Stamp = ?"),
+                            {chosen, draft.jpeg, date, comments, id, stamp}, &error)) &&
+             tx.commit(&error);
+    }
     if (!ok) {
         m_prompter.error(error);
         return false;
     }
     if (newStamp)
-        *newStamp = now;
+        *newStamp = chosen;
     return true;
+}
+
+bool AnimalPhotos::separateSharedStamps(Database& db, QString* error)
+{
+    const QString order = Database::tableOrder();
+    QSqlQuery q;
+    if (!db.select(q,
+                   QStringLiteral("SELECT p.Id, p.Stamp, p.%1 FROM Photos p WHERE (SELECT COUNT(*) FROM Photos o "
+                                  "WHERE o.Id = p.Id AND o.Stamp = p.Stamp) > 1 ORDER BY p.Id, p.Stamp, p.%1")
+                       .arg(order),
+                   {}, error))
+        return false;
+    struct Row
+    {
+        QString id;
+        QString stamp;
+        QVariant key;
+    };
+    QList<Row> rows;
+    while (q.next())
+        rows << Row{q.value(0).toString(), q.value(1).toString(), q.value(2)};
+    q.finish();
+    if (rows.isEmpty())
+        return true;
+
+    const QString prefix = QString::fromLatin1(firstPrefix);
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    for (int i = 1; i < rows.size(); ++i) {
+        const Row& row = rows.at(i);
+        if (row.id != rows.at(i - 1).id || row.stamp != rows.at(i - 1).stamp)
+            continue; // the first row of its pair keeps the stamp
+        // The others move to the next free second; only the first keeps the first-picture prefix.
+        const QString digits = row.stamp.startsWith(prefix) ? row.stamp.mid(prefix.size()) : row.stamp;
+        const QDateTime base = QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmmss"));
+        QString candidate;
+        for (int step = 1;; ++step) {
+            candidate = base.isValid() ? base.addSecs(step).toString(QStringLiteral("yyyyMMddHHmmss"))
+                                       : digits + QLatin1Char('-') + QString::number(step);
+            QString readError;
+            const bool taken = db.scalar(QStringLiteral("SELECT 1 FROM Photos WHERE Id = ? AND Stamp IN (?, ?)"),
+                                         {row.id, candidate, prefix + candidate}, &readError)
+                                   .isValid();
+            if (!readError.isEmpty()) {
+                if (error)
+                    *error = readError;
+                return false;
+            }
+            if (!taken)
+                break;
+        }
+        if (!db.exec(QStringLiteral("UPDATE Photos SET Stamp = ? WHERE %1 = ?").arg(order), {candidate, row.key},
+                     error))
+            return false;
+    }
+    return tx.commit(error);
 }
 
 bool AnimalPhotos::remove(const QString& id, const QString& stamp)
@@ -167,6 +274,7 @@ bool AnimalPhotos::setOnly(const QString& field, const QString& id, const QStrin
                             {id, stamp}, &error) &&
                     tx.commit(&error);
     if (!ok) {
+        tx.rollback();
         m_prompter.error(error);
         return false;
     }
@@ -200,6 +308,7 @@ bool AnimalPhotos::setFirstPicture(const QString& id, const QString& stamp, QStr
     if (ok && stamp != first && first.startsWith(prefix)) {
         const QString rest = first.mid(prefix.size());
         if (rest == stamp) {
+            tx.rollback();
             m_prompter.message(QStringLiteral("error setting picture due to stamp conflict."));
             return false;
         }
@@ -209,6 +318,7 @@ bool AnimalPhotos::setFirstPicture(const QString& id, const QString& stamp, QStr
     const QString chosen = stamp.startsWith(prefix) ? stamp : prefix + stamp;
     ok = ok && (chosen == stamp || db.exec(update, {chosen, id, stamp}, &error)) && tx.commit(&error);
     if (!ok) {
+        tx.rollback();
         m_prompter.error(error);
         return false;
     }

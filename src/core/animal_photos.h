@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class Database;
 class Prompter;
 class Workspace;
 
@@ -68,7 +69,8 @@ public:
 
     /**
      * The photo editor's Save: without a picture shows "You did not insert a photo" and stores nothing; otherwise
-     * stores the row with the stamp of now, as a new row (stamp empty) or in place of the row with that stamp.
+     * stores the row with the stamp of now (or the next second no other picture of the animal holds), as a new row
+     * (stamp empty) or in place of the row with that stamp.
      * newStamp receives the stored stamp. Failures are shown; false when nothing was stored.
      */
     bool save(const QString& id, const QString& stamp, const Draft& draft, QString* newStamp = nullptr);
@@ -89,7 +91,19 @@ public:
      */
     bool setFirstPicture(const QString& id, const QString& stamp, QString* newStamp = nullptr);
 
+    /**
+     * Gives pictures of one animal that share a stamp (stored before stamps were kept unique) stamps of their own:
+     * the first in table order keeps it, the others take the next free seconds. Run before the unique index on
+     * (`Id`, `Stamp`) is made. false with the database's message.
+     */
+    static bool separateSharedStamps(Database& db, QString* error);
+
 private:
+    /**
+     * The stamp of now, or the first second after it that no other picture of the animal holds (own: the stamp of
+     * the row being stored again, which may keep it). Empty with the error when the table cannot be read.
+     */
+    QString freeStamp(Database& db, const QString& id, const QString& own, QString* error) const;
     bool setOnly(const QString& field, const QString& id, const QString& stamp, const QString& done);
 
     Workspace& m_ws;

@@ -103,6 +103,7 @@ void AnimalRecord::loadCurrent()
         m_values = *loaded;
     else
         m_values.master.insert(kId, id); // removed meanwhile by another workstation: shown empty
+    m_loaded = m_values;
     if (!error.isEmpty())
         m_prompter.error(error);
     m_ws.currentAnimalId = id;
@@ -172,18 +173,22 @@ bool AnimalRecord::pickDate(Part part, const QString& field, const QDate& date, 
 
 // ---- The commands ----
 
-bool AnimalRecord::storeEdits()
+bool AnimalRecord::storeEdits(AnimalStore::SaveRule rule)
 {
     Database& db = m_ws.db();
-    Transaction tx(db, Transaction::Mode::Immediate);
-    QString error = tx.error();
-    if (!tx.isActive() || !AnimalStore::update(db, m_values, &error) || !tx.commit(&error)) {
+    QString error;
+    bool ok = false;
+    {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        error = tx.error();
+        ok = tx.isActive() && AnimalStore::update(db, m_values, m_loaded, rule, &error) && tx.commit(&error);
+    }
+    if (!ok) {
         m_prompter.error(error);
         return false;
     }
-    m_values.master2Stored = true;
-    m_values.master2.insert(kId, m_values.id());
-    m_state = State::Browsing;
+    // Shows the record as stored, with what other workstations changed meanwhile.
+    loadCurrent();
     return true;
 }
 
@@ -193,13 +198,13 @@ bool AnimalRecord::storePending()
     case State::Browsing:
         return true;
     case State::Editing:
-        return storeEdits();
+        return storeEdits(AnimalStore::SaveRule::Skip);
     case State::Inserting:
         break;
     }
     switch (enterId(m_values.id())) {
     case IdOutcome::Stored:
-        return storeEdits();
+        return storeEdits(AnimalStore::SaveRule::Skip);
     case IdOutcome::Cancelled:
         return true;
     case IdOutcome::Empty:
@@ -332,10 +337,7 @@ bool AnimalRecord::save()
     }
     if (m_state == State::Browsing)
         return true;
-    m_values.master.insert(QStringLiteral("Sold"),
-                           m_values.isEmpty(Part::Master2, QStringLiteral("SoldPrice")) ? 0 : 1);
-    m_values.master.insert(QStringLiteral("Dead"), m_values.isEmpty(Part::Master2, QStringLiteral("DOD")) ? 0 : 1);
-    return storeEdits();
+    return storeEdits(AnimalStore::SaveRule::Apply);
 }
 
 void AnimalRecord::cancel()
@@ -391,6 +393,7 @@ bool AnimalRecord::deleteCurrent()
     }
     ok = ok && tx.commit(&error);
     if (!ok) {
+        tx.rollback();
         m_progress.finish();
         m_prompter.error(error);
         return false;
@@ -408,6 +411,11 @@ bool AnimalRecord::deleteCurrent()
 }
 
 bool AnimalRecord::settleBeforeClose()
+{
+    return settlePending();
+}
+
+bool AnimalRecord::settlePending()
 {
     if (!isEditing())
         return true;

@@ -2,6 +2,7 @@
 
 #include "animal_details.h"
 #include "animal_filter.h"
+#include "animal_store.h"
 #include "animal_values.h"
 #include "morph_field.h"
 
@@ -127,6 +128,11 @@ public:
      * No discards the edits. false when the save failed, so that the window stays open and nothing is lost.
      */
     bool settleBeforeClose();
+    /**
+     * Settles pending edits before a command that must not run over them (closing, the ID change): asks as closing
+     * does. false when the save failed; the edits then stay pending.
+     */
+    bool settlePending();
 
     // What the window shows beside the fields when the current animal changes.
 
@@ -154,7 +160,7 @@ public:
 
 private:
     bool storePending();
-    bool storeEdits();
+    bool storeEdits(AnimalStore::SaveRule rule);
     void reloadView(const QString& keepId);
     void includeInView(const QString& id);
     void loadCurrent();
@@ -168,6 +174,8 @@ private:
     int m_index = -1;
     State m_state = State::Browsing;
     AnimalValues m_values;
+    /** The record as last read, so that a store writes only the fields the keeper changed. */
+    AnimalValues m_loaded;
     bool m_idFieldEnabled = false;
     bool m_duplicateId = false;
     bool m_typedId = false;

@@ -70,37 +70,66 @@ void columnsAndValues(const Schema::Table& t, const QVariantMap& row, QStringLis
     }
 }
 
-bool storeMaster2(Database& db, const AnimalValues& values, QString* error)
+/** Whether two stored values differ, with empty texts and nulls alike. */
+bool differs(const QVariant& a, const QVariant& b)
 {
-    const Schema::Table& t = tableOf(AnimalValues::Part::Master2);
-    QVariantMap row = values.master2;
-    // The second half always follows the first half's ID.
-    row.insert(QStringLiteral("Id"), values.id());
+    const QVariant x = bound(a);
+    const QVariant y = bound(b);
+    if (x.isNull() || y.isNull())
+        return x.isNull() != y.isNull();
+    return x.toString() != y.toString();
+}
+
+bool insertRow(Database& db, const QString& table, const QVariantMap& row, QString* error)
+{
     QStringList columns;
     QVariantList bindings;
-    columnsAndValues(t, row, &columns, &bindings);
-    QString readError;
-    const QVariant rowid =
-        db.scalar(QStringLiteral("SELECT rowid FROM Master2 WHERE Id = ? LIMIT 1"), {values.id()}, &readError);
-    if (!readError.isEmpty()) {
-        setError(error, readError);
-        return false;
-    }
-    if (rowid.isValid()) {
-        QStringList sets;
-        for (const QString& c : columns)
-            sets << c + QStringLiteral(" = ?");
-        bindings << rowid;
-        return db.exec(QStringLiteral("UPDATE Master2 SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))),
-                       bindings, error);
-    }
-    return db.exec(QStringLiteral("INSERT INTO Master2 (%1) VALUES (%2)")
-                       .arg(columns.join(QStringLiteral(", ")),
+    columnsAndValues(*Schema::table(table), row, &columns, &bindings);
+    return db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table, columns.join(QStringLiteral(", ")),
                             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                    bindings, error);
 }
 
+/** Updates the named fields of the rows the condition selects; the number of rows changed goes to updated. */
+bool updateFields(Database& db, const QString& table, const QVariantMap& row, const QStringList& fields,
+                  const QString& condition, const QVariant& key, int* updated, QString* error)
+{
+    QStringList sets;
+    QSqlQuery q = db.query();
+    for (const QString& f : fields)
+        sets << QStringLiteral("\"%1\" = ?").arg(f);
+    if (!q.prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), condition))) {
+        setError(error, Database::errorText(q));
+        return false;
+    }
+    for (const QString& f : fields)
+        q.addBindValue(bound(row.value(f)));
+    q.addBindValue(key);
+    if (!q.exec()) {
+        setError(error, Database::errorText(q));
+        return false;
+    }
+    *updated = q.numRowsAffected();
+    return true;
+}
+
 } // namespace
+
+void applySaveRule(AnimalValues& values)
+{
+    using Part = AnimalValues::Part;
+    values.master.insert(QStringLiteral("Sold"), values.isEmpty(Part::Master2, QStringLiteral("SoldPrice")) ? 0 : 1);
+    values.master.insert(QStringLiteral("Dead"), values.isEmpty(Part::Master2, QStringLiteral("DOD")) ? 0 : 1);
+}
+
+QString goneMessage(const QString& id)
+{
+    return QStringLiteral("The animal %1 is no longer in the database (another workstation may have deleted it). "
+                          "Nothing was stored.")
+        .arg(id);
+}
 
 AnimalValues blank()
 {
@@ -120,7 +149,9 @@ std::optional<AnimalValues> load(Database& db, const QString& id, QString* error
         return std::nullopt;
     v.master = readRow(tableOf(AnimalValues::Part::Master), q);
     q.finish();
-    if (!db.select(q, QStringLiteral("SELECT * FROM Master2 WHERE Id = ? ORDER BY rowid LIMIT 1"), {id}, error))
+    if (!db.select(q,
+                   QStringLiteral("SELECT * FROM Master2 WHERE Id = ? ORDER BY %1 LIMIT 1").arg(Database::tableOrder()),
+                   {id}, error))
         return std::nullopt;
     if (q.next()) {
         v.master2 = readRow(tableOf(AnimalValues::Part::Master2), q);
@@ -216,34 +247,85 @@ bool checkWidths(const AnimalValues& values, QString* error)
 
 bool insert(Database& db, const AnimalValues& values, QString* error)
 {
-    if (!checkWidths(values, error))
+    AnimalValues row = values;
+    applySaveRule(row);
+    if (!checkWidths(row, error))
         return false;
-    QStringList columns;
-    QVariantList bindings;
-    columnsAndValues(tableOf(AnimalValues::Part::Master), values.master, &columns, &bindings);
-    if (!db.exec(QStringLiteral("INSERT INTO Master (%1) VALUES (%2)")
-                     .arg(columns.join(QStringLiteral(", ")),
-                          QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                 bindings, error))
+    // The second half always follows the first half's ID.
+    row.master2.insert(QStringLiteral("Id"), row.id());
+    if (!insertRow(db, kMaster, row.master, error))
         return false;
-    return storeMaster2(db, values, error);
+    // A second half left behind under this ID (an old deletion) is taken over rather than doubled.
+    QString readError;
+    const QVariant key =
+        db.scalar(QStringLiteral("SELECT %1 FROM Master2 WHERE Id = ? ORDER BY %1 LIMIT 1").arg(Database::tableOrder()),
+                  {row.id()}, &readError);
+    if (!readError.isEmpty()) {
+        setError(error, readError);
+        return false;
+    }
+    if (!key.isValid())
+        return insertRow(db, kMaster2, row.master2, error);
+    int updated = 0;
+    return updateFields(db, kMaster2, row.master2, tableOf(AnimalValues::Part::Master2).fieldNames(),
+                        Database::tableOrder() + QStringLiteral(" = ?"), key, &updated, error);
 }
 
-bool update(Database& db, const AnimalValues& values, QString* error)
+bool update(Database& db, const AnimalValues& values, const AnimalValues& original, SaveRule rule, QString* error)
 {
-    if (!checkWidths(values, error))
+    using Part = AnimalValues::Part;
+    const QString id = values.id();
+    QString readError;
+    std::optional<AnimalValues> stored = load(db, id, &readError);
+    if (!stored) {
+        setError(error, readError.isEmpty() ? goneMessage(id) : readError);
         return false;
-    QStringList columns;
-    QVariantList bindings;
-    columnsAndValues(tableOf(AnimalValues::Part::Master), values.master, &columns, &bindings);
-    QStringList sets;
-    for (const QString& c : columns)
-        sets << c + QStringLiteral(" = ?");
-    bindings << values.id();
-    if (!db.exec(QStringLiteral("UPDATE Master SET %1 WHERE Id = ?").arg(sets.join(QStringLiteral(", "))), bindings,
-                 error))
+    }
+    // The row as stored now, with the keeper's changes over it: fields nobody touched here keep what another
+    // workstation may have stored meanwhile.
+    AnimalValues merged = *stored;
+    for (Part part : {Part::Master, Part::Master2}) {
+        for (const Schema::Field& f : tableOf(part).fields) {
+            if (differs(values.value(part, f.name), original.value(part, f.name)))
+                merged.part(part).insert(f.name, values.value(part, f.name));
+        }
+    }
+    merged.master.insert(QStringLiteral("Id"), id);
+    merged.master2.insert(QStringLiteral("Id"), id);
+    if (rule == SaveRule::Apply)
+        applySaveRule(merged);
+    if (!checkWidths(merged, error))
         return false;
-    return storeMaster2(db, values, error);
+
+    QStringList masterFields;
+    for (const Schema::Field& f : tableOf(Part::Master).fields) {
+        if (differs(merged.value(Part::Master, f.name), stored->value(Part::Master, f.name)))
+            masterFields << f.name;
+    }
+    if (!masterFields.isEmpty()) {
+        int updated = 0;
+        if (!updateFields(db, kMaster, merged.master, masterFields, QStringLiteral("Id = ?"), id, &updated, error))
+            return false;
+        if (updated != 1) {
+            setError(error, goneMessage(id));
+            return false;
+        }
+    }
+    if (!stored->master2Stored)
+        return insertRow(db, kMaster2, merged.master2, error);
+    QStringList master2Fields;
+    for (const Schema::Field& f : tableOf(Part::Master2).fields) {
+        if (differs(merged.value(Part::Master2, f.name), stored->value(Part::Master2, f.name)))
+            master2Fields << f.name;
+    }
+    if (master2Fields.isEmpty())
+        return true;
+    // Only the row the record was read from, should an old data directory hold a second one.
+    const QVariant key = db.scalar(
+        QStringLiteral("SELECT %1 FROM Master2 WHERE Id = ? ORDER BY %1 LIMIT 1").arg(Database::tableOrder()), {id});
+    int updated = 0;
+    return updateFields(db, kMaster2, merged.master2, master2Fields, Database::tableOrder() + QStringLiteral(" = ?"),
+                        key, &updated, error);
 }
 
 } // namespace AnimalStore

@@ -34,16 +34,28 @@ bool setValue(AnimalValues& values, AnimalValues::Part part, const QString& fiel
 /** The widths of every text field of both halves; false with the message for the first that does not fit. */
 bool checkWidths(const AnimalValues& values, QString* error);
 
+/** The Save rule: `Sold` is true when there is a sold price, `Dead` when there is a date of death. */
+void applySaveRule(AnimalValues& values);
+
+/** The message for a record whose animal is no longer stored. */
+QString goneMessage(const QString& id);
+
 /**
- * Stores a new animal: inserts the `Master` row and stores the `Master2` row with the same `Id`. Runs inside the
- * caller's transaction. Fails (with the database's message) when another animal has the `Id`.
+ * Stores a new animal: inserts the `Master` row, with `Sold` and `Dead` by the Save rule, and the `Master2` row with
+ * the same `Id`. Runs inside the caller's transaction. Fails (with the database's message) when another animal has
+ * the `Id`.
  */
 bool insert(Database& db, const AnimalValues& values, QString* error);
 
+enum class SaveRule { Apply, Skip };
+
 /**
- * Stores the pending edits of a stored animal: updates its `Master` row and updates the `Master2` row, starting it
- * when it is missing. `Master2.Id` is set to `Master.Id` just before. Runs inside the caller's transaction.
+ * Stores the keeper's edits of a stored animal: the fields where values differ from original (the record as it was
+ * read) are written over the rows as they are stored now, read afresh, so that fields changed meanwhile by another
+ * workstation stay. A missing `Master2` row is started. With SaveRule::Apply, `Sold` and `Dead` follow the sold price
+ * and the date of death of the result. Runs inside the caller's transaction. Fails with goneMessage() when the
+ * animal is no longer stored; nothing is written then.
  */
-bool update(Database& db, const AnimalValues& values, QString* error);
+bool update(Database& db, const AnimalValues& values, const AnimalValues& original, SaveRule rule, QString* error);
 
 } // namespace AnimalStore

@@ -47,6 +47,7 @@ IdScheme::Result IdScheme::generate(Workspace& ws, Prompter& prompter)
     ok = ok && db.exec(QStringLiteral("UPDATE usersetup SET NextIDNumber = ?"), {number + 1}, &error) &&
          tx.commit(&error);
     if (!ok) {
+        tx.rollback();
         prompter.error(error);
         return {Outcome::Failed, {}};
     }

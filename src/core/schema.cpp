@@ -83,7 +83,7 @@ QList<Table> makeTables()
                   {text("Id", 50), text("Stamp", 100), of("Photo", T::Blob), of("DateTaken", T::Date),
                    of("Comments", T::Memo), of("Cardphoto", T::Boolean), of("cofo", T::Boolean, "v227.ini")},
                   {},
-                  {{QStringLiteral("Photos_Id_Stamp"), QStringLiteral("Id, Stamp")}}};
+                  {{QStringLiteral("Photos_Id_Stamp_Unique"), QStringLiteral("Id, Stamp"), true}}};
 
     list << Table{QStringLiteral("Clutch"),
                   {text("FemaleID", 50), text("MaleID", 50), text("ClutchID", 80), of("Date", T::Date),

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "animal_photos.h"
 #include "builtin_lists.h"
 #include "installation.h"
 #include "navigation_tree.h"
@@ -63,6 +64,8 @@ bool Startup::prepare(QString* error)
     if (!chain.run(UpgradeChain::Phase::Creation, error))
         return false;
     // Whatever layout the data came from, every index of the current layout is there afterwards.
+    if (!AnimalPhotos::separateSharedStamps(m_ws.db(), error))
+        return false;
     for (const Schema::Table& t : Schema::tables()) {
         for (const QString& sql : Schema::createIndexSql(t)) {
             if (!m_ws.db().exec(sql, {}, error))

@@ -1,5 +1,6 @@
 #include "find_window.h"
 
+#include "grid_layout.h"
 #include "prompter.h"
 #include "query_rows_model.h"
 #include "workspace.h"
@@ -24,19 +25,10 @@
 #include <QVBoxLayout>
 
 FindWindow::FindWindow(Workspace& workspace, Prompter& prompter, QWidget* parent)
-    : QDialog(parent)
-    , m_ws(workspace)
-    , m_prompter(prompter)
-    , m_query(workspace)
-    , m_model(new QueryRowsModel(this))
-    , m_grid(new QTableView(this))
-    , m_searchBox(new QLineEdit(this))
-    , m_sort(new QButtonGroup(this))
-    , m_filterType(new QButtonGroup(this))
-    , m_sex(new QComboBox(this))
-    , m_names(new QComboBox(this))
-    , m_yearOn(new QCheckBox(this))
-    , m_year(new QSpinBox(this))
+    : QDialog(parent), m_ws(workspace), m_prompter(prompter), m_query(workspace), m_model(new QueryRowsModel(this)),
+      m_grid(new QTableView(this)), m_searchBox(new QLineEdit(this)), m_sort(new QButtonGroup(this)),
+      m_filterType(new QButtonGroup(this)), m_sex(new QComboBox(this)), m_names(new QComboBox(this)),
+      m_yearOn(new QCheckBox(this)), m_year(new QSpinBox(this))
 {
     const FindQuery::Texts& t = FindQuery::texts();
     setObjectName(QStringLiteral("findWindow"));
@@ -108,6 +100,8 @@ FindWindow::FindWindow(Workspace& workspace, Prompter& prompter, QWidget* parent
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     layout->addWidget(m_grid, 1);
+    // The column layout is this workstation's own, kept like the other grids'.
+    m_gridLayout = new GridLayout(m_grid, QDir(m_ws.programFolder()).filePath(QStringLiteral("V47GLDBSortGrid1.ini")));
     auto* hint = new QLabel(t.hint, this);
     layout->addWidget(hint);
 
@@ -152,7 +146,8 @@ void FindWindow::open()
     show();
     raise();
     activateWindow();
-    m_grid->setFocus();
+    // The keeper starts typing a name or an ID at once.
+    m_searchBox->setFocus();
 }
 
 FindQuery::Options FindWindow::options() const
@@ -200,6 +195,9 @@ void FindWindow::search()
         m_model->setRows(m_result.columns, m_result.rows, m_ws.usDateFormat);
         if (!m_result.rows.isEmpty())
             m_grid->selectRow(0);
+        // The typed text is looked for again in the new order (and, after a sort change, in the other field).
+        if (!m_searchBox->text().isEmpty())
+            onSearchText(m_searchBox->text());
     }
     QApplication::restoreOverrideCursor();
     if (!ok)
@@ -233,5 +231,6 @@ void FindWindow::done(int result)
         m_prompter.error(error);
     QSettings position(positionFile(), QSettings::IniFormat);
     position.setValue(QStringLiteral("Find/geometry"), saveGeometry());
+    m_gridLayout->save();
     QDialog::done(result);
 }

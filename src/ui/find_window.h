@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class QTableView;
+class GridLayout;
 class QueryRowsModel;
 class Workspace;
 
@@ -46,6 +47,7 @@ private:
     FindQuery::Result m_result;
     QueryRowsModel* m_model;
     QTableView* m_grid;
+    GridLayout* m_gridLayout = nullptr;
     QLineEdit* m_searchBox;
     QButtonGroup* m_sort;
     QButtonGroup* m_filterType;

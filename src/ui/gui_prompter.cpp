@@ -5,14 +5,19 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-GuiPrompter::GuiPrompter(QWidget* parent)
-    : m_parent(parent)
+GuiPrompter::GuiPrompter(QWidget* parent) : m_parent(parent) {}
+
+QWidget* GuiPrompter::dialogParent() const
 {
+    // A question belongs to the window the keeper works in (the photo editor, a dialog), which then stays in
+    // front when it is answered; the main window takes those asked while no window of the program is active.
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : m_parent;
 }
 
 Prompter::Answer GuiPrompter::ask(Kind kind, Buttons buttons, const QString& text)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(dialogParent());
     box.setWindowTitle(QApplication::applicationName());
     box.setText(text);
     switch (kind) {
@@ -70,7 +75,7 @@ Prompter::Answer GuiPrompter::ask(Kind kind, Buttons buttons, const QString& tex
 std::optional<QString> GuiPrompter::askText(const QString& title, const QString& label, const QString& initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, label, QLineEdit::Normal, initial, &ok);
+    const QString text = QInputDialog::getText(dialogParent(), title, label, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -82,13 +87,13 @@ std::optional<QString> GuiPrompter::chooseFile(FileMode mode, const QString& tit
     QString chosen;
     switch (mode) {
     case FileMode::Open:
-        chosen = QFileDialog::getOpenFileName(m_parent, title, directory, filter);
+        chosen = QFileDialog::getOpenFileName(dialogParent(), title, directory, filter);
         break;
     case FileMode::Save:
-        chosen = QFileDialog::getSaveFileName(m_parent, title, directory, filter);
+        chosen = QFileDialog::getSaveFileName(dialogParent(), title, directory, filter);
         break;
     case FileMode::Folder:
-        chosen = QFileDialog::getExistingDirectory(m_parent, title, directory);
+        chosen = QFileDialog::getExistingDirectory(dialogParent(), title, directory);
         break;
     }
     if (chosen.isEmpty())

@@ -16,6 +16,9 @@ public:
     std::optional<QString> chooseFile(FileMode mode, const QString& title, const QString& directory,
                                       const QString& filter) override;
 
+    /** The window a message or file dialog shown now belongs to: the active window of the program, else the parent. */
+    QWidget* dialogParent() const;
+
 private:
     QWidget* m_parent;
 };

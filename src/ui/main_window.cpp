@@ -1,13 +1,11 @@
 #include "main_window.h"
 
 #include "about_window.h"
-#include "animal_id_change.h"
-#include "find_window.h"
-#include "navigation_tree_window.h"
-#include "new_id_window.h"
 #include "activity_dialog.h"
 #include "activity_items_window.h"
 #include "activity_page.h"
+#include "animal_details.h"
+#include "animal_id_change.h"
 #include "animal_photos.h"
 #include "animal_record.h"
 #include "bulk_activity_window.h"
@@ -17,10 +15,13 @@
 #include "default_date_dialog.h"
 #include "feeder_inventory.h"
 #include "feeder_inventory_window.h"
+#include "find_window.h"
 #include "food_items_window.h"
 #include "genealogy_page.h"
-#include "grid_layout.h"
 #include "general_page.h"
+#include "grid_layout.h"
+#include "navigation_tree_window.h"
+#include "new_id_window.h"
 #include "photos_page.h"
 #include "prompter.h"
 #include "record_commands.h"
@@ -39,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
@@ -96,6 +98,8 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     restoreGridLayouts();
     m_dateDialog = new DefaultDateDialog(this);
     setWindowTitle(captionFor(width(), height()));
+    // Sees the keys of every control of the window before the control does (eventFilter).
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -118,8 +122,6 @@ void MainWindow::buildWidgets()
     scanLabel->setBuddy(m_scanBox);
     top->addWidget(scanLabel);
     top->addWidget(m_scanBox, 1);
-    // The scan box keeps the focus between scans; the window's own short cuts must still reach their commands.
-    m_scanBox->installEventFilter(this);
     m_findButton = new QToolButton(central);
     m_findButton->setObjectName(QStringLiteral("findButton"));
     m_findButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -127,6 +129,18 @@ void MainWindow::buildWidgets()
     layout->addLayout(top);
 
     layout->addWidget(m_commands->createBar());
+
+    // Every tab shows one animal: the header says which.
+    m_header = new QLabel(central);
+    m_header->setObjectName(QStringLiteral("animalHeader"));
+    m_header->setTextFormat(Qt::PlainText);
+    m_header->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont headerFont = m_header->font();
+    headerFont.setBold(true);
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.15);
+    m_header->setFont(headerFont);
+    m_header->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(m_header);
 
     m_tabs = new QTabWidget(central);
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -172,7 +186,9 @@ void MainWindow::buildMenus()
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    // No mnemonic: Alt+E belongs to "Edit Current Record Animal ID".
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
     edit->addAction(m_commands->edit());
     edit->addAction(m_commands->cancel());
     edit->addSeparator();
@@ -270,6 +286,11 @@ void MainWindow::onNavigationTree()
 void MainWindow::onChangeAnimalId()
 {
     commitEdits();
+    // A pending edit is settled first, as closing does: stored later it would land under the old ID.
+    const bool settled = m_record->settlePending();
+    showCurrentAnimal();
+    if (!settled)
+        return;
     const QString oldId = m_record->currentId();
     if (oldId.isEmpty())
         return;
@@ -362,8 +383,8 @@ void MainWindow::runFirstShow()
         if (accepted) {
             m_ws.defaultActivityDate = m_dateDialog->date();
             if (m_ws.flags.debug)
-                m_prompter.message(ShellMessages::defaultDateChosen(
-                    DateText::display(m_ws.defaultActivityDate, m_ws.usDateFormat)));
+                m_prompter.message(
+                    ShellMessages::defaultDateChosen(DateText::display(m_ws.defaultActivityDate, m_ws.usDateFormat)));
         }
     }
     if (files.isOn(SettingFile::ActivityTab))
@@ -382,14 +403,31 @@ void MainWindow::runFirstShow()
     Q_EMIT firstShowFinished();
 }
 
+bool MainWindow::ownsCommand(const QObject* action) const
+{
+    // Menus are windows of their own; the dialogs the window keeps (Record Activity, ...) have their own keys.
+    for (const QObject* o = action; o; o = o->parent()) {
+        if (o->isWidgetType()) {
+            const auto* w = static_cast<const QWidget*>(o);
+            if (w->isWindow() && !qobject_cast<const QMenu*>(w))
+                return w == this;
+        }
+    }
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scanBox && event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(key->keyCombination());
-        for (const QKeySequence& taken : {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_Insert)}) {
-            // Not accepted: the line edit does not claim the key, so the menu command's short cut runs.
-            if (pressed == taken)
+    // The window's command short cuts come before the keys a control would take for itself (Ctrl+E "end of line",
+    // Ctrl+A "select all" of a line edit on X11), from whichever control of this window has the focus, as menu
+    // short cuts do. Left unaccepted, the override lets the short cut run; a disabled command leaves the key to the
+    // control.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : findChildren<QAction*>()) {
+            if (action->isEnabled() && action->shortcutContext() != Qt::WidgetShortcut &&
+                action->shortcuts().contains(pressed) && ownsCommand(action))
                 return true;
         }
     }
@@ -461,6 +499,7 @@ void MainWindow::commitEdits()
 void MainWindow::showCurrentAnimal()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_header->setText(AnimalDetails::header(m_record->values(), m_record->state() == AnimalRecord::State::Inserting));
     m_general->showRecord();
     m_genealogy->showRecord();
     if (m_tabs->currentWidget() == m_genealogy)
@@ -603,10 +642,14 @@ void MainWindow::buildActivity()
     connect(m_activityPage, &ActivityPage::clutchPanelChanged, m_clutchPanel, &ClutchInfoPanel::showPanel);
     connect(m_activityPage, &ActivityPage::activityFinished, this, [this, clutchTab](bool clutchCreated) {
         m_scanBox->clear();
+        // The history shows a new clutch at once, not after the next Refresh.
+        m_clutchData->showHistory(m_record->reproductiveHistory());
         if (clutchCreated)
             m_tabs->setCurrentWidget(clutchTab);
     });
     connect(m_commands, &RecordCommands::navigatorUsed, m_activityPage, &ActivityPage::showLastRow);
+    // Closing Find, with or without a choice, moves the activity view to its end.
+    connect(m_find, &QDialog::finished, m_activityPage, &ActivityPage::showLastRow);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this, activityTab](int index) {
         if (m_tabs->widget(index) == activityTab)
             m_activityPage->showLastRow();
@@ -641,7 +684,7 @@ void MainWindow::buildActivityMenus()
 
     QMenu* edit = menuTitled(QStringLiteral("Edit"));
     if (!edit) {
-        edit = new QMenu(QStringLiteral("&Edit"), menuBar());
+        edit = new QMenu(QStringLiteral("Edit"), menuBar());
         edit->setObjectName(QStringLiteral("menuEdit"));
         QMenu* view = menuTitled(QStringLiteral("View"));
         menuBar()->insertMenu(view ? view->menuAction() : nullptr, edit);

@@ -29,6 +29,7 @@ class PhotosPage;
 class RecordCommands;
 class Prompter;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTabWidget;
@@ -90,6 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /** Whether the action is one of this window's commands (not one of a dialog it keeps). */
+    bool ownsCommand(const QObject* action) const;
     void buildWidgets();
     void buildMenus();
     void buildHelpMenu();
@@ -134,6 +137,7 @@ private:
     ClutchDataPage* m_clutchData = nullptr;
     GenealogyPage* m_genealogy = nullptr;
     PhotosPage* m_photosPage = nullptr;
+    QLabel* m_header = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_scanBox = nullptr;
     QProgressBar* m_gauge = nullptr;

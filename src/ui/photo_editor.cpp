@@ -293,11 +293,19 @@ void PhotoEditor::onDelete()
     Q_EMIT picturesChanged();
 }
 
+void PhotoEditor::comeToFront()
+{
+    // After a file dialog the editor, not the main window behind it, is where the keeper goes on.
+    raise();
+    activateWindow();
+}
+
 void PhotoEditor::onLoadFile()
 {
     const std::optional<QString> path =
         m_prompter.chooseFile(Prompter::FileMode::Open, tr("Load Picture"), pictureFolder(),
                               tr("Pictures (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff *.webp);;All files (*)"));
+    comeToFront();
     if (!path)
         return;
     QByteArray jpeg;
@@ -320,6 +328,7 @@ void PhotoEditor::onSaveFile()
     const std::optional<QString> path =
         m_prompter.chooseFile(Prompter::FileMode::Save, tr("Save Picture"), pictureFolder(),
                               tr("JPEG pictures (*.jpg *.jpeg);;PNG pictures (*.png);;All files (*)"));
+    comeToFront();
     if (!path)
         return;
     QString error;

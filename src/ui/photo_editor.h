@@ -46,6 +46,7 @@ private:
     void onNew();
     void onSave();
     void onDelete();
+    void comeToFront();
     void onLoadFile();
     void onSaveFile();
     void onPrint();

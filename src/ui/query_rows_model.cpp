@@ -1,5 +1,6 @@
 #include "query_rows_model.h"
 
+#include "animal_details.h"
 #include "date_text.h"
 #include "schema.h"
 
@@ -16,10 +17,7 @@ bool isDateField(const QString& name)
 }
 } // namespace
 
-QueryRowsModel::QueryRowsModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-}
+QueryRowsModel::QueryRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void QueryRowsModel::setRows(const QStringList& columns, const QList<QVariantList>& rows, bool usDateFormat)
 {
@@ -60,9 +58,13 @@ QVariant QueryRowsModel::data(const QModelIndex& index, int role) const
 
 QVariant QueryRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (orientation == Qt::Horizontal) {
+        if (role == Qt::DisplayRole)
+            return AnimalDetails::fieldCaption(m_columns.value(section));
+        // The stored name, for those who know the tables.
+        if (role == Qt::ToolTipRole)
+            return m_columns.value(section);
         return {};
-    if (orientation == Qt::Horizontal)
-        return m_columns.value(section);
-    return section + 1;
+    }
+    return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
 }

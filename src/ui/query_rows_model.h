@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QVariantList>
 
-/** A read-only table of query rows for a grid; date columns are shown in the keeper's date format. */
+/**
+ * A read-only table of query rows for a grid: columns titled readably (the field name as tool tip), date columns
+ * shown in the keeper's date format.
+ */
 class QueryRowsModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -10,7 +10,10 @@ namespace {
 
 using Answer = Prompter::Answer;
 
-/** Records, with every message, whether the stamping suspension flag was raised at that moment. */
+/**
+ * Records, with every message, whether the stamping suspension flag was raised at that moment, and fails the test
+ * when a message is shown while a transaction holds the tables.
+ */
 class FlagWatchingPrompter : public ScriptedPrompter
 {
 public:
@@ -18,12 +21,13 @@ public:
     Answer ask(Kind kind, Buttons buttons, const QString& text) override
     {
         suspendedWhileShown << m_ws.flags.stampingSuspended;
+        EXPECT_FALSE(m_ws.db().inTransaction()) << "shown inside a transaction: " << text.toStdString();
         return ScriptedPrompter::ask(kind, buttons, text);
     }
     QList<bool> suspendedWhileShown;
 
 private:
-    const Workspace& m_ws;
+    Workspace& m_ws;
 };
 
 QString announcement(const QString& id)

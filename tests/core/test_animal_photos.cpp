@@ -1,6 +1,8 @@
 #include "animal_photos.h"
 #include "database.h"
+#include "progress.h"
 #include "scripted_prompter.h"
+#include "startup.h"
 #include "test_home.h"
 
 #include <QBuffer>
@@ -177,4 +179,74 @@ TEST_F(AnimalPhotosTest, FirstPictureWhoseStampWouldCollideIsRefused)
     EXPECT_FALSE(photos.setFirstPicture(id, stamp));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("error setting picture due to stamp conflict.")});
     EXPECT_EQ(stamps(id), (QStringList{QStringLiteral("0000*") + stamp, stamp}));
+}
+
+// Pictures stored within one second used to share (Id, Stamp), so that editing or deleting one acted on both.
+TEST_F(AnimalPhotosTest, PicturesStoredInTheSameSecondGetStampsOfTheirOwn)
+{
+    const QByteArray jpeg = jpegOf(Qt::red);
+    // A picture set first holds its second too: the prefix is dropped again when another picture is set first.
+    addPhoto(id, QStringLiteral("0000*20261213104209"));
+    QStringList stored;
+    for (int i = 0; i < 3; ++i) {
+        QString stamp;
+        ASSERT_TRUE(photos.save(id, QString(), {jpeg, QDate(), QStringLiteral("picture %1").arg(i)}, &stamp))
+            << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        stored << stamp;
+    }
+    EXPECT_EQ(stored, (QStringList{"20261213104207", "20261213104208", "20261213104210"}));
+    // Another animal's pictures do not take this animal's seconds.
+    QString other;
+    ASSERT_TRUE(photos.save(QStringLiteral("other"), QString(), {jpeg, QDate(), QString()}, &other));
+    EXPECT_EQ(other, QStringLiteral("20261213104207"));
+
+    // Stored again in the same second, a picture keeps its own stamp; its neighbours stay as they are.
+    QString again;
+    ASSERT_TRUE(photos.save(id, stored[1], {jpeg, QDate(), QStringLiteral("changed")}, &again));
+    EXPECT_EQ(again, stored[1]);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Stamp || ' ' || COALESCE(Comments, '') FROM Photos WHERE Id <> 'other' "
+                                  "ORDER BY Stamp")),
+              (QStringList{"0000*20261213104209 ", "20261213104207 picture 0", "20261213104208 changed",
+                           "20261213104210 picture 2"}));
+
+    // The table itself refuses a second row with the same stamp.
+    EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Photos (Id, Stamp) VALUES (?, ?)"), {id, stored[0]}));
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // A picture deleted meanwhile by another workstation is reported, not stored again as a new row.
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Photos WHERE Stamp = ?"), {stored[2]}));
+    EXPECT_FALSE(photos.save(id, stored[2], {jpeg, QDate(), QString()}));
+    EXPECT_TRUE(prompter.texts().last().startsWith(QStringLiteral("This picture is no longer in the database")));
+    EXPECT_EQ(db.rowCount(QStringLiteral("Photos")), 4);
+}
+
+TEST_F(AnimalPhotosTest, SharedStampsOfOlderDataAreSeparatedSoTheUniqueIndexCanBeMade)
+{
+    // An older data directory: no unique index, and two pairs of pictures that share their stamps.
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX Photos_Id_Stamp_Unique")));
+    addPhoto(id, QStringLiteral("0000*20260101000000"), Qt::red);
+    addPhoto(id, QStringLiteral("0000*20260101000000"), Qt::green);
+    addPhoto(id, QStringLiteral("20260101000001"), Qt::blue);
+    addPhoto(QStringLiteral("B"), QStringLiteral("20260505050505"), Qt::red);
+    addPhoto(QStringLiteral("B"), QStringLiteral("20260505050505"), Qt::green);
+    addPhoto(QStringLiteral("B"), QStringLiteral("20260505050505"), Qt::blue);
+    addPhoto(QStringLiteral("C"), QStringLiteral("20260505050505"), Qt::blue);
+
+    // The start-up separates them before it makes every index of the current layout.
+    TestHome::writeLines(home.programFolder() + QStringLiteral("zv.ini"), {"usadate", " ", " ", "false"});
+    Workspace started(home.programFolder());
+    ScriptedPrompter startPrompter;
+    NullProgress progress;
+    Startup startup(started, startPrompter, progress, home.programFolder());
+    QString error;
+    ASSERT_TRUE(startup.prepare(&error)) << error.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Id || ' ' || Stamp FROM Photos ORDER BY rowid")),
+              (QStringList{"Ñandú 'A' 0000*20260101000000", "Ñandú 'A' 20260101000002", "Ñandú 'A' 20260101000001",
+                           "B 20260505050505", "B 20260505050506", "B 20260505050507", "C 20260505050505"}));
+    // The first in table order keeps the stamp and so stays the shown picture.
+    EXPECT_GT(qRed(photos.defaultPicture(id).pixel(5, 5)), 150);
+    EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Photos (Id, Stamp) VALUES ('C', '20260505050505')")))
+        << "the unique index is there";
+    EXPECT_TRUE(AnimalPhotos::separateSharedStamps(db, &error));
+    EXPECT_TRUE(prompter.shown().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "animal_store.h"
 #include "database.h"
 #include "progress.h"
+#include "schema.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
 #include "test_animals.h"
@@ -26,6 +27,21 @@ struct RecordingProgress : Progress
     void setValue(int v) override { values << v; }
     void setPhase(const QString&) override {}
     void finish() override { finished = true; }
+};
+
+/** Fails the test when a message or question is shown while a transaction holds the tables. */
+class TransactionWatchingPrompter : public ScriptedPrompter
+{
+public:
+    explicit TransactionWatchingPrompter(Database& db) : m_db(db) {}
+    Answer ask(Kind kind, Buttons buttons, const QString& text) override
+    {
+        EXPECT_FALSE(m_db.inTransaction()) << "shown inside a transaction: " << text.toStdString();
+        return ScriptedPrompter::ask(kind, buttons, text);
+    }
+
+private:
+    Database& m_db;
 };
 
 class AnimalRecordTest : public ::testing::Test
@@ -54,7 +70,7 @@ protected:
     TestHome home;
     Workspace& ws = home.workspace();
     Database& db = ws.db();
-    ScriptedPrompter prompter;
+    TransactionWatchingPrompter prompter{db};
     RecordingProgress progress;
     AnimalRecord record{ws, prompter, progress};
 };
@@ -275,6 +291,86 @@ TEST_F(AnimalRecordTest, SaveDerivesSoldAndDeadFlags)
         EXPECT_EQ(value(QStringLiteral("SELECT Dead FROM Master WHERE Id = ?"), {id}), QVariant(c.dead));
     }
     EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+// The first store of a new animal with a typed ID runs the Save rule too; so does storing it by moving on.
+TEST_F(AnimalRecordTest, FirstStoreOfATypedIdDerivesSoldAndDeadFlags)
+{
+    const struct
+    {
+        const char* id;
+        QVariant soldPrice;
+        QVariant dod;
+        int sold;
+        int dead;
+    } cases[] = {
+        {"typed active", QVariant(), QVariant(), 0, 0},
+        {"typed sold", QStringLiteral("150"), QVariant(), 1, 0},
+        {"typed dead", QVariant(), QDate(2026, 3, 5), 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        prompter.queueAnswer(Prompter::Answer::No);
+        ASSERT_EQ(record.newAnimal(), AnimalRecord::NewOutcome::TypeId);
+        ASSERT_TRUE(record.setValue(Part::Master2, QStringLiteral("SoldPrice"), c.soldPrice));
+        ASSERT_TRUE(record.setValue(Part::Master2, QStringLiteral("DOD"), c.dod));
+        ASSERT_EQ(record.enterId(id), AnimalRecord::IdOutcome::Stored);
+        // Cancel after the first store keeps the stored record as it is.
+        record.cancel();
+        EXPECT_EQ(value(QStringLiteral("SELECT Sold FROM Master WHERE Id = ?"), {id}), QVariant(c.sold));
+        EXPECT_EQ(value(QStringLiteral("SELECT Dead FROM Master WHERE Id = ?"), {id}), QVariant(c.dead));
+    }
+}
+
+// Another workstation changed the animal while it was being edited here: only what the keeper changed is written.
+TEST_F(AnimalRecordTest, SaveWritesOnlyTheFieldsTheKeeperChanged)
+{
+    addAnimal(db, QStringLiteral("A1"), {{QStringLiteral("Name"), QStringLiteral("Old name")}},
+              {{QStringLiteral("MicroChipID"), QStringLiteral("111")}});
+    ASSERT_TRUE(record.refresh());
+    ASSERT_TRUE(record.edit());
+    ASSERT_TRUE(record.setValue(Part::Master, QStringLiteral("Locality"), QStringLiteral("Ghana")));
+    ASSERT_TRUE(record.setValue(Part::Master2, QStringLiteral("FeedingInterval"), QStringLiteral("10")));
+    // Meanwhile, elsewhere: a new name, a new chip number and a sold price.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Name = 'Renamed' WHERE Id = 'A1'")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master2 SET MicroChipID = '222', SoldPrice = 90 WHERE Id = 'A1'")));
+
+    ASSERT_TRUE(record.save());
+    EXPECT_EQ(column(QStringLiteral("SELECT Name || '/' || Locality || '/' || Sold || Dead FROM Master")),
+              QStringList{QStringLiteral("Renamed/Ghana/10")});
+    EXPECT_EQ(column(QStringLiteral("SELECT MicroChipID || '/' || FeedingInterval FROM Master2")),
+              QStringList{QStringLiteral("222/10")});
+    // The window shows the record as stored.
+    EXPECT_EQ(record.values().text(Part::Master, QStringLiteral("Name")), QStringLiteral("Renamed"));
+}
+
+TEST_F(AnimalRecordTest, SaveOfAnAnimalDeletedElsewhereStoresNothing)
+{
+    addAnimal(db, QStringLiteral("A1"), {}, {}, SecondHalf::Missing);
+    addAnimal(db, QStringLiteral("A2"));
+    ASSERT_TRUE(record.refresh());
+    for (const char* id : {"A1", "A2"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(record.moveTo(QString::fromLatin1(id)));
+        ASSERT_TRUE(record.edit());
+        ASSERT_TRUE(record.setValue(Part::Master2, QStringLiteral("MicroChipID"), QStringLiteral("985")));
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Master WHERE Id = ?"), {QString::fromLatin1(id)}));
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Master2 WHERE Id = ?"), {QString::fromLatin1(id)}));
+        EXPECT_FALSE(record.save());
+        EXPECT_EQ(prompter.shown().last().kind, Kind::Error);
+        EXPECT_EQ(prompter.texts().last(),
+                  QStringLiteral("The animal %1 is no longer in the database (another workstation may have deleted "
+                                 "it). Nothing was stored.")
+                      .arg(QString::fromLatin1(id)));
+        const QString lone = QStringLiteral("SELECT COUNT(*) FROM Master2 WHERE Id = ?");
+        EXPECT_EQ(count(lone, {QString::fromLatin1(id)}), 0) << "no lone second half";
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master WHERE Id = ?"), {QString::fromLatin1(id)}), 0);
+        // The edit stays pending; Cancel drops it.
+        EXPECT_EQ(record.state(), AnimalRecord::State::Editing);
+        record.cancel();
+        EXPECT_EQ(count(lone, {QString::fromLatin1(id)}), 0);
+    }
 }
 
 TEST_F(AnimalRecordTest, MissingSecondHalfShowsEmptyAndIsStartedByTheNextSave)
@@ -685,4 +781,35 @@ TEST_F(AnimalRecordTest, SkipIdPromptFlagLetsTheCallerSetTheId)
     EXPECT_EQ(count(QStringLiteral("SELECT NextIDNumber FROM usersetup")), 17);
     // No code: the creating service gives the codes itself.
     EXPECT_EQ(db.rowCount(QStringLiteral("mastercodes")), 0);
+}
+
+TEST(AnimalDetails, GridColumnsAreTitledAsAKeeperReadsThem)
+{
+    const std::pair<const char*, const char*> titles[] = {
+        {"Id", "ID"},
+        {"N_eggslaidgood", "Eggs Good"},
+        {"N_eggslaidq", "Eggs Questionable"},
+        {"N_totallive", "Live Total"},
+        {"FirstEggPiping", "Actual Hatch Date"},
+        {"LastEggPiping", "Last Hatchling Out"},
+        {"ProjectedHatchDate", "Projected Hatch Date"},
+        {"malemorph", "Male Morph"},
+        {"Sire2", "Sire 2"},
+        {"DOB", "Date of Birth"},
+        {"DGrandDamID", "Dam's Dam ID"},
+        {"FeedingInterval", "Feeding Interval"},
+        {"Siresource", "Sire Source"},
+        {"location", "Location"},
+        {"Notes", "Notes"},
+    };
+    for (const auto& [field, title] : titles)
+        EXPECT_EQ(AnimalDetails::fieldCaption(QString::fromLatin1(field)), QString::fromLatin1(title)) << field;
+    // Every field of the grids that show whole rows gets a title of words.
+    for (const char* table : {"Master", "Master2", "Clutch"}) {
+        for (const QString& field : Schema::table(QString::fromLatin1(table))->fieldNames()) {
+            const QString title = AnimalDetails::fieldCaption(field);
+            EXPECT_FALSE(title.contains(QLatin1Char('_'))) << field.toStdString();
+            EXPECT_TRUE(title.at(0).isUpper()) << field.toStdString();
+        }
+    }
 }

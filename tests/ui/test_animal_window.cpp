@@ -3,6 +3,7 @@
 #include "animal_record.h"
 #include "codes.h"
 #include "database.h"
+#include "gui_prompter.h"
 #include "gui_test.h"
 #include "main_window.h"
 #include "main_window_start.h"
@@ -564,11 +565,21 @@ TEST_F(AnimalWindowTest, PhotoEditorStoresLoadedPicturesAndRefusesEmptyAndUnread
     EXPECT_TRUE(isBluish(child<PictureView>("photoView")->image()));
     EXPECT_TRUE(isBluish(child<PictureView>("generalPicture")->image()));
 
-    // Save to File writes the stored picture.
+    // The file dialogs belong to the editor, which stays in front when they close. (A window that is a child of the
+    // active window counts as active itself, so the test asks which one the application has made active.)
+    const auto activeIs = [](QWidget* w) { return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }); };
+    editor->activateWindow();
+    ASSERT_TRUE(activeIs(editor));
+    EXPECT_EQ(GuiPrompter(window.get()).dialogParent(), editor);
+    // Save to File writes the stored picture; the editor comes back in front even where the main window took it.
     const QString copy = home.root() + QStringLiteral("copy.jpg");
     prompter.queueText(copy);
+    window->activateWindow();
+    ASSERT_TRUE(activeIs(window.get()));
+    EXPECT_EQ(GuiPrompter(window.get()).dialogParent(), window.get());
     QTest::mouseClick(button("editorSaveFileButton"), Qt::LeftButton);
     EXPECT_TRUE(isBluish(QImage(copy)));
+    EXPECT_TRUE(activeIs(editor));
 
     prompter.clear();
     prompter.queueAnswer(Answer::Yes);

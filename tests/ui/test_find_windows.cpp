@@ -10,6 +10,7 @@
 #include "test_home.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +86,38 @@ TEST(FindWindow, FiltersSearchesAndChoosesAnAnimal)
     EXPECT_FALSE(find.isVisible());
     // The sort option is kept for the next run.
     EXPECT_EQ(TestHome::readLines(home.programFolder() + QStringLiteral("fs.ini")), (QStringList{"1", "0"}));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST(FindWindow, SearchBoxHasTheFocusAndTheTypedTextFollowsTheSort)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    addAnimal(ws.db(), QStringLiteral("A7"), {{"Name", QStringLiteral("Zelda")}, {"Sex", QStringLiteral("F")}});
+    addAnimal(ws.db(), QStringLiteral("B3"), {{"Name", QStringLiteral("Atlas")}, {"Sex", QStringLiteral("M")}});
+    addAnimal(ws.db(), QStringLiteral("Z1"), {{"Name", QStringLiteral("Bella")}, {"Sex", QStringLiteral("F")}});
+
+    ScriptedPrompter prompter;
+    FindWindow find(ws, prompter);
+    find.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+    auto* search = find.findChild<QLineEdit*>(QStringLiteral("findSearch"));
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    auto* grid = find.findChild<QTableView*>(QStringLiteral("findGrid"));
+    const auto currentId = [grid] { return grid->model()->index(grid->currentIndex().row(), 0).data().toString(); };
+
+    QTest::keyClicks(search, QStringLiteral("b"));
+    EXPECT_EQ(currentId(), QStringLiteral("B3")) << "by ID";
+    // By name, "b" is Bella; the other filters search again the same way.
+    find.findChild<QAbstractButton*>(QStringLiteral("findSort1"))->click();
+    EXPECT_EQ(currentId(), QStringLiteral("Z1"));
+    find.findChild<QComboBox*>(QStringLiteral("findSex"))->setCurrentIndex(2); // Female
+    EXPECT_EQ(gridIds(grid), (QStringList{"Z1", "A7"}));
+    EXPECT_EQ(currentId(), QStringLiteral("Z1"));
+
+    // Columns read as a keeper names them; the stored name is the tool tip.
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Id"));
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 

@@ -1,4 +1,7 @@
 #include "activity_dialog.h"
+#include "activity_page.h"
+#include "animal_record.h"
+#include "database.h"
 #include "main_window.h"
 #include "main_window_start.h"
 #include "scripted_prompter.h"
@@ -9,14 +12,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -100,8 +107,8 @@ TEST_F(Navigation, NamesAddedByTheListUpgradesReachTheActivityBoxAtTheNextStart)
     QFile::remove(home.dataDirectory() + QStringLiteral("vactlist.ini"));
     QFile::remove(home.dataDirectory() + QStringLiteral("vactlist305.ini"));
     start();
-    EXPECT_EQ(prompter.texts(), (QStringList{"Data upgrade to activity list complete.",
-                                             "Data upgrade 305 to activity list complete."}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{"Data upgrade to activity list complete.", "Data upgrade 305 to activity list complete."}));
     auto* box = window->activityDialog()->findChild<QComboBox*>(QStringLiteral("activityBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->count(), 2);
@@ -112,6 +119,124 @@ TEST_F(Navigation, NamesAddedByTheListUpgradesReachTheActivityBoxAtTheNextStart)
     box = window->activityDialog()->findChild<QComboBox*>(QStringLiteral("activityBox"));
     EXPECT_EQ(box->count(), 8);
     EXPECT_EQ(box->itemText(7), QStringLiteral("Post Ovulation Shed"));
+}
+
+/**
+ * The record short cuts, as the main window's commands name them, must reach their command from every control of the
+ * window. Run under X11 as well (see tests/ui/CMakeLists.txt): its key bindings give a line edit Ctrl+E ("end of
+ * line") and Ctrl+A ("start of line"), which the offscreen platform does not.
+ */
+class ShortCuts : public Navigation
+{
+protected:
+    void SetUp() override
+    {
+        Navigation::SetUp();
+        const QByteArray platform = qgetenv("VEXLO_TEST_PLATFORM");
+        if (!platform.isEmpty()) {
+            ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
+        }
+        start();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    /** Presses every short cut in every control that takes the focus, on every tab. */
+    void pressEveryKeyInEveryControl()
+    {
+        const struct
+        {
+            const char* action;
+            QKeySequence keys;
+        } commands[] = {
+            {"actionNewMasterRecord", QKeySequence(Qt::Key_Insert)},
+            {"actionSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {"actionEditRecord", QKeySequence(Qt::CTRL | Qt::Key_E)},
+            {"actionCancelEdits", QKeySequence(Qt::Key_Escape)},
+            {"actionDeleteRecord", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+            {"actionFirstRecord", QKeySequence(Qt::Key_F9)},
+            {"actionLastRecord", QKeySequence(Qt::Key_F12)},
+            {"actionPreviousRecord", QKeySequence(Qt::Key_F10)},
+            {"actionNextRecord", QKeySequence(Qt::Key_F11)},
+            {"actionNextTab", QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+            {"actionPreviousTab", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Tab)},
+            {"actionExit", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+            {"actionHelp", QKeySequence(Qt::Key_F1)},
+            {"actionFind", QKeySequence(Qt::CTRL | Qt::Key_F)},
+            {"actionEditAnimalId", QKeySequence(Qt::ALT | Qt::Key_E)},
+            {"actionNewActivity", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+            {"actionBulkActivity", QKeySequence(Qt::CTRL | Qt::Key_A)},
+            {"actionChangeDefaultActivityDate", QKeySequence(Qt::ALT | Qt::Key_D)},
+        };
+        // The commands themselves are tested elsewhere: here each one only counts that its key reached it.
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const auto& c : commands) {
+            auto* action = window->findChild<QAction*>(QString::fromLatin1(c.action));
+            ASSERT_NE(action, nullptr) << c.action;
+            EXPECT_EQ(action->shortcut(), c.keys) << c.action;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            action->setEnabled(true);
+            spies.push_back(std::make_unique<QSignalSpy>(action, &QAction::triggered));
+        }
+
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabs"));
+        QStringList reached;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            for (QWidget* control : window->findChildren<QWidget*>()) {
+                if (control->window() != window.get() || !control->isVisible() || !control->isEnabled() ||
+                    control->focusPolicy() == Qt::NoFocus || control->focusProxy())
+                    continue;
+                control->setFocus();
+                if (QApplication::focusWidget() != control)
+                    continue;
+                const QString name = control->objectName().isEmpty()
+                                         ? QString::fromLatin1(control->metaObject()->className())
+                                         : control->objectName();
+                reached << name;
+                for (size_t i = 0; i < std::size(commands); ++i) {
+                    const QKeyCombination key = commands[i].keys[0];
+                    const qsizetype before = spies[i]->size();
+                    QTest::keyClick(control, key.key(), key.keyboardModifiers());
+                    EXPECT_EQ(spies[i]->size(), before + 1)
+                        << commands[i].keys.toString().toStdString() << " did not reach " << commands[i].action
+                        << " from " << name.toStdString() << " on tab " << tab;
+                }
+            }
+        }
+        // Among them the fields a keeper types in most.
+        for (const char* name : {"scanBox", "idEdit", "nameEdit", "morphCombo", "notesEdit", "activityGrid"})
+            EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name << " was not tried";
+    }
+};
+
+TEST_F(ShortCuts, ReachTheirCommandsFromEveryControlWhileBrowsing)
+{
+    pressEveryKeyInEveryControl();
+}
+
+TEST_F(ShortCuts, ReachTheirCommandsFromEveryControlWhileEditing)
+{
+    window->findChild<QAction*>(QStringLiteral("actionEditRecord"))->trigger();
+    ASSERT_TRUE(window->animalRecord().isEditing());
+    pressEveryKeyInEveryControl();
+}
+
+TEST_F(ShortCuts, AKeyOfADisabledCommandStaysWithTheControl)
+{
+    // While the record is edited, Edit is disabled: Ctrl+E is the line edit's again, and Alt+E has one command.
+    window->findChild<QAction*>(QStringLiteral("actionEditRecord"))->trigger();
+    auto* name = window->findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+    name->setFocus();
+    ASSERT_FALSE(name->isReadOnly());
+    name->setText(QStringLiteral("Monty"));
+    name->setCursorPosition(0);
+    QTest::keyClick(name, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(window->animalRecord().isEditing());
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        EXPECT_EQ(name->cursorPosition(), 5) << "Ctrl+E moves to the end of the line on X11";
+    }
 }
 
 TEST_F(Navigation, WindowShortCutsReachTheirCommandsFromTheScanBox)
@@ -138,12 +263,129 @@ TEST_F(Navigation, GridColumnLayoutsAreKeptAcrossRuns)
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->model()->columnCount(), 2);
     grid->setColumnWidth(1, 251);
+    const auto findGrid = [this] {
+        window->findChild<QAction*>(QStringLiteral("actionFind"))->trigger();
+        return window->findChild<QDialog*>(QStringLiteral("findWindow"))
+            ->findChild<QTableView*>(QStringLiteral("findGrid"));
+    };
+    findGrid()->setColumnWidth(1, 173);
+    window->findChild<QAction*>(QStringLiteral("actionFindClose"))->trigger();
     window->close();
     window.reset();
     EXPECT_TRUE(QFile::exists(home.programFolder() + QStringLiteral("ACTgridv47DBGrid1.ini")));
     EXPECT_TRUE(QFile::exists(home.programFolder() + QStringLiteral("DBGrid4.ini")));
+    EXPECT_TRUE(QFile::exists(home.programFolder() + QStringLiteral("V47GLDBSortGrid1.ini")));
 
     start();
     grid = window->findChild<QTableView*>(QStringLiteral("activityGrid"));
     EXPECT_EQ(grid->columnWidth(1), 251);
+    EXPECT_EQ(findGrid()->columnWidth(1), 173);
+}
+
+TEST_F(Navigation, ClosingFindWithoutChoosingMovesTheActivityViewToItsEnd)
+{
+    for (const char* day : {"01", "02", "03"})
+        TableRows::insert(home.workspace().db(), QStringLiteral("Activity"),
+                          {{"Id", "A1"},
+                           {"Date", QStringLiteral("2026-11-%1").arg(day)},
+                           {"Activity", "Shed"},
+                           {"Stamp", QStringLiteral("202611%12026-11-%1 08:00:00").arg(day)}});
+    start();
+    auto* grid = window->findChild<QTableView*>(QStringLiteral("activityGrid"));
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+
+    window->findChild<QAction*>(QStringLiteral("actionFind"))->trigger();
+    auto* find = window->findChild<QDialog*>(QStringLiteral("findWindow"));
+    ASSERT_TRUE(find->isVisible());
+    find->findChild<QAction*>(QStringLiteral("actionFindClose"))->trigger();
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_EQ(shownId(), QStringLiteral("A1"));
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+}
+
+TEST_F(Navigation, IdChangeSettlesAPendingEditFirst)
+{
+    start();
+    window->findChild<QAction*>(QStringLiteral("actionNextRecord"))->trigger();
+    window->findChild<QAction*>(QStringLiteral("actionEditRecord"))->trigger();
+    auto* name = window->findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Renamed"));
+
+    // Yes: the edit is stored under the old ID first, then the ID changes with it.
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    prompter.queueAnswer(Prompter::Answer::Ok);
+    whenShown("newIdWindow", [](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("newIdEdit"))->setText(QStringLiteral("B9"));
+        w->findChild<QPushButton*>(QStringLiteral("newIdOk"))->click();
+    });
+    window->findChild<QAction*>(QStringLiteral("actionEditAnimalId"))->trigger();
+    EXPECT_EQ(prompter.texts().value(0), QStringLiteral("Would you like to save changes?"));
+    Database& db = home.workspace().db();
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Id || ' ' || Name FROM Master ORDER BY Id")),
+              (QStringList{"A1 Snake A1", "B9 Renamed", "C3 Snake C3"}));
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Id FROM Master2 ORDER BY Id")),
+              (QStringList{"A1", "B9", "C3"}));
+    EXPECT_FALSE(window->animalRecord().isEditing());
+
+    // No: the edit is dropped, and the change goes on without it.
+    window->findChild<QAction*>(QStringLiteral("actionEditRecord"))->trigger();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Dropped"));
+    prompter.clear();
+    prompter.queueAnswer(Prompter::Answer::No);
+    prompter.queueAnswer(Prompter::Answer::Abort);
+    window->findChild<QAction*>(QStringLiteral("actionEditAnimalId"))->trigger();
+    EXPECT_EQ(prompter.texts().size(), 2);
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Name FROM Master WHERE Id = 'A1'")),
+              QStringList{"Snake A1"});
+    EXPECT_EQ(name->text(), QStringLiteral("Snake A1"));
+    EXPECT_EQ(prompter.pendingAnswers(), 0u);
+}
+
+TEST_F(Navigation, HeaderNamesTheAnimalEveryTabShows)
+{
+    Database& db = home.workspace().db();
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Species = 'Python regius', CommonName = 'Ball Python', "
+                                       "Morph = 'Pastel', Sex = 'F' WHERE Id = 'A1'")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Sex = 'U' WHERE Id = 'B2'")));
+    start();
+    auto* header = window->findChild<QLabel*>(QStringLiteral("animalHeader"));
+    ASSERT_NE(header, nullptr);
+    const QString dot = QStringLiteral("  \u00b7  ");
+    EXPECT_EQ(header->text(),
+              QStringList({"A1", "Snake A1", "Python regius (Ball Python)", "Pastel", "Female"}).join(dot));
+    EXPECT_TRUE(header->isVisible());
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    tabs->setCurrentIndex(3);
+    EXPECT_TRUE(header->isVisible());
+    window->findChild<QAction*>(QStringLiteral("actionNextRecord"))->trigger();
+    EXPECT_EQ(header->text(), QStringList({"B2", "Snake B2", "Unsexed"}).join(dot));
+}
+
+TEST_F(Navigation, ClutchStoredFromTheActivityDialogShowsAtOnceOnClutchData)
+{
+    Database& db = home.workspace().db();
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Sex = 'F' WHERE Id = 'A1'")));
+    start();
+    auto* history = window->findChild<QTableView*>(QStringLiteral("reproductiveHistory"));
+    ASSERT_EQ(history->model()->rowCount(), 0);
+    // What the dialog's Save does: the clutch row is stored, then the page reports the clutch.
+    TableRows::insert(db, QStringLiteral("Clutch"),
+                      {{"FemaleID", "A1"}, {"ClutchID", "BP26-7*A1"}, {"Date", "2026-12-13"}, {"N_eggslaidgood", 5}});
+    Q_EMIT window->activityPage()->activityFinished(true);
+    EXPECT_EQ(window->findChild<QTabWidget*>(QStringLiteral("tabs"))->currentWidget()->objectName(),
+              QStringLiteral("ClutchDataTab"));
+    ASSERT_EQ(history->model()->rowCount(), 1);
+    // Columns read as a keeper names them.
+    const QAbstractItemModel* model = history->model();
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(); ++c)
+        titles << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Eggs Good"))) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(model->index(0, int(titles.indexOf(QStringLiteral("Clutch ID")))).data().toString(),
+              QStringLiteral("BP26-7*A1"));
 }
