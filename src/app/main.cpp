@@ -41,5 +41,6 @@ int main(int argc, char* argv[])
         return 1;
     }
     window.showForStart();
-    return app.exec();
+    const int status = app.exec();
+    return window.startStopped() ? 1 : status;
 }

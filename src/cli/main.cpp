@@ -1,4 +1,3 @@
-#include "animal_photos.h"
 #include "cli_prompter.h"
 #include "demo_collection.h"
 #include "demo_history.h"
@@ -31,8 +30,9 @@ void printLine(const QString& text)
 bool openInstallation(Workspace& ws, const QString& path, QString* error)
 {
     ws.setInstallationPath(QDir(path).absolutePath());
-    if (!Installation::holdsDatabase(ws.installationPath())) {
-        *error = QStringLiteral("%1 holds no Vexlo database (Data/zv.sqlite with its tables).").arg(path);
+    const QString problem = Installation::checkExistingPath(ws.installationPath());
+    if (!problem.isEmpty()) {
+        *error = problem;
         return false;
     }
     return ws.db().open(ws.databaseFile(), false, error);
@@ -75,16 +75,8 @@ int commandUpgrade(Workspace& ws, CliPrompter& prompter, const QString& path)
         return failWith(error);
     CliProgress progress;
     UpgradeChain chain(ws, prompter, progress);
-    if (!chain.run(UpgradeChain::Phase::All, &error))
+    if (!chain.run(UpgradeChain::Phase::All, &error) || !Installation::ensureIndexes(ws.db(), &error))
         return failWith(error);
-    if (!AnimalPhotos::separateSharedStamps(ws.db(), &error))
-        return failWith(error);
-    for (const Schema::Table& t : Schema::tables()) {
-        for (const QString& sql : Schema::createIndexSql(t)) {
-            if (!ws.db().exec(sql, {}, &error))
-                return failWith(error);
-        }
-    }
     return 0;
 }
 

@@ -10,6 +10,7 @@
 
 namespace {
 QAtomicInt g_connectionCounter;
+constexpr int kBusyTimeoutSeconds = 8;
 
 void setError(QString* error, const QString& text)
 {
@@ -26,19 +27,18 @@ sqlite3* nativeHandle(const QSqlDatabase& db)
 }
 } // namespace
 
-Database::Database()
-    : m_connection(QStringLiteral("vexlo-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+Database::Database() : m_connection(QStringLiteral("vexlo-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))) {}
 
 Database::~Database()
 {
     close();
 }
 
-bool Database::open(const QString& file, bool create, QString* error)
+bool Database::open(const QString& file, bool create, QString* error, bool* busy)
 {
     close();
+    if (busy)
+        *busy = false;
     if (!create && !QFileInfo::exists(file)) {
         setError(error, QStringLiteral("The database file %1 does not exist.").arg(file));
         return false;
@@ -47,7 +47,7 @@ bool Database::open(const QString& file, bool create, QString* error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(file);
         // Several workstations may share the file: wait for each other's short transactions.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=8000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutSeconds * 1000));
         if (!db.open()) {
             setError(error, db.lastError().text());
             db = QSqlDatabase();
@@ -63,12 +63,16 @@ bool Database::open(const QString& file, bool create, QString* error)
         sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     }
     // A rollback journal: WAL needs shared memory that network file systems do not give.
-    QString pragmaError;
-    if (!exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, &pragmaError)) {
-        setError(error, pragmaError);
+    QSqlQuery pragma = query();
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
+        setError(error, errorText(pragma));
+        if (busy)
+            *busy = isBusy(pragma.lastError());
+        pragma = QSqlQuery();
         close();
         return false;
     }
+    pragma.finish();
     return true;
 }
 
@@ -103,6 +107,13 @@ QString Database::errorText(const QSqlQuery& query)
 {
     const QSqlError e = query.lastError();
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+bool Database::isBusy(const QSqlError& error)
+{
+    // The primary result codes SQLITE_BUSY and SQLITE_LOCKED (extended codes keep them in their low byte).
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 bool Database::select(QSqlQuery& q, const QString& sql, const QVariantList& values, QString* error)
@@ -154,6 +165,33 @@ QString Database::tableOrder()
     return QStringLiteral("rowid");
 }
 
+QString Database::rowKey()
+{
+    return QStringLiteral("rowid");
+}
+
+int Database::busyTimeoutSeconds()
+{
+    return kBusyTimeoutSeconds;
+}
+
+bool Database::tableNames(QStringList* names, QString* error, bool* busy) const
+{
+    if (busy)
+        *busy = false;
+    QSqlQuery q = query();
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        if (busy)
+            *busy = isBusy(q.lastError());
+        setError(error, errorText(q));
+        return false;
+    }
+    names->clear();
+    while (q.next())
+        *names << q.value(0).toString();
+    return true;
+}
+
 bool Database::tableExists(const QString& table) const
 {
     QSqlQuery q = query();
@@ -186,8 +224,7 @@ int Database::rowCount(const QString& table) const
     return q.value(0).toInt();
 }
 
-Transaction::Transaction(Database& db, Mode mode)
-    : m_db(db)
+Transaction::Transaction(Database& db, Mode mode) : m_db(db)
 {
     const char* begin = mode == Mode::Immediate   ? "BEGIN IMMEDIATE"
                         : mode == Mode::Exclusive ? "BEGIN EXCLUSIVE"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    /** Opens (and, when create is set, makes) the database file; false with the reason in error. */
-    bool open(const QString& file, bool create, QString* error);
+    /**
+     * Opens (and, when create is set, makes) the database file; false with the reason in error. busy is set when
+     * another connection held the file locked past the busy timeout.
+     */
+    bool open(const QString& file, bool create, QString* error, bool* busy = nullptr);
     void close();
     bool isOpen() const;
     QString fileName() const { return m_file; }
@@ -32,17 +36,28 @@ public:
     bool select(QSqlQuery& query, const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
 
     bool tableExists(const QString& table) const;
+    /**
+     * The names of the tables the file holds. False when they cannot be read, with the reason in error; busy is set
+     * when another connection holds the file locked past the busy timeout.
+     */
+    bool tableNames(QStringList* names, QString* error, bool* busy = nullptr) const;
     QStringList columns(const QString& table) const;
     int rowCount(const QString& table) const;
 
     /** The text of the last error of a query, as the database put it. */
     static QString errorText(const QSqlQuery& query);
+    /** Whether an error means that another connection holds the file locked. */
+    static bool isBusy(const QSqlError& error);
 
     /** True while a transaction is open on this connection (a question now would hold other workstations). */
     bool inTransaction() const;
 
     /** The expression that orders a table's rows as they were inserted ("table order"). */
     static QString tableOrder();
+    /** The expression that names one row of a table, to find it again within a transaction. */
+    static QString rowKey();
+    /** How long a statement waits for another connection's lock before it gives up, in seconds. */
+    static int busyTimeoutSeconds();
 
 private:
     QString m_connection;

@@ -1,5 +1,6 @@
 #include "installation.h"
 
+#include "animal_photos.h"
 #include "builtin_lists.h"
 #include "codes.h"
 #include "database.h"
@@ -8,11 +9,14 @@
 #include "schema.h"
 #include "upgrade_chain.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 
 namespace Installation {
 namespace {
@@ -103,34 +107,107 @@ bool writeFiles(const QString& installationPath, QString* error)
 
 } // namespace
 
+Inspection inspect(const QString& installationPath)
+{
+    Inspection result;
+    if (!QFileInfo(installationPath).isDir())
+        return result;
+    const QString file = dataDir(installationPath) + QStringLiteral("zv.sqlite");
+    if (!QFileInfo(file).isFile()) {
+        result.state = Inspection::State::NoDatabase;
+        return result;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    Database db;
+    bool busy = false;
+    QStringList tables;
+    if (!db.open(file, false, &result.detail, &busy) || !db.tableNames(&tables, &result.detail, &busy)) {
+        result.state = busy ? Inspection::State::Busy : Inspection::State::Unreadable;
+        result.waitedSeconds = int((waited.elapsed() + 500) / 1000);
+        return result;
+    }
+    if (tables.isEmpty())
+        result.state = Inspection::State::NoTables;
+    else if (!tables.contains(QStringLiteral("Master"), Qt::CaseInsensitive) ||
+             !tables.contains(QStringLiteral("usersetup"), Qt::CaseInsensitive))
+        result.state = Inspection::State::NotVexlo;
+    else
+        result.state = Inspection::State::Ready;
+    return result;
+}
+
 bool holdsDatabase(const QString& installationPath)
 {
-    const QString file = dataDir(installationPath) + QStringLiteral("zv.sqlite");
-    if (!QFileInfo(file).isFile())
-        return false;
-    Database db;
-    if (!db.open(file, false, nullptr))
-        return false;
-    return db.tableExists(QStringLiteral("Master")) && db.tableExists(QStringLiteral("usersetup"));
+    return inspect(installationPath).state == Inspection::State::Ready;
+}
+
+QString busyMessage(const QString& dataDirectory, int waitedSeconds)
+{
+    return QStringLiteral("The data directory %1 is busy: another workstation is working on it (an upgrade or another "
+                          "long command). Waited %2 seconds. Try again when it has finished; nothing was changed.")
+        .arg(dataDirectory)
+        .arg(waitedSeconds);
+}
+
+QString explain(const QString& path, const Inspection& found, bool namedInZvIni)
+{
+    const QString named = namedInZvIni ? QStringLiteral(" named in zv.ini") : QString();
+    const QString file = dataDir(path) + QStringLiteral("zv.sqlite");
+    switch (found.state) {
+    case Inspection::State::Ready:
+        return {};
+    case Inspection::State::NoFolder:
+        return QStringLiteral("The installation path %1%2 does not exist. If the data is on a shared drive, connect "
+                              "the drive and start again; otherwise choose the path again in the setup screen.")
+            .arg(path, named);
+    case Inspection::State::NoDatabase:
+        return QStringLiteral("The installation path %1%2 holds no Vexlo database (Data/zv.sqlite was not found). "
+                              "Nothing was changed there.")
+            .arg(path, named);
+    case Inspection::State::NoTables:
+        return QStringLiteral("The database %1 holds no tables (it may be left from an interrupted creation). "
+                              "Nothing was changed there; remove the file to make a new installation.")
+            .arg(file);
+    case Inspection::State::NotVexlo:
+        return QStringLiteral("The installation path %1%2 holds no Vexlo database (Data/zv.sqlite has no animal "
+                              "tables). Nothing was changed there.")
+            .arg(path, named);
+    case Inspection::State::Busy:
+        return busyMessage(dataDir(path), found.waitedSeconds);
+    case Inspection::State::Unreadable:
+        return QStringLiteral("The database %1 cannot be read: %2. Nothing was changed there.").arg(file, found.detail);
+    }
+    Q_UNREACHABLE();
 }
 
 QString checkNamedPath(const QString& installationPath)
 {
-    if (!QFileInfo(installationPath).isDir())
-        return QStringLiteral("The installation path %1 named in zv.ini does not exist. If the data is on a shared "
-                              "drive, connect the drive and start again; otherwise choose the path again in the "
-                              "setup screen.")
-            .arg(installationPath);
-    if (!holdsDatabase(installationPath))
-        return QStringLiteral("The installation path %1 named in zv.ini holds no Vexlo database (Data/zv.sqlite was "
-                              "not found or has no animal tables). Nothing was changed there.")
-            .arg(installationPath);
-    return {};
+    return explain(installationPath, inspect(installationPath), true);
+}
+
+QString checkExistingPath(const QString& installationPath)
+{
+    return explain(installationPath, inspect(installationPath), false);
 }
 
 QStringList markerFiles()
 {
     return UpgradeChain::markerFiles();
+}
+
+bool ensureIndexes(Database& db, QString* error)
+{
+    // Older data may hold pictures of one animal that share a stamp; they are told apart before the unique index.
+    if (!AnimalPhotos::separateSharedStamps(db, error))
+        return false;
+    for (const Schema::Table& t : Schema::tables()) {
+        for (const QString& sql : Schema::createIndexSql(t)) {
+            if (!db.exec(sql, {}, error))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool createTables(Database& db, bool oldestLayout, QString* error)
@@ -147,56 +224,117 @@ bool createTables(Database& db, bool oldestLayout, QString* error)
     return true;
 }
 
+namespace {
+
+bool failWith(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+/** Builds a whole installation in an empty folder. */
+bool build(const QString& root, QString* error)
+{
+    for (const char* sub : {"Data", "Reports", "customreports", "backups"}) {
+        if (!QDir().mkpath(root + QString::fromLatin1(sub)))
+            return failWith(error, QStringLiteral("Cannot create the folder %1.").arg(root + QString::fromLatin1(sub)));
+    }
+    {
+        Database db;
+        if (!db.open(dataDir(root) + QStringLiteral("zv.sqlite"), true, error))
+            return false;
+        Transaction tx(db, Transaction::Mode::Exclusive);
+        if (!tx.isActive())
+            return failWith(error, tx.error());
+        if (!createTables(db, false, error) || !fillFirstRows(db, error) || !tx.commit(error))
+            return false;
+    }
+    return writeFiles(root, error);
+}
+
+bool moveEntry(const QString& from, const QString& to, QString* error)
+{
+    if (QDir().rename(from, to))
+        return true;
+    return failWith(error, QStringLiteral("Cannot move %1 to %2.").arg(from, to));
+}
+
+/**
+ * Moves a built installation into the target. A missing target takes the whole folder in one rename; an existing
+ * one takes what it lacks, the database file last, so that an installation is never seen without all its files.
+ */
+bool moveIntoPlace(const QString& built, const QString& root, QString* error)
+{
+    const QString target = QDir::cleanPath(root);
+    if (!QFileInfo::exists(target))
+        return moveEntry(QDir::cleanPath(built), target, error);
+    for (const char* entry : {"Reports", "customreports", "backups", "filter.ini"}) {
+        const QString name = QString::fromLatin1(entry);
+        if (!QFileInfo::exists(root + name) && !moveEntry(built + name, root + name, error))
+            return false;
+    }
+    const QString data = dataDir(root);
+    if (!QFileInfo::exists(QDir::cleanPath(data)))
+        return moveEntry(QDir::cleanPath(dataDir(built)), QDir::cleanPath(data), error);
+    const QString database = QStringLiteral("zv.sqlite");
+    for (const QString& name : QDir(dataDir(built)).entryList(QDir::Files | QDir::Hidden)) {
+        if (name != database && !QFileInfo::exists(data + name) &&
+            !moveEntry(dataDir(built) + name, data + name, error))
+            return false;
+    }
+    return moveEntry(dataDir(built) + database, data + database, error);
+}
+
+} // namespace
+
 bool create(const QString& installationPath, QString* error)
 {
     const QString root = Paths::asFolder(QDir(installationPath).absolutePath());
     const QString data = dataDir(root);
     if (QFileInfo::exists(data + QStringLiteral("zv.sqlite"))) {
-        if (error)
-            *error = QStringLiteral("%1 already holds a Vexlo data directory; nothing was changed.").arg(data);
-        return false;
+        const Inspection found = inspect(root);
+        if (found.state == Inspection::State::NoTables || found.state == Inspection::State::Busy)
+            return failWith(error, explain(root, found, false));
+        return failWith(error,
+                        QStringLiteral("%1 already holds a Vexlo data directory; nothing was changed.").arg(data));
     }
 
-    // Remember what exists so that a failure removes only what this call made.
-    QStringList madeFolders;
-    for (const QString& sub : {QString(), QStringLiteral("Data"), QStringLiteral("Reports"),
-                               QStringLiteral("customreports"), QStringLiteral("backups")}) {
-        const QString folder = root + sub;
-        if (QFileInfo(folder).isDir())
-            continue;
-        if (!QDir().mkpath(folder)) {
-            if (error)
-                *error = QStringLiteral("Cannot create the folder %1.").arg(folder);
-            for (const QString& made : madeFolders)
-                QDir(made).removeRecursively();
-            return false;
-        }
-        madeFolders << folder;
+    // The folders above the target that this call makes, outermost first, so that a failure removes them again.
+    const QFileInfo targetInfo(QDir::cleanPath(root));
+    const QString parent = targetInfo.absolutePath();
+    QStringList madeParents;
+    for (QString folder = parent; !QFileInfo::exists(folder); folder = QFileInfo(folder).absolutePath())
+        madeParents.prepend(folder);
+    const auto removeMadeParents = [&] {
+        if (!madeParents.isEmpty())
+            QDir(madeParents.first()).removeRecursively();
+    };
+    if (!QDir().mkpath(parent)) {
+        removeMadeParents();
+        return failWith(error, QStringLiteral("Cannot create the folder %1.").arg(parent));
     }
-    const QStringList existingFiles = QDir(data).entryList(QDir::Files);
-    const bool filterExisted = QFileInfo::exists(root + QStringLiteral("filter.ini"));
 
-    bool ok = false;
-    {
-        Database db;
-        if (db.open(data + QStringLiteral("zv.sqlite"), true, error)) {
-            Transaction tx(db, Transaction::Mode::Exclusive);
-            ok = tx.isActive() && createTables(db, false, error) && fillFirstRows(db, error) && tx.commit(error);
-            if (!tx.isActive() && !ok && error && error->isEmpty())
-                *error = tx.error();
-        }
+    // Built beside the target, on the same file system, so that moving it in is a rename.
+    QString aside;
+    for (int attempt = 0; attempt < 100 && aside.isEmpty(); ++attempt) {
+        const QString candidate = QStringLiteral("%1/.%2.new-%3-%4")
+                                      .arg(parent, targetInfo.fileName())
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(QRandomGenerator::global()->bounded(1000000));
+        if (QDir().mkdir(candidate))
+            aside = Paths::asFolder(candidate);
     }
-    ok = ok && writeFiles(root, error);
-    if (!ok) {
-        for (const QString& f : QDir(data).entryList(QDir::Files)) {
-            if (!existingFiles.contains(f))
-                QFile::remove(data + f);
-        }
-        if (!filterExisted)
-            QFile::remove(root + QStringLiteral("filter.ini"));
-        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
-            QDir(*it).removeRecursively();
+    if (aside.isEmpty()) {
+        removeMadeParents();
+        return failWith(error,
+                        QStringLiteral("Cannot create a folder in %1 to build the installation in.").arg(parent));
     }
+
+    const bool ok = build(aside, error) && moveIntoPlace(aside, root, error);
+    QDir(aside).removeRecursively();
+    if (!ok)
+        removeMadeParents();
     return ok;
 }
 

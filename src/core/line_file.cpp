@@ -5,13 +5,19 @@
 
 namespace LineFile {
 
-QStringList read(const QString& path, bool* exists)
+QStringList read(const QString& path, bool* exists, QString* error)
 {
     QFile file(path);
+    const bool present = file.exists();
     if (exists)
-        *exists = file.exists();
-    if (!file.open(QIODevice::ReadOnly))
+        *exists = present;
+    if (!present)
         return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
     QString text = QString::fromUtf8(file.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -16,23 +16,42 @@ QList<SettingFileInfo> makeTable()
     return {
         {SettingFile::ZvIni, "zv.ini", P::ProgramFolder, false, QStringList{QStringLiteral("usadate")} + blank3,
          "start-up (lines 1-3), setup dialog (lines 1 and 4)"},
-        {SettingFile::FilterIni, "filter.ini", P::InstallationPath, false,
-         QStringList(4, QStringLiteral("false")), "start-up; written at close"},
+        {SettingFile::FilterIni, "filter.ini", P::InstallationPath, false, QStringList(4, QStringLiteral("false")),
+         "start-up; written at close"},
         {SettingFile::Backup2Ini, "backup2.ini", P::ProgramFolder, false, {}, "backup, setup dialog"},
-        {SettingFile::ScanKeyIni, "scankey.ini", P::DataDirectory, false,
-         {QStringLiteral("^"), QStringLiteral("@"), QStringLiteral("Y")}, "start-up; scanning and rack find"},
-        {SettingFile::ActivityItemsIni, "activityitems.ini", P::DataDirectory, false,
-         BuiltinLists::activityNames(), "activity dialog, activity list editor, list upgrades"},
-        {SettingFile::FoodItemsIni, "fooditems.ini", P::DataDirectory, false, {},
+        {SettingFile::ScanKeyIni,
+         "scankey.ini",
+         P::DataDirectory,
+         false,
+         {QStringLiteral("^"), QStringLiteral("@"), QStringLiteral("Y")},
+         "start-up; scanning and rack find"},
+        {SettingFile::ActivityItemsIni, "activityitems.ini", P::DataDirectory, false, BuiltinLists::activityNames(),
+         "activity dialog, activity list editor, list upgrades"},
+        {SettingFile::FoodItemsIni,
+         "fooditems.ini",
+         P::DataDirectory,
+         false,
+         {},
          "activity dialog, food items, rack feeding"},
         {SettingFile::SegsIni, "segs.ini", P::DataDirectory, false, {}, "setup dialog, hatchling IDs"},
         {SettingFile::SegsDelimitIni, "segsdelimit.ini", P::DataDirectory, false, {}, "setup dialog, hatchling IDs"},
-        {SettingFile::LinksIni, "links.ini", P::ProgramFolder, false,
+        {SettingFile::LinksIni,
+         "links.ini",
+         P::ProgramFolder,
+         false,
          {QStringLiteral("https://vexlo.example/support"), QStringLiteral("https://vexlo.example/forum")},
          "Help and Online Forum (line 1 support page, line 2 forum)"},
-        {SettingFile::FsIni, "fs.ini", P::ProgramFolder, false, {QStringLiteral("0"), QStringLiteral("0")},
+        {SettingFile::FsIni,
+         "fs.ini",
+         P::ProgramFolder,
+         false,
+         {QStringLiteral("0"), QStringLiteral("0")},
          "Find window (line 1 sort 0 by ID / 1 by name, line 2 filter type 0 species / 1 common name)"},
-        {SettingFile::TreeIni, "tree.ini", P::DataDirectory, false, {},
+        {SettingFile::TreeIni,
+         "tree.ini",
+         P::DataDirectory,
+         false,
+         {},
          "navigation tree (species lines, each followed by its animals' IDs after a tab); built at start"},
         {SettingFile::Debug, "debug.ini", P::ProgramFolder, true, {}, "start-up and the debug messages"},
         {SettingFile::Splash, "splash.ini", P::ProgramFolder, true, {}, "start-up"},
@@ -73,8 +92,7 @@ const SettingFileInfo& settingFileInfo(SettingFile file)
 }
 
 SettingsFiles::SettingsFiles(QString programFolder, QString installationPath)
-    : m_programFolder(std::move(programFolder))
-    , m_installationPath(std::move(installationPath))
+    : m_programFolder(std::move(programFolder)), m_installationPath(std::move(installationPath))
 {
 }
 
@@ -108,6 +126,12 @@ bool SettingsFiles::exists(SettingFile file) const
 QString SettingsFiles::line(SettingFile file, int number) const
 {
     return lines(file).value(number - 1);
+}
+
+QString SettingsFiles::lineOrDefault(SettingFile file, int number) const
+{
+    const QString value = line(file, number);
+    return value.isEmpty() ? settingFileInfo(file).defaults.value(number - 1) : value;
 }
 
 bool SettingsFiles::writeLines(SettingFile file, const QStringList& lines, QString* error) const
@@ -149,11 +173,17 @@ bool SettingsFiles::selectSwitch(const QList<SettingFile>& group, SettingFile ch
     return true;
 }
 
-ZvIni ZvIni::load(const SettingsFiles& files, bool* completed)
+ZvIni ZvIni::load(const SettingsFiles& files, bool* completed, QString* error)
 {
     ZvIni ini;
     bool present = false;
-    ini.m_lines = LineFile::read(files.path(SettingFile::ZvIni), &present);
+    QString readError;
+    const QString path = files.path(SettingFile::ZvIni);
+    ini.m_lines = LineFile::read(path, &present, &readError);
+    if (!readError.isEmpty() && error)
+        *error = QStringLiteral("The settings file %1 exists but cannot be read (%2). Nothing was changed; make the "
+                                "file readable and start again.")
+                     .arg(path, readError);
     bool changed = !present;
     if (ini.m_lines.isEmpty())
         ini.m_lines << QString();

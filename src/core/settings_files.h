@@ -71,6 +71,8 @@ public:
     /** Line n counting from 1, or an empty text when the file is shorter. */
     QString line(SettingFile file, int number) const;
     bool writeLines(SettingFile file, const QStringList& lines, QString* error = nullptr) const;
+    /** Line n counting from 1; a missing, short or empty line gives the file's default for that line. */
+    QString lineOrDefault(SettingFile file, int number) const;
 
     /** Switch files: tested each time. */
     bool isOn(SettingFile file) const;
@@ -91,8 +93,11 @@ public:
     /** The text standing for "not set" on lines 2 to 4. */
     static QString blank() { return QStringLiteral(" "); }
 
-    /** Reads the file; a missing or short file is completed in memory with `usadate` and single blanks. */
-    static ZvIni load(const SettingsFiles& files, bool* completed = nullptr);
+    /**
+     * Reads the file; a missing or short file is completed in memory with `usadate` and single blanks. A file that
+     * exists but cannot be read sets error to a message saying so (the caller must then stop and change nothing).
+     */
+    static ZvIni load(const SettingsFiles& files, bool* completed = nullptr, QString* error = nullptr);
     bool save(const SettingsFiles& files, QString* error = nullptr) const;
 
     QString line(int number) const { return m_lines.value(number - 1); }

@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "animal_photos.h"
 #include "builtin_lists.h"
 #include "installation.h"
 #include "navigation_tree.h"
@@ -8,12 +7,12 @@
 #include "progress.h"
 #include "prompter.h"
 #include "report_settings_store.h"
-#include "schema.h"
 #include "settings_files.h"
 #include "upgrade_chain.h"
 #include "workspace.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSysInfo>
 
 namespace {
@@ -26,10 +25,7 @@ bool fail(QString* error, const QString& text)
 } // namespace
 
 Startup::Startup(Workspace& workspace, Prompter& prompter, Progress& progress, QString homeOverride)
-    : m_ws(workspace)
-    , m_prompter(prompter)
-    , m_progress(progress)
-    , m_homeOverride(std::move(homeOverride))
+    : m_ws(workspace), m_prompter(prompter), m_progress(progress), m_homeOverride(std::move(homeOverride))
 {
 }
 
@@ -61,17 +57,8 @@ bool Startup::prepare(QString* error)
         return false;
 
     UpgradeChain chain(m_ws, m_prompter, m_progress);
-    if (!chain.run(UpgradeChain::Phase::Creation, error))
+    if (!chain.run(UpgradeChain::Phase::Creation, error) || !Installation::ensureIndexes(m_ws.db(), error))
         return false;
-    // Whatever layout the data came from, every index of the current layout is there afterwards.
-    if (!AnimalPhotos::separateSharedStamps(m_ws.db(), error))
-        return false;
-    for (const Schema::Table& t : Schema::tables()) {
-        for (const QString& sql : Schema::createIndexSql(t)) {
-            if (!m_ws.db().exec(sql, {}, error))
-                return false;
-        }
-    }
 
     m_ws.flags.skipIdPrompt = false;
     m_ws.flags.stampingSuspended = false;
@@ -91,7 +78,10 @@ bool Startup::findInstallation(QString* error)
 {
     const SettingsFiles programFiles(m_ws.programFolder(), QString());
     bool completed = false;
-    ZvIni zv = ZvIni::load(programFiles, &completed);
+    QString readError;
+    ZvIni zv = ZvIni::load(programFiles, &completed, &readError);
+    if (!readError.isEmpty())
+        return fail(error, readError);
     QString writeError;
     if (completed && !zv.save(programFiles, &writeError))
         return fail(error, writeError);
@@ -110,9 +100,14 @@ bool Startup::findInstallation(QString* error)
         debug(QStringLiteral("If this is a Client Installation please go to the setup screen and select the "
                              "appropriate path."));
         const QString path = Paths::defaultInstallationPath(m_ws.programFolder(), m_homeOverride);
-        // A new installation is made only here, where zv.ini names none.
-        if (!Installation::holdsDatabase(path) && !Installation::create(path, error))
+        // A new installation is made only here, where zv.ini names none, and only where there is no database file.
+        const Installation::Inspection found = Installation::inspect(path);
+        const bool absent = found.state == Installation::Inspection::State::NoFolder ||
+                            found.state == Installation::Inspection::State::NoDatabase;
+        if (absent && !Installation::create(path, error))
             return false;
+        if (!absent && found.state != Installation::Inspection::State::Ready)
+            return fail(error, Installation::explain(path, found, false));
         zv.setLine(2, path);
         debug(QStringLiteral("Path is being set to :") + path);
         if (!zv.save(programFiles, &writeError))
@@ -133,15 +128,11 @@ bool Startup::findInstallation(QString* error)
         m_ws.setReportExportPath(path);
     }
 
+    // A missing file, and any missing or empty line of it, takes the default scanning settings.
     const SettingsFiles files = m_ws.files();
-    if (files.exists(SettingFile::ScanKeyIni)) {
-        const QStringList lines = files.lines(SettingFile::ScanKeyIni);
-        m_ws.scan.tokenSeparator = lines.value(0);
-        m_ws.scan.morphKeyMark = lines.value(1);
-        m_ws.scan.codeCaseMode = lines.value(2);
-    } else {
-        m_ws.scan = ScanSettings();
-    }
+    m_ws.scan.tokenSeparator = files.lineOrDefault(SettingFile::ScanKeyIni, 1);
+    m_ws.scan.morphKeyMark = files.lineOrDefault(SettingFile::ScanKeyIni, 2);
+    m_ws.scan.codeCaseMode = files.lineOrDefault(SettingFile::ScanKeyIni, 3);
     return true;
 }
 
@@ -151,8 +142,14 @@ bool Startup::connectDatabase(QString* error)
     debug(QStringLiteral("set"));
     debug(QStringLiteral("file lock paths have been set"));
     debug(QStringLiteral("database session has been started."));
-    if (!m_ws.db().open(m_ws.databaseFile(), false, error))
+    QElapsedTimer waited;
+    waited.start();
+    bool busy = false;
+    if (!m_ws.db().open(m_ws.databaseFile(), false, error, &busy)) {
+        if (busy)
+            return fail(error, Installation::busyMessage(m_ws.dataDirectory(), int((waited.elapsed() + 500) / 1000)));
         return false;
+    }
     debug(QStringLiteral("database connection has been established."));
     return true;
 }

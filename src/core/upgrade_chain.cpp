@@ -27,6 +27,8 @@ struct StepContext
 };
 
 using Work = std::function<bool(StepContext&, QString*)>;
+/** Whether a step that adds no columns finds its work done already. */
+using Done = std::function<bool(StepContext&)>;
 
 bool fail(QString* error, const QString& text)
 {
@@ -48,7 +50,10 @@ bool setFalse(Database& db, const QString& table, const QStringList& fields, QSt
 bool rowIds(Database& db, const QString& table, QList<QVariant>* ids, QString* error)
 {
     QSqlQuery q;
-    if (!db.select(q, QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY rowid").arg(table), {}, error))
+    if (!db.select(
+            q,
+            QStringLiteral("SELECT %2 FROM \"%1\" ORDER BY %3").arg(table, Database::rowKey(), Database::tableOrder()),
+            {}, error))
         return false;
     while (q.next())
         ids->append(q.value(0).toLongLong());
@@ -58,8 +63,9 @@ bool rowIds(Database& db, const QString& table, QList<QVariant>* ids, QString* e
 bool readCounter(Database& db, const QString& field, std::optional<qint64>* value, QString* error)
 {
     QString readError;
-    const QString text =
-        db.scalar(QStringLiteral("SELECT \"%1\" FROM usersetup LIMIT 1").arg(field), {}, &readError).toString().trimmed();
+    const QString text = db.scalar(QStringLiteral("SELECT \"%1\" FROM usersetup LIMIT 1").arg(field), {}, &readError)
+                             .toString()
+                             .trimmed();
     if (!readError.isEmpty())
         return fail(error, readError);
     if (text.isEmpty()) {
@@ -84,8 +90,9 @@ bool numberRows(Database& db, const QString& table, const QString& field, qint64
 {
     QList<QVariant> ids;
     return rowIds(db, table, &ids, error) &&
-           Codes::numberRows(db, QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?").arg(table, field),
-                             ids, 5, start, next, error);
+           Codes::numberRows(
+               db, QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE %3 = ?").arg(table, field, Database::rowKey()),
+               ids, 5, start, next, error);
 }
 
 bool animalCodes(StepContext& c, QString* error)
@@ -94,7 +101,7 @@ bool animalCodes(StepContext& c, QString* error)
     if (db.rowCount(QStringLiteral("mastercodes")) != 0)
         return true;
     QSqlQuery q;
-    if (!db.select(q, QStringLiteral("SELECT Id FROM Master ORDER BY rowid"), {}, error))
+    if (!db.select(q, QStringLiteral("SELECT Id FROM Master ORDER BY %1").arg(Database::tableOrder()), {}, error))
         return false;
     QList<QVariant> ids;
     while (q.next())
@@ -130,8 +137,7 @@ bool morphCodes(StepContext& c, QString* error)
  * Food items and clutches take numbers of the shared series. The shared counter is then raised by the next number
  * (added to its old value when it had one), as older versions did.
  */
-bool sharedSeriesCodes(StepContext& c, const QString& table, const QString& field, bool startAtCounter,
-                       QString* error)
+bool sharedSeriesCodes(StepContext& c, const QString& table, const QString& field, bool startAtCounter, QString* error)
 {
     Database& db = c.ws.db();
     if (db.rowCount(table) <= 0)
@@ -173,7 +179,9 @@ bool racksFromTubs(StepContext& c, QString* error)
     animals.finish();
     for (const QString& id : ids) {
         QSqlQuery tub;
-        if (!db.select(tub, QStringLiteral("SELECT Rackid, Tubid FROM tubs WHERE Animalid = ? ORDER BY rowid LIMIT 1"),
+        if (!db.select(tub,
+                       QStringLiteral("SELECT Rackid, Tubid FROM tubs WHERE Animalid = ? ORDER BY %1 LIMIT 1")
+                           .arg(Database::tableOrder()),
                        {id}, error))
             return false;
         if (!tub.next())
@@ -195,6 +203,24 @@ Work extendActivityList(const QStringList& names)
         list << names;
         c.markerLines = list;
         return files.writeLines(SettingFile::ActivityItemsIni, list, error);
+    };
+}
+
+/**
+ * A list step whose names already end the list was stopped between writing the list and writing its marker: it is
+ * done, and appending again would list its names twice.
+ */
+Done activityListExtended(const QStringList& names)
+{
+    return [names](StepContext& c) {
+        const SettingsFiles files = c.ws.files();
+        if (!files.exists(SettingFile::ActivityItemsIni))
+            return false;
+        const QStringList list = files.lines(SettingFile::ActivityItemsIni);
+        if (list.size() < names.size() || list.mid(list.size() - names.size()) != names)
+            return false;
+        c.markerLines = list;
+        return true;
     };
 }
 
@@ -243,6 +269,7 @@ struct UpgradeChain::Step
     QStringList before;
     Work work;
     QString completion;
+    Done done = {};
 };
 
 namespace {
@@ -251,11 +278,14 @@ const QList<UpgradeChain::Step>& steps()
 {
     using P = UpgradeChain::Phase;
     static const QList<UpgradeChain::Step> list{
-        {s("v13.ini"), P::Creation, {s("Conversion Starting for Activity Data.")},
+        {s("v13.ini"),
+         P::Creation,
+         {s("Conversion Starting for Activity Data.")},
          [](StepContext& c, QString* e) { return setFalse(c.ws.db(), s("Activity"), {s("Scented")}, e); },
          s("Conversion 1.3 Complete for Activity Data.")},
         {s("v19.ini"), P::Creation, {}, {}, s("Conversion 1.9 Complete.")},
-        {s("v22.ini"), P::Creation,
+        {s("v22.ini"),
+         P::Creation,
          {s("Conversion Starting for Version 2.2  Please Click OK and Wait. You Will See a Message When Complete.")},
          [](StepContext& c, QString* e) {
              QStringList flags;
@@ -267,10 +297,14 @@ const QList<UpgradeChain::Step>& steps()
          },
          s("Conversion 2.2 Complete. Please Click OK and Wait.")},
         {s("v222.ini"), P::Creation, {}, moveFoodItemsFile, s("Data upgrade to version 222 complete.")},
-        {s("v227.ini"), P::Creation, {},
+        {s("v227.ini"),
+         P::Creation,
+         {},
          [](StepContext& c, QString* e) { return setFalse(c.ws.db(), s("Photos"), {s("cofo")}, e); },
          s("Data upgrade to version 227 complete.")},
-        {s("v228.ini"), P::Creation, {},
+        {s("v228.ini"),
+         P::Creation,
+         {},
          [](StepContext& c, QString* e) { return setFalse(c.ws.db(), s("feedpick"), {s("blue")}, e); },
          s("Data upgrade to version 228 complete.")},
         {s("v229.ini"), P::Creation, {}, {}, s("Data upgrade to version 229 complete.")},
@@ -282,27 +316,41 @@ const QList<UpgradeChain::Step>& steps()
         {s("v23.ini"), P::Creation, {}, animalCodes, s("Data upgrade to version 23 complete.")},
         {s("v231.ini"), P::Creation, {}, rackCodes, s("Data upgrade to version 231 complete.")},
         {s("v232.ini"), P::Creation, {}, morphCodes, s("Data upgrade to version 232 complete.")},
-        {s("v303.ini"), P::Creation, {},
+        {s("v303.ini"),
+         P::Creation,
+         {},
          [](StepContext& c, QString* e) { return sharedSeriesCodes(c, s("fooditems"), s("code"), false, e); },
          s("Data upgrade to version 303 complete.")},
         {s("v37.ini"), P::Creation, {}, {}, s("Data upgrade to version 37 complete.")},
         {s("v39.ini"), P::Creation, {}, {}, s("Data upgrade to version 39 complete.")},
         {s("v4.ini"), P::Creation, {}, {}, s("Data upgrade to version 4 complete.")},
-        {s("v45.ini"), P::Creation, {},
+        {s("v45.ini"),
+         P::Creation,
+         {},
          [](StepContext& c, QString* e) { return sharedSeriesCodes(c, s("Clutch"), s("barcode"), true, e); },
          s("Data upgrade to version 45 complete.")},
         {s("v47.ini"), P::Creation, {}, {}, s("Data upgrade to version 47 complete.")},
         {s("v48.ini"), P::Creation, {}, {}, s("Data upgrade to version 48 complete.")},
-        {s("vactlist.ini"), P::FirstShow, {}, extendActivityList(BuiltinLists::activityListUpgrade1()),
-         s("Data upgrade to activity list complete.")},
-        {s("vactlist305.ini"), P::FirstShow, {}, extendActivityList(BuiltinLists::activityListUpgrade2()),
-         s("Data upgrade 305 to activity list complete.")},
-        {s("v481.ini"), P::FirstShow,
+        {s("vactlist.ini"),
+         P::FirstShow,
+         {},
+         extendActivityList(BuiltinLists::activityListUpgrade1()),
+         s("Data upgrade to activity list complete."),
+         activityListExtended(BuiltinLists::activityListUpgrade1())},
+        {s("vactlist305.ini"),
+         P::FirstShow,
+         {},
+         extendActivityList(BuiltinLists::activityListUpgrade2()),
+         s("Data upgrade 305 to activity list complete."),
+         activityListExtended(BuiltinLists::activityListUpgrade2())},
+        {s("v481.ini"),
+         P::FirstShow,
          {s("Data upgrade to version 481 will now proceed. Click ok and wait for completion message."),
           s("The database filter will be set to SHOW ALL for this update.  You may hide inactives once it is "
             "complete.  Click ok and wait."),
           s("THIS MAY TAKE SEVERAL MINUTES! BE PATIENT AND WAIT FOR THE COMPLETION MESSAGE")},
-         secondHalfForEveryAnimal, s("Data upgrade to version 481 complete.")},
+         secondHalfForEveryAnimal,
+         s("Data upgrade to version 481 complete.")},
     };
     return list;
 }
@@ -339,9 +387,7 @@ bool folderWritable(const QString& folder, QString* reason)
 } // namespace
 
 UpgradeChain::UpgradeChain(Workspace& workspace, Prompter& prompter, Progress& progress)
-    : m_ws(workspace)
-    , m_prompter(prompter)
-    , m_progress(progress)
+    : m_ws(workspace), m_prompter(prompter), m_progress(progress)
 {
 }
 
@@ -373,35 +419,29 @@ QStringList UpgradeChain::pendingMarkers(Phase phase) const
 
 bool UpgradeChain::run(Phase phase, QString* error)
 {
-    if (pendingMarkers(phase).isEmpty())
-        return true;
-
-    Database& db = m_ws.db();
-    Transaction tx(db, Transaction::Mode::Exclusive);
-    if (!tx.isActive())
-        return fail(error, tx.error());
-
-    QStringList written;
-    bool ok = true;
     for (const Step& step : steps()) {
-        // Checked again under the lock: another workstation may have run the step meanwhile.
-        if (!inPhase(step, phase) || QFileInfo::exists(m_ws.dataDirectory() + step.marker))
-            continue;
-        if (!runStep(step, &written, error)) {
-            ok = false;
-            break;
-        }
+        if (inPhase(step, phase) && !QFileInfo::exists(m_ws.dataDirectory() + step.marker) && !runStep(step, error))
+            return false;
     }
-    QString commitError;
-    if (!tx.commit(&commitError)) {
-        for (const QString& marker : written)
-            QFile::remove(m_ws.dataDirectory() + marker);
-        return fail(error, commitError);
-    }
-    return ok;
+    return true;
 }
 
-bool UpgradeChain::runStep(const Step& step, QStringList* written, QString* error)
+namespace {
+
+/** The columns of the list that the table lacks. */
+QList<QPair<QString, QString>> missingColumns(Database& db, const QList<QPair<QString, QString>>& columns)
+{
+    QList<QPair<QString, QString>> missing;
+    for (const auto& column : columns) {
+        if (!db.columns(column.first).contains(column.second, Qt::CaseInsensitive))
+            missing << column;
+    }
+    return missing;
+}
+
+} // namespace
+
+bool UpgradeChain::runStep(const Step& step, QString* error)
 {
     Database& db = m_ws.db();
     const QString markerPath = m_ws.dataDirectory() + step.marker;
@@ -411,45 +451,47 @@ bool UpgradeChain::runStep(const Step& step, QStringList* written, QString* erro
                                           "this step; nothing of it was changed.")
                                .arg(markerPath, reason));
 
+    // Each step stands on its own: its work commits, then its marker is written, then its message is shown, so a
+    // stop at any moment never leaves a marker without its work. A step found done (its columns there, or its
+    // list extended) was stopped between its commit and its marker: only the marker is written.
     const QList<QPair<QString, QString>> columns = columnsOf(step.marker);
-    QList<QPair<QString, QString>> missing;
-    for (const auto& column : columns) {
-        if (!db.columns(column.first).contains(column.second, Qt::CaseInsensitive))
-            missing << column;
-    }
-    // A step whose columns are all there already was done by other means: only its marker is missing.
-    const bool alreadyDone = !columns.isEmpty() && missing.isEmpty();
-
-    if (!db.exec(QStringLiteral("SAVEPOINT upgrade_step"), {}, error))
-        return false;
-    const auto undo = [&] {
-        db.exec(QStringLiteral("ROLLBACK TO upgrade_step"));
-        db.exec(QStringLiteral("RELEASE upgrade_step"));
-        return false;
+    StepContext context{m_ws, m_prompter, m_progress, {}};
+    const auto isDone = [&] {
+        if (!columns.isEmpty())
+            return missingColumns(db, columns).isEmpty();
+        return step.done && step.done(context);
     };
 
-    StepContext context{m_ws, m_prompter, m_progress, {}};
-    if (!alreadyDone) {
+    // The opening messages come before the lock: nobody waits on a keeper reading them.
+    if (!isDone()) {
         for (const QString& text : step.before)
             m_prompter.information(text);
-        for (const auto& column : missing) {
+    }
+
+    Transaction tx(db, Transaction::Mode::Exclusive);
+    if (!tx.isActive())
+        return fail(error, tx.error());
+    // Checked again under the lock: another workstation may have run the step meanwhile.
+    if (QFileInfo::exists(markerPath))
+        return true;
+    const bool alreadyDone = isDone();
+    if (!alreadyDone) {
+        for (const auto& column : missingColumns(db, columns)) {
             const Schema::Table* table = Schema::table(column.first);
             const Schema::Field* field = table->field(column.second);
             if (!db.exec(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3")
                              .arg(table->name, field->name, Schema::sqlType(field->type)),
                          {}, error))
-                return undo();
+                return false;
         }
         if (step.work && !step.work(context, error))
-            return undo();
+            return false;
     }
+    if (!tx.commit(error))
+        return false;
+
     if (!LineFile::write(markerPath, context.markerLines, error))
-        return undo();
-    if (!db.exec(QStringLiteral("RELEASE upgrade_step"), {}, error)) {
-        QFile::remove(markerPath);
-        return undo();
-    }
-    written->append(step.marker);
+        return false;
     if (!alreadyDone)
         m_prompter.information(step.completion);
     return true;

@@ -21,8 +21,9 @@ public:
     UpgradeChain(Workspace& workspace, Prompter& prompter, Progress& progress);
 
     /**
-     * Runs the missing steps of the phase in chain order under one exclusive lock of the database. A step that
-     * fails writes no marker; the chain stops there with the database's message in error and returns false.
+     * Runs the missing steps of the phase in chain order, each in its own exclusive transaction: its work commits,
+     * then its marker is written, then its completion message is shown. A step that fails writes no marker; the
+     * chain stops there with the database's message in error and returns false (the steps before it stay done).
      */
     bool run(Phase phase, QString* error);
 
@@ -37,7 +38,7 @@ public:
     struct Step;
 
 private:
-    bool runStep(const Step& step, QStringList* written, QString* error);
+    bool runStep(const Step& step, QString* error);
 
     Workspace& m_ws;
     Prompter& m_prompter;

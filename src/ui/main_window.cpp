@@ -391,8 +391,18 @@ void MainWindow::runFirstShow()
         m_tabs->setCurrentIndex(1);
 
     QString error;
-    if (!m_startup->firstShow(&error))
+    if (!m_startup->firstShow(&error)) {
+        // A failed upgrade stops the start, as it does while the window is made: nothing is stored at close.
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
         m_prompter.error(error);
+        m_startStopped = true;
+        m_closing = true;
+        m_startup->finish();
+        close();
+        Q_EMIT firstShowFinished();
+        return;
+    }
     startActivity();
     syncFilterMarks();
     // The upgrades of the first showing may have given animals their second halves.

@@ -78,10 +78,12 @@ public:
     /** Makes the animal current for every page that follows it (`ws.currentAnimalId`). */
     void setCurrentAnimal(const QString& id);
     ActivityPage* activityPage() const { return m_activityPage; }
+    /** Whether an upgrade of the first showing failed and stopped the start (the window is closed). */
+    bool startStopped() const { return m_startStopped; }
     ActivityDialog* activityDialog() const { return m_activityDialog; }
 
 Q_SIGNALS:
-    /** Emitted when the first showing's work is done (upgrades, default date, tabs). */
+    /** Emitted when the first showing's work is done (upgrades, default date, tabs), or stopped by a failure. */
     void firstShowFinished();
 
 protected:
@@ -163,4 +165,5 @@ private:
     bool m_initialized = false;
     bool m_firstShowDone = false;
     bool m_closing = false;
+    bool m_startStopped = false;
 };

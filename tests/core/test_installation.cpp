@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSqlQuery>
+#include <cstdio>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 TEST(Installation, NewInstallationHoldsItsFirstRowsFilesAndFolders)
 {
@@ -31,7 +31,8 @@ TEST(Installation, NewInstallationHoldsItsFirstRowsFilesAndFolders)
     setup.finish();
 
     QSqlQuery reports;
-    ASSERT_TRUE(db.select(reports, QStringLiteral("SELECT Report, Pc, Orientation, Preview FROM reports ORDER BY rowid")));
+    ASSERT_TRUE(
+        db.select(reports, QStringLiteral("SELECT Report, Pc, Orientation, Preview FROM reports ORDER BY rowid")));
     QStringList titles;
     while (reports.next()) {
         titles << reports.value(0).toString();
@@ -86,12 +87,48 @@ TEST(Installation, RefusesAFolderThatAlreadyHoldsADataDirectory)
 TEST(Installation, NamedPathsThatAreMissingOrHoldNoDatabaseAreRefusedWithAReason)
 {
     TestHome home;
-    EXPECT_TRUE(Installation::checkNamedPath(home.root() + QStringLiteral("nowhere/")).contains(QStringLiteral("does not exist")));
-    QDir().mkpath(home.root() + QStringLiteral("empty/Data"));
-    TestHome::touch(home.root() + QStringLiteral("empty/Data/zv.sqlite"));
-    EXPECT_TRUE(Installation::checkNamedPath(home.root() + QStringLiteral("empty/")).contains(QStringLiteral("holds no Vexlo database")));
+    EXPECT_TRUE(Installation::checkNamedPath(home.root() + QStringLiteral("nowhere/"))
+                    .contains(QStringLiteral("does not exist")));
+    QDir().mkpath(home.root() + QStringLiteral("bare/Data"));
+    EXPECT_TRUE(Installation::checkNamedPath(home.root() + QStringLiteral("bare/"))
+                    .contains(QStringLiteral("holds no Vexlo database")));
     home.createInstallation();
     EXPECT_TRUE(Installation::checkNamedPath(home.installationPath()).isEmpty());
+}
+
+TEST(Installation, ADatabaseFileWithoutTablesIsReportedAsSuchAndKept)
+{
+    TestHome home;
+    const QString inst = home.root() + QStringLiteral("empty/");
+    TestHome::touch(inst + QStringLiteral("Data/zv.sqlite"));
+    EXPECT_TRUE(Installation::checkNamedPath(inst).contains(QStringLiteral("holds no tables")));
+    QString error;
+    EXPECT_FALSE(Installation::create(inst, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("holds no tables"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("already holds")));
+    EXPECT_EQ(QFileInfo(inst + QStringLiteral("Data/zv.sqlite")).size(), 0);
+    EXPECT_EQ(QDir(inst + QStringLiteral("Data")).entryList(QDir::Files), QStringList{"zv.sqlite"});
+}
+
+TEST(Installation, IsBuiltAsideAndMovedIntoAnExistingFolderKeepingItsFiles)
+{
+    TestHome home;
+    const QString parent = home.root() + QStringLiteral("farms/");
+    const QString inst = parent + QStringLiteral("main/");
+    TestHome::writeLines(inst + QStringLiteral("notes.txt"), {"keep me"});
+    TestHome::writeLines(inst + QStringLiteral("filter.ini"), {"true", "false", "false", "false"});
+    TestHome::writeLines(inst + QStringLiteral("Data/scankey.ini"), {"~"});
+    QString error;
+    ASSERT_TRUE(Installation::create(inst, &error)) << error.toStdString();
+    EXPECT_TRUE(Installation::holdsDatabase(inst));
+    EXPECT_EQ(TestHome::readLines(inst + QStringLiteral("notes.txt")), QStringList{"keep me"});
+    EXPECT_EQ(TestHome::readLines(inst + QStringLiteral("filter.ini")),
+              (QStringList{"true", "false", "false", "false"}));
+    EXPECT_EQ(TestHome::readLines(inst + QStringLiteral("Data/scankey.ini")), QStringList{"~"});
+    for (const QString& marker : UpgradeChain::markerFiles())
+        EXPECT_TRUE(QFileInfo::exists(inst + QStringLiteral("Data/") + marker)) << marker.toStdString();
+    // Nothing of the folder it was built in is left beside it.
+    EXPECT_EQ(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"main"});
 }
 
 TEST(Installation, AFolderThatCannotBeMadeGivesAReasonAndLeavesNothing)
@@ -107,15 +144,18 @@ TEST(Installation, AFolderThatCannotBeMadeGivesAReasonAndLeavesNothing)
 
 TEST(Installation, AReadOnlyFolderGivesAReasonAndLeavesNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
     TestHome home;
     const QString locked = home.root() + QStringLiteral("locked/");
     QDir().mkpath(locked);
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    QString error;
-    EXPECT_FALSE(Installation::create(locked + QStringLiteral("inst"), &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(locked + QStringLiteral("inst")));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::ExeOther);
+    const bool refused = home.runUnprivileged([&] {
+        QString error;
+        const bool made = Installation::create(locked + QStringLiteral("inst"), &error);
+        std::fprintf(stderr, "made: %d, error: %s\n", int(made), qPrintable(error));
+        return !made && !error.isEmpty();
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

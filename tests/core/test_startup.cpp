@@ -1,3 +1,4 @@
+#include "database.h"
 #include "installation.h"
 #include "progress.h"
 #include "scripted_prompter.h"
@@ -9,15 +10,14 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
 /** One start of the program on the test home, as the main window's creation runs it. */
 struct Start
 {
-    explicit Start(TestHome& home)
-        : ws(home.programFolder())
-        , startup(ws, prompter, progress, home.programFolder())
+    explicit Start(TestHome& home) : ws(home.programFolder()), startup(ws, prompter, progress, home.programFolder())
     {
         ws.clock().setFixed(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
         prompter.watch(ws.db());
@@ -145,8 +145,127 @@ TEST(Startup, FilterIniRestoresTheCheckMarksInOrder)
         EXPECT_EQ(start.ws.filter.showAllChecked(), c.showAll);
         // At close the marks are stored as four lines.
         ASSERT_TRUE(start.startup.storeFilters(nullptr));
-        EXPECT_EQ(TestHome::readLines(home.installationPath() + QStringLiteral("filter.ini")),
-                  start.ws.filter.lines());
+        EXPECT_EQ(TestHome::readLines(home.installationPath() + QStringLiteral("filter.ini")), start.ws.filter.lines());
+    }
+}
+
+TEST(Startup, AZvIniThatCannotBeReadStopsTheStartAndChangesNothing)
+{
+    TestHome home;
+    // A folder where the file should be cannot be read, whoever runs the test.
+    ASSERT_TRUE(QDir().mkpath(zvPath(home)));
+    Start start(home);
+    EXPECT_FALSE(start.prepare());
+    EXPECT_TRUE(start.error.contains(QStringLiteral("cannot be read"))) << start.error.toStdString();
+    EXPECT_TRUE(start.error.contains(zvPath(home))) << start.error.toStdString();
+    EXPECT_TRUE(QFileInfo(zvPath(home)).isDir());
+    EXPECT_FALSE(QFileInfo::exists(home.installationPath()));
+    EXPECT_FALSE(start.ws.db().isOpen());
+}
+
+TEST(Startup, ADataDirectoryLockedByAnotherWorkstationIsReportedBusy)
+{
+    TestHome home;
+    home.createInstallation();
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named in zv.ini" : "default installation");
+        TestHome::writeLines(zvPath(home), {"usadate", named ? home.installationPath() : " ", " ", "false"});
+        // Another workstation's upgrade holds the database with an exclusive lock.
+        Database other;
+        ASSERT_TRUE(other.open(home.dataDirectory() + QStringLiteral("zv.sqlite"), false, nullptr));
+        Transaction upgrade(other, Transaction::Mode::Exclusive);
+        ASSERT_TRUE(upgrade.isActive());
+        Start start(home);
+        EXPECT_FALSE(start.prepare());
+        EXPECT_TRUE(start.error.contains(QStringLiteral("is busy: another workstation is working on it")))
+            << start.error.toStdString();
+        EXPECT_TRUE(start.error.contains(QStringLiteral("Waited 8 seconds"))) << start.error.toStdString();
+        EXPECT_FALSE(start.error.contains(QStringLiteral("holds no")));
+        upgrade.rollback();
+    }
+    EXPECT_TRUE(Installation::holdsDatabase(home.installationPath()));
+}
+
+TEST(Startup, AnEmptyDatabaseFileIsReportedAsHoldingNoTables)
+{
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named in zv.ini" : "default installation");
+        TestHome home;
+        TestHome::touch(home.dataDirectory() + QStringLiteral("zv.sqlite"));
+        TestHome::writeLines(zvPath(home), {"usadate", named ? home.installationPath() : " ", " ", "false"});
+        Start start(home);
+        EXPECT_FALSE(start.prepare());
+        EXPECT_TRUE(start.error.contains(QStringLiteral("holds no tables"))) << start.error.toStdString();
+        EXPECT_EQ(QFileInfo(home.dataDirectory() + QStringLiteral("zv.sqlite")).size(), 0);
+        EXPECT_EQ(QDir(home.dataDirectory()).entryList(QDir::Files), QStringList{"zv.sqlite"});
+    }
+}
+
+TEST(Startup, AMissingActivityListIsWrittenFromTheBuiltInNames)
+{
+    TestHome home;
+    home.createInstallation();
+    const QString list = home.dataDirectory() + QStringLiteral("activityitems.ini");
+    ASSERT_TRUE(QFile::remove(list));
+    Start start(home);
+    ASSERT_TRUE(start.prepare()) << start.error.toStdString();
+    EXPECT_EQ(TestHome::readLines(list), (QStringList{"Feed",
+                                                      "Regurge",
+                                                      "Observation",
+                                                      "Cage Maintenance",
+                                                      "Defecate",
+                                                      "Urate",
+                                                      "Opaque",
+                                                      "Shed",
+                                                      "Measurements",
+                                                      "Medication",
+                                                      "Cycled",
+                                                      "Cooling",
+                                                      "Burmation",
+                                                      "Pairing",
+                                                      "Courting",
+                                                      "Copulation",
+                                                      "Follicles",
+                                                      "Ovulation",
+                                                      "Clutch (Eggs Laid)",
+                                                      "Clutch (Live Birth)"}));
+    // A list the keeper keeps is left as it is.
+    TestHome::writeLines(list, {"Feed", "Soak"});
+    Start next(home);
+    ASSERT_TRUE(next.prepare()) << next.error.toStdString();
+    EXPECT_EQ(TestHome::readLines(list), (QStringList{"Feed", "Soak"}));
+}
+
+TEST(Startup, ScanningSettingsTakeTheirDefaultForEveryMissingOrEmptyLine)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<QStringList> file; // nullopt: no file
+        const char* separator;
+        const char* mark;
+        const char* caseMode;
+    } cases[] = {
+        {"no file", std::nullopt, "^", "@", "Y"},
+        {"empty file", QStringList{}, "^", "@", "Y"},
+        {"one line", QStringList{"~"}, "~", "@", "Y"},
+        {"empty middle line", QStringList{"~", "", "N"}, "~", "@", "N"},
+        {"all three", QStringList{"~", "#", "X"}, "~", "#", "X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHome home;
+        home.createInstallation();
+        const QString path = home.dataDirectory() + QStringLiteral("scankey.ini");
+        if (c.file && c.file->isEmpty())
+            TestHome::touch(path);
+        else if (c.file)
+            TestHome::writeLines(path, *c.file);
+        Start start(home);
+        ASSERT_TRUE(start.prepare()) << start.error.toStdString();
+        EXPECT_EQ(start.ws.scan.tokenSeparator, QString::fromLatin1(c.separator));
+        EXPECT_EQ(start.ws.scan.morphKeyMark, QString::fromLatin1(c.mark));
+        EXPECT_EQ(start.ws.scan.codeCaseMode, QString::fromLatin1(c.caseMode));
     }
 }
 
@@ -191,4 +310,23 @@ TEST(Startup, FirstShowingRunsTheListAndAnimalUpgrades)
     // The upgrade shows all animals and leaves "Show All" checked.
     EXPECT_FALSE(start.ws.filter.hideSold());
     EXPECT_TRUE(start.ws.filter.showAllChecked());
+}
+
+TEST(Startup, AFailedUpgradeAtFirstShowingStopsThere)
+{
+    TestHome home;
+    home.createInstallation();
+    for (const char* marker : {"vactlist305.ini", "v481.ini"})
+        QFile::remove(home.dataDirectory() + QString::fromLatin1(marker));
+    // A folder where the list file should be: the list step cannot write it, whoever runs the test.
+    const QString list = home.dataDirectory() + QStringLiteral("activityitems.ini");
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_TRUE(QDir().mkpath(list));
+    Start start(home);
+    ASSERT_TRUE(start.prepare()) << start.error.toStdString();
+    EXPECT_FALSE(start.startup.firstShow(&start.error));
+    EXPECT_TRUE(start.error.contains(list)) << start.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.dataDirectory() + QStringLiteral("vactlist305.ini")));
+    // The steps after it did not run.
+    EXPECT_FALSE(QFileInfo::exists(home.dataDirectory() + QStringLiteral("v481.ini")));
 }

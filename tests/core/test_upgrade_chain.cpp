@@ -1,7 +1,7 @@
+#include "chain_messages.h"
 #include "installation.h"
 #include "progress.h"
 #include "schema.h"
-#include "chain_messages.h"
 #include "scripted_prompter.h"
 #include "test_home.h"
 #include "upgrade_chain.h"
@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
+#include <cstdio>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -28,6 +28,21 @@ QString counter(Database& db, const char* field)
 {
     return db.scalar(QStringLiteral("SELECT %1 FROM usersetup").arg(QString::fromLatin1(field))).toString();
 }
+
+/** Fails the test when a message is shown while the database holds a transaction open. */
+class LockWatchingPrompter : public ScriptedPrompter
+{
+public:
+    explicit LockWatchingPrompter(Database& db) : m_db(db) {}
+    Answer ask(Kind kind, Buttons buttons, const QString& text) override
+    {
+        EXPECT_FALSE(m_db.inTransaction()) << "shown inside a transaction: " << text.toStdString();
+        return ScriptedPrompter::ask(kind, buttons, text);
+    }
+
+private:
+    Database& m_db;
+};
 
 bool runChain(Workspace& ws, ScriptedPrompter& prompter, UpgradeChain::Phase phase, QString* error = nullptr)
 {
@@ -52,7 +67,8 @@ TEST(UpgradeChain, OldestLayoutIsBroughtToTheCurrentOneStepByStep)
     for (const char* id : {"C3", "A1", "B2"})
         ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Master (Id) VALUES (?)"), {QString::fromLatin1(id)}));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Master2 (Id, FeedingInterval) VALUES ('B2', 9)")));
-    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tubs (Rackid, Tubid, Animalid) VALUES ('R1', 4, 'B2'), ('R1', 5, 'B2')")));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("INSERT INTO tubs (Rackid, Tubid, Animalid) VALUES ('R1', 4, 'B2'), ('R1', 5, 'B2')")));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO rack (Rackid, C, R) VALUES ('R1', 2, 3), ('R2', 1, 1)")));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph) VALUES ('Ball Python', 'Pastel'), "
                                        "('Ball Python', 'Spider')")));
@@ -62,7 +78,7 @@ TEST(UpgradeChain, OldestLayoutIsBroughtToTheCurrentOneStepByStep)
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Activity (Id, Stamp) VALUES ('A1', 's1')")));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Photos (Id, Stamp) VALUES ('A1', '20070315104207')")));
 
-    ScriptedPrompter prompter;
+    LockWatchingPrompter prompter(db);
     QString error;
     ASSERT_TRUE(runChain(ws, prompter, UpgradeChain::Phase::Creation, &error)) << error.toStdString();
     ASSERT_TRUE(runChain(ws, prompter, UpgradeChain::Phase::FirstShow, &error)) << error.toStdString();
@@ -83,7 +99,8 @@ TEST(UpgradeChain, OldestLayoutIsBroughtToTheCurrentOneStepByStep)
     EXPECT_EQ(column(db, QStringLiteral("SELECT cofo FROM Photos")), QStringList{"0"});
     EXPECT_EQ(counter(db, "s3alpha"), QStringLiteral("0"));
     // The first tub holding the animal gives its rack and tub.
-    EXPECT_EQ(column(db, QStringLiteral("SELECT rackid || '/' || tubid FROM Master WHERE Id = 'B2'")), QStringList{"R1/4"});
+    EXPECT_EQ(column(db, QStringLiteral("SELECT rackid || '/' || tubid FROM Master WHERE Id = 'B2'")),
+              QStringList{"R1/4"});
     // Animal codes in table order.
     EXPECT_EQ(column(db, QStringLiteral("SELECT Code || '=' || Id FROM mastercodes ORDER BY rowid")),
               (QStringList{"000000001=C3", "000000002=A1", "000000003=B2"}));
@@ -208,16 +225,51 @@ TEST(UpgradeChain, AFailingStepWritesNoMarkerAndStopsWithTheDatabaseMessage)
 
 TEST(UpgradeChain, AReadOnlyDataDirectoryStopsBeforeTheStep)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
+    TestHome home;
+    home.createInstallation();
+    ASSERT_TRUE(QFile::remove(home.dataDirectory() + QStringLiteral("v48.ini")));
+    ASSERT_TRUE(QFile::setPermissions(home.dataDirectory(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const bool refused = home.runUnprivileged([&home] {
+        Workspace ws(home.programFolder());
+        ws.setInstallationPath(home.installationPath());
+        QString error;
+        if (!ws.db().open(ws.databaseFile(), false, &error)) {
+            std::fprintf(stderr, "open: %s\n", qPrintable(error));
+            return false;
+        }
+        ScriptedPrompter prompter;
+        NullProgress progress;
+        const bool ran = UpgradeChain(ws, prompter, progress).run(UpgradeChain::Phase::All, &error);
+        std::fprintf(stderr, "ran: %d, error: %s, messages: %d\n", int(ran), qPrintable(error),
+                     int(prompter.texts().size()));
+        return !ran && error.contains(QStringLiteral("cannot be written")) && prompter.texts().isEmpty();
+    });
+    QFile::setPermissions(home.dataDirectory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(QFileInfo::exists(home.dataDirectory() + QStringLiteral("v48.ini")));
+    EXPECT_TRUE(home.workspace().db().columns(QStringLiteral("tubs")).contains(QStringLiteral("morph")));
+}
+
+TEST(UpgradeChain, AListStepStoppedBeforeItsMarkerIsNotAppliedTwice)
+{
     TestHome home;
     Workspace& ws = home.workspace();
-    ASSERT_TRUE(QFile::remove(home.dataDirectory() + QStringLiteral("v48.ini")));
-    ASSERT_TRUE(QFile::setPermissions(home.dataDirectory(), QFile::ReadOwner | QFile::ExeOwner));
+    const QString list = home.dataDirectory() + QStringLiteral("activityitems.ini");
+    const QStringList stored = TestHome::readLines(list);
+    ASSERT_EQ(stored.last(), QStringLiteral("Post Ovulation Shed"));
+    // The list was written, the marker was not: the step is done.
+    ASSERT_TRUE(QFile::remove(home.dataDirectory() + QStringLiteral("vactlist305.ini")));
     ScriptedPrompter prompter;
-    QString error;
-    EXPECT_FALSE(runChain(ws, prompter, UpgradeChain::Phase::All, &error));
-    QFile::setPermissions(home.dataDirectory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(home.dataDirectory() + QStringLiteral("v48.ini")));
+    ASSERT_TRUE(runChain(ws, prompter, UpgradeChain::Phase::All));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_EQ(TestHome::readLines(list), stored);
+    EXPECT_TRUE(QFileInfo::exists(home.dataDirectory() + QStringLiteral("vactlist305.ini")));
+
+    // A list that does not end with the step's names takes them.
+    TestHome::writeLines(list, {QStringLiteral("Feed"), QStringLiteral("Shed")});
+    ASSERT_TRUE(QFile::remove(home.dataDirectory() + QStringLiteral("vactlist305.ini")));
+    ASSERT_TRUE(runChain(ws, prompter, UpgradeChain::Phase::All));
+    EXPECT_EQ(TestHome::readLines(list), (QStringList{"Feed", "Shed", "Post Ovulation Shed"}));
+    EXPECT_EQ(prompter.texts(), QStringList{"Data upgrade 305 to activity list complete."});
 }

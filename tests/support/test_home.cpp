@@ -1,7 +1,7 @@
 #include "test_home.h"
 
-#include "installation.h"
 #include "database.h"
+#include "installation.h"
 #include "line_file.h"
 #include "schema.h"
 #include "upgrade_chain.h"
@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TestHome::TestHome()
 {
@@ -29,7 +32,8 @@ void TestHome::createOldestLayout()
     QString error;
     ASSERT_TRUE(db.open(dataDirectory() + QStringLiteral("zv.sqlite"), true, &error)) << error.toStdString();
     ASSERT_TRUE(Installation::createTables(db, true, &error)) << error.toStdString();
-    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO usersetup (Name, NextIDNumber) VALUES ('Old Keeper', 1)"), {}, &error))
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("INSERT INTO usersetup (Name, NextIDNumber) VALUES ('Old Keeper', 1)"), {}, &error))
         << error.toStdString();
 }
 
@@ -81,4 +85,32 @@ void TestHome::touch(const QString& path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+bool TestHome::runUnprivileged(const std::function<bool()>& check)
+{
+    // The temporary folder is made for its owner only; the unprivileged user must reach the files below it.
+    QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ReadOther | QFile::ExeOther |
+                                            QFile::ReadGroup | QFile::ExeGroup);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (geteuid() == 0) {
+            const gid_t nogroup = 65534;
+            const uid_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0) {
+                std::fprintf(stderr, "cannot drop to the unprivileged user\n");
+                _exit(3);
+            }
+        }
+        const bool ok = check();
+        std::fflush(nullptr);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 /**
@@ -43,6 +44,13 @@ public:
     static void writeLines(const QString& path, const QStringList& lines);
     static QStringList readLines(const QString& path);
     static void touch(const QString& path);
+
+    /**
+     * Runs check in a child process whose file permissions bind: run as root (as CI does), the child drops to the
+     * unprivileged user nobody first, and the temporary folder is opened to it. True when check returned true;
+     * check reports its own failures on standard error (test assertions in the child do not reach the parent).
+     */
+    bool runUnprivileged(const std::function<bool()>& check);
 
 private:
     QTemporaryDir m_dir;

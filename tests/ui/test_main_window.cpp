@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,4 +165,31 @@ TEST(MainWindow, SplashFollowsItsSwitchAndAboutOpensOnce)
     for (QWidget* w : QApplication::topLevelWidgets())
         open += (w->objectName() == QLatin1String("aboutWindow") && w->isVisible()) ? 1 : 0;
     EXPECT_EQ(open, 1);
+}
+
+TEST(MainWindow, AFailedUpgradeAtFirstShowingStopsTheStart)
+{
+    TestHome home;
+    home.createInstallation();
+    QFile::remove(home.dataDirectory() + QStringLiteral("vactlist305.ini"));
+    // A folder where the list file should be: the list upgrade cannot write it, whoever runs the test.
+    const QString list = home.dataDirectory() + QStringLiteral("activityitems.ini");
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_TRUE(QDir().mkpath(list));
+    TestHome::writeLines(home.installationPath() + QStringLiteral("filter.ini"), {"true", "false", "false", "false"});
+    Running run(home);
+    QString error;
+    ASSERT_TRUE(run.window.initialize(&error)) << error.toStdString();
+    QSignalSpy done(&run.window, &MainWindow::firstShowFinished);
+    run.window.showForStart();
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_TRUE(run.window.startStopped());
+    EXPECT_FALSE(run.window.isVisible());
+    ASSERT_EQ(run.prompter.shown().size(), 1);
+    EXPECT_EQ(run.prompter.shown().first().kind, Prompter::Kind::Error);
+    EXPECT_TRUE(run.prompter.texts().first().contains(list)) << run.prompter.texts().first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.dataDirectory() + QStringLiteral("vactlist305.ini")));
+    // Stopped, not closed: nothing of the close is stored.
+    EXPECT_EQ(TestHome::readLines(home.installationPath() + QStringLiteral("filter.ini")),
+              (QStringList{"true", "false", "false", "false"}));
 }
