@@ -3,7 +3,7 @@
 #include "activity_entry.h"
 #include "activity_store.h"
 #include "activity_vocabulary.h"
-#include "feeder_inventory.h"
+#include "feeding.h"
 #include "number_text.h"
 #include "prompter.h"
 #include "workspace.h"
@@ -61,32 +61,19 @@ BulkChoice BulkActivity::chooseActivity(const QString& name)
     }
     choice.quantityEnabled = name == ActivityVocabulary::feed();
     if (ActivityVocabulary::isFeeding(name)) {
-        const std::optional<ActivityRow> last = ActivityStore(m_ws).lastFeeding(m_ws.currentAnimalId);
-        if (last) {
-            choice.foodType = last->foodType;
-            choice.foodState = last->foodState;
-        }
-        if (choice.foodState.isEmpty())
-            choice.foodState = QStringLiteral("L");
+        const ProposedFeeding last = Feeding(m_ws, m_prompter).proposeLast(m_ws.currentAnimalId);
+        choice.foodType = last.foodType;
+        choice.foodState = last.foodState;
     }
     return choice;
 }
 
 std::optional<QString> BulkActivity::costPerAnimal(const QString& food, const QString& quantity)
 {
-    if (!m_ws.feederTracking)
+    const std::optional<double> cost = Feeding(m_ws, m_prompter).price(food, quantity);
+    if (!cost)
         return std::nullopt;
-    const NumberText::IntResult qty = NumberText::toInt(quantity);
-    if (!qty.ok || !qty.value)
-        return std::nullopt;
-    const FeedingPrice price = FeederInventory::price(m_ws.db(), food, *qty.value);
-    if (price.shortage) {
-        m_prompter.message(price.shortageMessage);
-        return std::nullopt;
-    }
-    if (!price.cost)
-        return std::nullopt;
-    return NumberText::money(*price.cost);
+    return NumberText::money(*cost);
 }
 
 bool BulkActivity::store(const BulkRequest& request)
@@ -136,9 +123,10 @@ bool BulkActivity::store(const BulkRequest& request)
         }
         ok = store.insert(row, &error);
     }
-    if (ok && request.activity == ActivityVocabulary::feed() && m_ws.feederTracking) {
+    if (ok && feeding) {
         const qsizetype n = request.ids.size();
-        ok = FeederInventory::drawDownLocked(m_ws.db(), request.foodType, *quantity * int(n), each * double(n), &error);
+        ok = Feeding(m_ws, m_prompter)
+                 .drawDownLocked(request.activity, request.foodType, *quantity * int(n), each * double(n), &error);
     }
     if (!ok || !tx.commit(&error)) {
         tx.rollback();

@@ -1,10 +1,10 @@
 #include "demo_collection.h"
 
 #include "builtin_lists.h"
-#include "codes.h"
 #include "database.h"
 #include "date_text.h"
 #include "installation.h"
+#include "morph_list.h"
 #include "workspace.h"
 
 #include <QBuffer>
@@ -236,11 +236,7 @@ bool insertMorphs(Database& db, QString* error)
             if (text(b.commonName) == pair.first && text(b.morph) == pair.second && b.expression)
                 expression = text(b.expression);
         }
-        const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Shared, error);
-        if (!code)
-            return false;
-        if (!db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph, Expression, Code) VALUES (?, ?, ?, ?)"),
-                     {pair.first, pair.second, orNull(expression), *code}, error))
+        if (!MorphList::addLocked(db, pair.first, pair.second, expression, error))
             return false;
     }
     return true;

@@ -272,6 +272,97 @@ TEST_F(ActivityEntryTest, NewMaleMorphIsAddedWithTheNextCodeAndLiveBirthsGetNoBa
     EXPECT_TRUE(entry.lastSave().row.pairedWith.isEmpty());
 }
 
+// A morph listed for the species, typed in another letter case, is that morph: no second row and no code.
+TEST_F(ActivityEntryTest, ListedMaleMorphTypedInAnotherCaseKeepsTheListedSpelling)
+{
+    Database& db = ws->db();
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph, Code) VALUES (?, ?, ?)"),
+                        {QStringLiteral("Corn Snake"), QStringLiteral("Spider"), QStringLiteral("00091")}));
+    ActivityEntry entry(*ws, prompter);
+    entry.beginQuickPost(QStringLiteral("F1"), QStringLiteral("Clutch (Live Birth)"));
+    entry.typeMaleMorph(QStringLiteral("pASTEL"));
+    const QString code = counter();
+    ASSERT_EQ(entry.save(), Outcome::Stored);
+    EXPECT_EQ(counter(), code); // a live birth takes no barcode, and the morph no code
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM morph WHERE lower(Morph) = 'pastel'")), 1);
+    EXPECT_EQ(entry.lastSave().row.user2, QStringLiteral("Pastel"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT User2 FROM Activity WHERE Id = 'F1'")).toString(),
+              QStringLiteral("Pastel"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT malemorph FROM Clutch")).toString(), QStringLiteral("Pastel"));
+
+    // The same name under another species is a morph of its own.
+    ActivityEntry second(*ws, prompter);
+    second.beginQuickPost(QStringLiteral("F1"), QStringLiteral("Clutch (Live Birth)"));
+    ws->clock().advance(1);
+    second.typeMaleMorph(QStringLiteral("spider"));
+    ASSERT_EQ(second.save(), Outcome::Stored);
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM morph WHERE CommonName = 'Ball Python' AND Morph = "
+                                         "'spider'")),
+              1);
+    EXPECT_EQ(counter().toInt(), code.toInt() + 1);
+}
+
+// Texts wider than their fields are refused where the row is stored, naming the field; nothing at all is stored
+// (no stock drawn, no species counter or code taken, no morph, clutch or activity row).
+TEST_F(ActivityEntryTest, TextsWiderThanTheirFieldsStoreNothing)
+{
+    Database& db = ws->db();
+    setStock(db, kMouse, 10, 10.0);
+    const struct
+    {
+        const char* name;
+        QString activity;
+        QString foodType;
+        QString foodState;
+        QString maleMorph;
+        const char* message;
+    } cases[] = {
+        {"activity name", QString(150, QLatin1Char('a')), {}, {}, {}, "Activity can hold at most 100 characters."},
+        {"food type",
+         QStringLiteral("Feed"),
+         QString(40, QLatin1Char('f')),
+         QStringLiteral("L"),
+         {},
+         "FoodType can hold at most 25 characters."},
+        {"food state",
+         QStringLiteral("Feed"),
+         kMouse,
+         QStringLiteral("FROZEN12"),
+         {},
+         "FoodState can hold at most 2 characters."},
+        {"male morph",
+         QStringLiteral("Clutch (Eggs Laid)"),
+         {},
+         {},
+         QString(70, QLatin1Char('m')),
+         "Morph can hold at most 50 characters."},
+    };
+    const QString code = counter();
+    const int clutchNo = nextClutchNo().toInt();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        ActivityEntry entry(*ws, prompter);
+        entry.beginNew(QStringLiteral("F1"));
+        ASSERT_EQ(entry.changeActivity(c.activity), Outcome::Open);
+        if (!c.foodType.isEmpty())
+            entry.setFoodType(c.foodType);
+        if (!c.foodState.isEmpty())
+            entry.draft().foodState = c.foodState;
+        if (!c.maleMorph.isEmpty())
+            entry.typeMaleMorph(c.maleMorph);
+        EXPECT_EQ(entry.save(), Outcome::Open);
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_TRUE(entry.isOpen());
+    }
+    EXPECT_EQ(activityRows(), 0);
+    EXPECT_EQ(onhandOf(db, kMouse), 10);
+    EXPECT_EQ(counter(), code);
+    EXPECT_EQ(nextClutchNo().toInt(), clutchNo);
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM Clutch")), 0);
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM morph")), 1);
+}
+
 // Stock, the species counter, a new morph, the clutch and the row go together: a refused row leaves all as it was.
 TEST_F(ActivityEntryTest, SaveStoresAllOrNothing)
 {
@@ -511,8 +602,9 @@ TEST_F(ActivityEntryTest, MaleListShowsActiveMalesOfTheSpeciesWhenAsked)
     entry.setSameSpeciesOnly(false);
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("M1"), QStringLiteral("M2")}));
     EXPECT_EQ(entry.maleMorphItems(), QStringList{QStringLiteral("Pastel")});
+    // The completion is the listed morph as the list spells it, not the typed letters followed by the rest.
     EXPECT_EQ(ActivityEntry::completeMorph({QStringLiteral("Albino"), QStringLiteral("Pastel")}, QStringLiteral("pa")),
-              QStringLiteral("pastel"));
+              QStringLiteral("Pastel"));
 }
 
 TEST_F(ActivityEntryTest, EnglishUnitsConvertToGramsAndCentimetres)
