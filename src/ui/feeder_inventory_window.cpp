@@ -204,7 +204,9 @@ bool FeederInventoryWindow::storeEdit()
         return m_edited.contains(edit) ? std::optional<QString>(edit->text()) : std::nullopt;
     };
     const StockEdit edit{typed(m_onhand), typed(m_value), typed(m_reorder), typed(m_reorderQty), typed(m_vendor)};
-    if (!m_inventory.saveEdit(m_shownItem, edit))
+    // A bad number keeps the edit for correction; a row that is gone cannot take it (its message was shown), so the
+    // edit is dropped rather than holding the window open for good.
+    if (!m_inventory.saveEdit(m_shownItem, edit) && m_inventory.row(m_shownItem))
         return false;
     m_edited.clear();
     return true;

@@ -180,6 +180,28 @@ TEST_F(ActivityWindowsTest, FeederInventoryDirectEditKeepsFeedingsStoredMeanwhil
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
+// Another workstation deleted the shown item's stock row: a transaction does not start and a typed field is not
+// stored, each saying why, and the window still closes.
+TEST_F(ActivityWindowsTest, FeederInventoryItemWhoseStockRowIsGoneSaysWhy)
+{
+    trigger("actionFeederInventory");
+    QWidget* w = openWindow("feederInventoryWindow");
+    ASSERT_NE(w, nullptr);
+    auto* items = child<QListWidget>(w, "itemSelector");
+    items->setCurrentItem(items->findItems(kMouse, Qt::MatchExactly).value(0));
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM fooditems WHERE Itemname = ?"), {kMouse}));
+
+    click(w, "addQtyButton");
+    EXPECT_FALSE(child<QPushButton>(w, "commitButton")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(w, "addQtyButton")->isEnabled());
+    retype(w, "reorderAtEdit", QStringLiteral("12"));
+    click(w, "closeButton");
+    EXPECT_EQ(openWindows("feederInventoryWindow"), 0);
+    const QString why = FeederInventory::noStockRowMessage(kMouse);
+    EXPECT_EQ(prompter.texts(), (QStringList{why, why}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Itemname = ?"), {kMouse}), 0);
+}
+
 // The editable boxes of "Record Activity" and "Bulk Activity" take no more characters than their fields hold.
 TEST_F(ActivityWindowsTest, EditableBoxesTakeNoMoreThanTheirFields)
 {
