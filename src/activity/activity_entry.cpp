@@ -726,20 +726,30 @@ ActivityEntry::Outcome ActivityEntry::postEdit()
 {
     if (!m_open || !isEditing())
         return Outcome::Open;
-    ActivityRow row = m_editRow;
     ActivityRow composed;
     if (!composeRow(composed, true))
         return Outcome::Open;
-    // Fields the dialog does not show (units, User1) keep their stored values.
-    composed.lengthUnit = row.lengthUnit;
-    composed.weightUnit = row.weightUnit;
-    composed.user1 = row.user1;
-    composed.stamp = row.stamp;
-    composed.month = row.month;
-    composed.year = row.year;
     QString error;
-    if (!m_store.update(m_editRow.id, m_editStamp, composed, &error)) {
-        m_prompter.error(error);
+    // The row is read again under the write lock: fields the dialog does not show (units, User1) keep what the row
+    // holds now, not what it held when the dialog opened.
+    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+    std::optional<ActivityRow> stored;
+    if (tx.isActive()) {
+        stored = m_store.find(m_editRow.id, m_editStamp);
+        if (!stored)
+            error = ActivityStore::notFoundMessage();
+    }
+    if (stored) {
+        composed.lengthUnit = stored->lengthUnit;
+        composed.weightUnit = stored->weightUnit;
+        composed.user1 = stored->user1;
+        composed.stamp = stored->stamp;
+        composed.month = stored->month;
+        composed.year = stored->year;
+    }
+    if (!stored || !m_store.update(m_editRow.id, m_editStamp, composed, &error) || !tx.commit(&error)) {
+        tx.rollback();
+        m_prompter.error(error.isEmpty() ? tx.error() : error);
         return Outcome::Open;
     }
     m_lastSave = EntrySaveResult();

@@ -3,14 +3,15 @@
 #include "activity_entry.h"
 #include "activity_store.h"
 #include "activity_vocabulary.h"
-#include "feeding.h"
 #include "number_text.h"
 #include "prompter.h"
 #include "workspace.h"
 
 #include <QSqlQuery>
 
-BulkActivity::BulkActivity(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
+BulkActivity::BulkActivity(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter), m_feeding(ws, prompter)
+{
+}
 
 const QStringList& BulkActivity::removedNames()
 {
@@ -61,7 +62,7 @@ BulkChoice BulkActivity::chooseActivity(const QString& name)
     }
     choice.quantityEnabled = name == ActivityVocabulary::feed();
     if (ActivityVocabulary::isFeeding(name)) {
-        const ProposedFeeding last = Feeding(m_ws, m_prompter).proposeLast(m_ws.currentAnimalId);
+        const ProposedFeeding last = m_feeding.proposeLast(m_ws.currentAnimalId);
         choice.foodType = last.foodType;
         choice.foodState = last.foodState;
     }
@@ -70,7 +71,7 @@ BulkChoice BulkActivity::chooseActivity(const QString& name)
 
 std::optional<QString> BulkActivity::costPerAnimal(const QString& food, const QString& quantity)
 {
-    const std::optional<double> cost = Feeding(m_ws, m_prompter).price(food, quantity);
+    const std::optional<double> cost = m_feeding.price(food, quantity);
     if (!cost)
         return std::nullopt;
     return NumberText::money(*cost);
@@ -125,8 +126,7 @@ bool BulkActivity::store(const BulkRequest& request)
     }
     if (ok && feeding) {
         const qsizetype n = request.ids.size();
-        ok = Feeding(m_ws, m_prompter)
-                 .drawDownLocked(request.activity, request.foodType, *quantity * int(n), each * double(n), &error);
+        ok = m_feeding.drawDownLocked(request.activity, request.foodType, *quantity * int(n), each * double(n), &error);
     }
     if (!ok || !tx.commit(&error)) {
         tx.rollback();

@@ -950,13 +950,12 @@ bool finishInventory(Workspace& ws, const QList<Planned>& rows, const QDate& tod
         // Reorder when four weeks of meals are left; order six weeks' worth in whole packs.
         const int reorder = lately > 0 ? std::max(5, (lately + 1) / 2) : 0;
         const int reorderQty = lately > 0 ? (lately * 3 / 4 + f.pack) / f.pack * f.pack : 0;
-        const StockEdit edit{QString::number(stock->onhand), NumberText::money(stock->value), QString::number(reorder),
-                             QString::number(reorderQty), QString::fromUtf8(FeederVendor)};
-        if (!inventory.saveEdit(item, edit)) {
-            if (error)
-                *error = prompter.lastError;
+        StockEdit edit;
+        edit.reorder = QString::number(reorder);
+        edit.reorderQty = QString::number(reorderQty);
+        edit.vendor = QString::fromUtf8(FeederVendor);
+        if (!FeederInventory::saveEditLocked(db, item, edit, error))
             return false;
-        }
         if (stock->onhand > 0)
             ++summary.stockedItems;
     }

@@ -177,53 +177,60 @@ bool FeederInventory::saveEdit(const QString& item, const StockEdit& edit)
         m_prompter.message(mustSelectMessage());
         return false;
     }
+    // Under the write lock, so the fields left alone keep what the row holds now, not what the window once read.
+    QString error;
+    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+    if (!tx.isActive() || !saveEditLocked(m_ws.db(), item, edit, &error) || !tx.commit(&error)) {
+        tx.rollback();
+        m_prompter.error(error.isEmpty() ? tx.error() : error);
+        return false;
+    }
+    return true;
+}
+
+bool FeederInventory::saveEditLocked(Database& db, const QString& item, const StockEdit& edit, QString* error)
+{
+    if (edit.isEmpty())
+        return true;
     QStringList assignments;
     QVariantList values;
+    QString why;
     const auto integer = [&](const std::optional<QString>& text, const char* column) {
         if (!text)
             return true;
         const NumberText::IntResult r = NumberText::toInt(*text);
         if (!r.ok) {
-            m_prompter.error(r.error);
+            why = r.error;
             return false;
         }
         assignments << QLatin1String(column) + QStringLiteral(" = ?");
         values << (r.value ? QVariant(*r.value) : QVariant());
         return true;
     };
-    if (!integer(edit.onhand, "Onhand"))
-        return false;
-    if (edit.value) {
+    bool ok = integer(edit.onhand, "Onhand");
+    if (ok && edit.value) {
         const NumberText::RealResult r = NumberText::toReal(*edit.value);
-        if (!r.ok) {
-            m_prompter.error(r.error);
-            return false;
+        if (r.ok) {
+            assignments << QStringLiteral("Value = ?");
+            values << (r.value ? QVariant(NumberText::roundMoney(*r.value)) : QVariant());
+        } else {
+            why = r.error;
+            ok = false;
         }
-        assignments << QStringLiteral("Value = ?");
-        values << (r.value ? QVariant(NumberText::roundMoney(*r.value)) : QVariant());
     }
-    if (!integer(edit.reorder, "Reorder") || !integer(edit.reorderQty, "User2"))
-        return false;
-    if (edit.vendor) {
-        const QString tooLong =
-            Schema::widthError(QStringLiteral("fooditems"), {{QStringLiteral("Vendor"), *edit.vendor}});
-        if (!tooLong.isEmpty()) {
-            m_prompter.error(tooLong);
-            return false;
-        }
+    ok = ok && integer(edit.reorder, "Reorder") && integer(edit.reorderQty, "User2");
+    if (ok && edit.vendor) {
+        why = Schema::widthError(QStringLiteral("fooditems"), {{QStringLiteral("Vendor"), *edit.vendor}});
+        ok = why.isEmpty();
         assignments << QStringLiteral("Vendor = ?");
         values << (edit.vendor->isEmpty() ? QVariant() : QVariant(*edit.vendor));
     }
-    // Under the write lock, so the fields left alone keep what the row holds now, not what the window once read.
-    QString error;
-    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
-    if (!tx.isActive() || !updateFirstRow(m_ws.db(), assignments.join(QStringLiteral(", ")), values, item, &error) ||
-        !tx.commit(&error)) {
-        tx.rollback();
-        m_prompter.error(error.isEmpty() ? tx.error() : error);
+    if (!ok) {
+        if (error)
+            *error = why;
         return false;
     }
-    return true;
+    return updateFirstRow(db, assignments.join(QStringLiteral(", ")), values, item, error);
 }
 
 FeedingPrice FeederInventory::price(Database& db, const QString& item, int quantity)

@@ -84,6 +84,8 @@ public:
      * message, an item without a stock row noStockRowMessage(); nothing is then stored.
      */
     bool saveEdit(const QString& item, const StockEdit& edit);
+    /** The checks and the update of saveEdit() inside the caller's write transaction; false with the message. */
+    static bool saveEditLocked(Database& db, const QString& item, const StockEdit& edit, QString* error);
 
     /** The feeding cost rule, read without a lock (the dialog's proposal). */
     static FeedingPrice price(Database& db, const QString& item, int quantity);

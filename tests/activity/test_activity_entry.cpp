@@ -458,13 +458,42 @@ TEST_F(ActivityEntryTest, PostEditStoresTheChangeWithANewStampAndLeavesTheStock)
     entry.setFoodQty(QStringLiteral("5")); // no pricing while editing
     EXPECT_EQ(entry.draft().cost, QStringLiteral("1"));
     EXPECT_EQ(entry.save(), Outcome::Open); // OK is not the way to store an edit
+    // Another writer sets a field the dialog does not show while it is open: Post Edit keeps it.
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("UPDATE Activity SET WeightUnit = 'oz', User1 = 'scale 2'")));
     ASSERT_EQ(entry.postEdit(), Outcome::Stored);
+    EXPECT_EQ(ws->db().scalar(QStringLiteral("SELECT WeightUnit || '|' || User1 FROM Activity")).toString(),
+              QStringLiteral("oz|scale 2"));
     EXPECT_FALSE(ws->flags.editActivity);
     EXPECT_EQ(onhandOf(ws->db(), kMouse), 9);
     EXPECT_DOUBLE_EQ(valueOf(ws->db(), kMouse), 9.0);
     EXPECT_EQ(activityRows(), 1);
     EXPECT_EQ(ws->db().scalar(QStringLiteral("SELECT FoodQty FROM Activity")).toInt(), 5);
     EXPECT_NE(onlyStamp(QStringLiteral("F1")), stamp);
+}
+
+// The row went while the dialog was open: Post Edit and Delete Record say so and stay open.
+TEST_F(ActivityEntryTest, EditOfARowThatIsGoneSaysSo)
+{
+    ActivityEntry entry(*ws, prompter);
+    entry.beginQuickPost(QStringLiteral("F1"), QStringLiteral("Shed"));
+    ASSERT_EQ(entry.save(), Outcome::Stored);
+    QString stamp = entry.lastSave().row.stamp;
+    for (const bool post : {true, false}) {
+        SCOPED_TRACE(post ? "Post Edit" : "Delete Record");
+        prompter.clear();
+        prompter.queueAnswer(Prompter::Answer::Yes);
+        ASSERT_EQ(entry.beginRawEdit(QStringLiteral("F1"), stamp), Outcome::Open);
+        ASSERT_TRUE(ws->db().exec(QStringLiteral("DELETE FROM Activity")));
+        EXPECT_EQ(post ? entry.postEdit() : entry.deleteRecord(), Outcome::Open);
+        EXPECT_EQ(prompter.texts().last(),
+                  QStringLiteral("The activity record was not found; another workstation may have deleted it."));
+        EXPECT_EQ(activityRows(), 0);
+        entry.cancel();
+        ASSERT_EQ(entry.beginQuickPost(QStringLiteral("F1"), QStringLiteral("Shed")), Outcome::Open);
+        ws->clock().advance(1);
+        ASSERT_EQ(entry.save(), Outcome::Stored); // put a row back for the next round
+        stamp = entry.lastSave().row.stamp;
+    }
 }
 
 TEST_F(ActivityEntryTest, DeclinedRawEditChangesNothing)
