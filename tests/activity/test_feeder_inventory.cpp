@@ -253,6 +253,12 @@ TEST_F(FeederInventoryTest, FoodItemAddedWithTrackingGetsAStockRowAndTheNextShar
     ASSERT_TRUE(list.add(QStringLiteral("Quail")));
     EXPECT_FALSE(FeederInventory(*ws, prompter).row(QStringLiteral("Quail")).has_value());
     EXPECT_FALSE(list.add(QString()));
+
+    // Feedings store the name as their FoodType (25 characters), so a name must fit there too.
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_FALSE(list.add(QString(26, QLatin1Char('x'))));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("A food item name may have at most 25 characters.")});
+    EXPECT_TRUE(list.add(QString(25, QLatin1Char('x'))));
 }
 
 TEST_F(FeederInventoryTest, FoodItemDeletedWithTrackingLosesItsStockRowAfterTheQuestion)
