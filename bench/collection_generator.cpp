@@ -6,6 +6,7 @@
 #include "date_text.h"
 #include "demo_rows.h"
 #include "installation.h"
+#include "morph_list.h"
 #include "progress.h"
 #include "workspace.h"
 
@@ -106,8 +107,8 @@ bool CollectionGenerator::fill(Workspace& ws, QString* error, Progress* progress
 
     for (const BuiltinLists::StarterSpecies& s : species) {
         for (const char* m : Morphs) {
-            if (!DemoRows::insertMorph(db, QString::fromUtf8(s.commonName), QString::fromLatin1(m),
-                                       QStringLiteral("Recessive"), error))
+            if (!MorphList::addLocked(db, QString::fromUtf8(s.commonName), QString::fromLatin1(m),
+                                      QStringLiteral("Recessive"), error))
                 return false;
         }
     }

@@ -1,8 +1,7 @@
 #include "activity_entry.h"
 
-#include "codes.h"
-#include "date_text.h"
-#include "feeder_inventory.h"
+#include "morph_field.h"
+#include "morph_list.h"
 #include "number_text.h"
 #include "prompter.h"
 #include "workspace.h"
@@ -13,16 +12,6 @@
 using ActivityVocabulary::Mode;
 
 namespace {
-
-QVariant textOrNull(const QString& s)
-{
-    return s.isEmpty() ? QVariant() : QVariant(s);
-}
-
-QVariant intOrNull(const std::optional<int>& v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
 
 // Reads the texts of the dialog's number fields; the first bad one is reported.
 class NumberReader
@@ -50,7 +39,10 @@ private:
 
 } // namespace
 
-ActivityEntry::ActivityEntry(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter), m_store(ws) {}
+ActivityEntry::ActivityEntry(Workspace& ws, Prompter& prompter)
+    : m_ws(ws), m_prompter(prompter), m_store(ws), m_feeding(ws, prompter)
+{
+}
 
 QString ActivityEntry::deleteClutchQuestion()
 {
@@ -72,25 +64,9 @@ void ActivityEntry::loadAnimal()
         m_animal = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
 }
 
-ActivityEntry::SpeciesRow ActivityEntry::speciesRow() const
+SpeciesBreeding ActivityEntry::species() const
 {
-    SpeciesRow s;
-    if (m_animal.species.isEmpty())
-        return s;
-    QSqlQuery q;
-    if (!m_ws.db().select(q,
-                          QStringLiteral("SELECT rowid, CommonName, ClutchPrefix, NextClutchNo, IncubationDays FROM "
-                                         "Species WHERE Species = ? ORDER BY rowid LIMIT 1"),
-                          {m_animal.species}) ||
-        !q.next())
-        return s;
-    s.found = true;
-    s.rowid = q.value(0).toLongLong();
-    s.commonName = q.value(1).toString();
-    s.prefix = q.value(2).toString();
-    s.nextClutchNo = q.value(3);
-    s.incubationDays = q.value(4);
-    return s;
+    return ClutchRecords::speciesOf(m_ws.db(), m_animal.species);
 }
 
 void ActivityEntry::resetFood()
@@ -145,7 +121,7 @@ void ActivityEntry::showStep()
     if (!isEditing())
         m_draft.cost = QStringLiteral("0");
     m_open = true;
-    setDate(m_ws.defaultActivityDate.isValid() ? m_ws.defaultActivityDate : m_ws.clock().today());
+    setDate(ActivityStore::defaultDate(m_ws));
 }
 
 void ActivityEntry::beginNew(const QString& animalId)
@@ -173,7 +149,7 @@ ActivityEntry::Outcome ActivityEntry::beginRawEdit(const QString& animalId, cons
         return Outcome::Closed;
     const std::optional<ActivityRow> row = m_store.find(animalId, stamp);
     if (!row) {
-        m_prompter.error(QStringLiteral("The activity record was not found; another workstation may have deleted it."));
+        m_prompter.error(ActivityStore::notFoundMessage());
         return Outcome::Closed;
     }
     m_ws.flags.editActivity = true;
@@ -312,13 +288,10 @@ ActivityEntry::Outcome ActivityEntry::changeActivity(const QString& name)
             m_draft.sameSpeciesOnly = true;
             m_draft.eggsLaid.clear();
             m_draft.eggsGood = m_draft.eggsBad = m_draft.eggsQuestionable = QStringLiteral("0");
-            const SpeciesRow species = speciesRow();
-            if (species.found && species.nextClutchNo.toString().isEmpty()) {
-                QString error;
-                if (!m_ws.db().exec(QStringLiteral("UPDATE Species SET NextClutchNo = 1 WHERE rowid = ?"),
-                                    {species.rowid}, &error))
-                    m_prompter.error(error);
-            }
+            SpeciesBreeding breeding = species();
+            QString error;
+            if (!ClutchRecords::startNumbering(m_ws.db(), breeding, &error))
+                m_prompter.error(error);
             composeClutchId();
             m_draft.cost = QStringLiteral("0");
         }
@@ -341,39 +314,29 @@ ActivityEntry::Outcome ActivityEntry::changeActivity(const QString& name)
 
 void ActivityEntry::proposeLastFeeding()
 {
-    const std::optional<ActivityRow> last = m_store.lastFeeding(m_draft.id);
+    const ProposedFeeding last = m_feeding.proposeLast(m_draft.id);
     const bool pending = !m_pendingFood.isEmpty();
-    if (last) {
-        m_draft.foodType = last->foodType;
-        m_draft.foodState = last->foodState;
-        m_draft.foodQty = last->foodQty ? QString::number(*last->foodQty) : QString();
+    if (last.found) {
+        m_draft.foodType = last.foodType;
+        m_draft.foodQty = last.quantity;
     }
+    m_draft.foodState = last.foodState;
     if (pending) {
         m_draft.foodType = m_pendingFood;
         m_draft.foodQty = QStringLiteral("1");
     }
-    if (last || pending)
+    if (last.found || pending)
         computeFeedingCost();
-    if (m_draft.foodState.isEmpty())
-        m_draft.foodState = QStringLiteral("L");
     m_pendingFood.clear();
 }
 
 void ActivityEntry::computeFeedingCost()
 {
-    if (!m_open || !m_ws.feederTracking || isEditing())
+    if (!m_open || isEditing())
         return;
     // A quantity that is not a number prices nothing; saving reports it.
-    const NumberText::IntResult qty = NumberText::toInt(m_draft.foodQty);
-    if (!qty.ok || !qty.value)
-        return;
-    const FeedingPrice price = FeederInventory::price(m_ws.db(), m_draft.foodType, *qty.value);
-    if (price.shortage) {
-        m_prompter.message(price.shortageMessage);
-        return;
-    }
-    if (price.cost)
-        m_draft.cost = NumberText::money(*price.cost);
+    if (const std::optional<double> cost = m_feeding.price(m_draft.foodType, m_draft.foodQty))
+        m_draft.cost = NumberText::money(*cost);
 }
 
 void ActivityEntry::setFoodType(const QString& food)
@@ -536,13 +499,7 @@ void ActivityEntry::selectMale(const QString& id)
 
 QStringList ActivityEntry::maleMorphItems() const
 {
-    QStringList items;
-    QSqlQuery q;
-    if (m_ws.db().select(q, QStringLiteral("SELECT Morph FROM morph WHERE COALESCE(CommonName, '') = ?"),
-                         {m_animal.commonName})) {
-        while (q.next())
-            items << q.value(0).toString();
-    }
+    QStringList items = MorphField::morphsFor(m_ws.db(), m_animal.commonName);
     std::sort(items.begin(), items.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return items;
@@ -560,22 +517,14 @@ QString ActivityEntry::completeMorph(const QStringList& items, const QString& ty
         return typed;
     for (const QString& item : items) {
         if (item.startsWith(typed, Qt::CaseInsensitive))
-            return typed + item.mid(typed.size());
+            return item;
     }
     return typed;
 }
 
-QString ActivityEntry::clutchIdFor(const QString& prefix, const QDate& date, const QVariant& nextClutchNo,
-                                   const QString& femaleId)
-{
-    return prefix + date.toString(QStringLiteral("yy")) + QLatin1Char('-') + nextClutchNo.toString() +
-           QLatin1Char('*') + femaleId;
-}
-
 void ActivityEntry::composeClutchId()
 {
-    const SpeciesRow species = speciesRow();
-    m_draft.clutchId = clutchIdFor(species.prefix, m_draft.date, species.nextClutchNo, m_draft.id);
+    m_draft.clutchId = ClutchRecords::clutchIdFor(species(), m_draft.date, m_draft.id);
 }
 
 void ActivityEntry::recomposeClutchId()
@@ -613,7 +562,8 @@ ActivityEntry::Outcome ActivityEntry::scan(const QString& text)
         const QVariant id = code.isEmpty()
                                 ? QVariant()
                                 : m_ws.db().scalar(QStringLiteral("SELECT Id FROM mastercodes WHERE Code = ? "
-                                                                  "ORDER BY rowid LIMIT 1"),
+                                                                  "ORDER BY %1 LIMIT 1")
+                                                       .arg(Database::tableOrder()),
                                                    {code});
         if (!id.isValid()) {
             m_prompter.message(QStringLiteral("Scan Code Not Found in System for ") + (code.isEmpty() ? text : code));
@@ -637,10 +587,11 @@ ActivityEntry::Outcome ActivityEntry::scan(const QString& text)
     const QString mark = m_ws.scan.morphKeyMark;
     if (text.size() >= 7 && text.startsWith(mark) && text.at(6) == QLatin1Char('^')) {
         const QString morphCode = text.mid(1, 5);
-        m_draft.maleMorph =
-            m_ws.db()
-                .scalar(QStringLiteral("SELECT Morph FROM morph WHERE Code = ? ORDER BY rowid LIMIT 1"), {morphCode})
-                .toString();
+        m_draft.maleMorph = m_ws.db()
+                                .scalar(QStringLiteral("SELECT Morph FROM morph WHERE Code = ? ORDER BY %1 LIMIT 1")
+                                            .arg(Database::tableOrder()),
+                                        {morphCode})
+                                .toString();
         m_scanText.clear();
         if (clutch) {
             m_scanGoodEggs = true;
@@ -707,78 +658,47 @@ bool ActivityEntry::composeRow(ActivityRow& row, bool forEdit)
     return true;
 }
 
-bool ActivityEntry::morphIsKnown(const QString& morph, const SpeciesRow& species) const
-{
-    // Checked against the table rather than the items the box happened to load, so that a sire's morph picked
-    // by a click (the box never dropped down) is not added a second time.
-    return m_ws.db()
-        .scalar(QStringLiteral("SELECT 1 FROM morph WHERE Morph = ? AND (COALESCE(CommonName, '') = ? OR "
-                               "COALESCE(CommonName, '') = ?) LIMIT 1"),
-                {morph, m_animal.commonName, species.found ? species.commonName : m_animal.commonName})
-        .isValid();
-}
-
 bool ActivityEntry::storeNew(ActivityRow& row, QString* error)
 {
     using namespace ActivityVocabulary;
     Database& db = m_ws.db();
     m_lastSave = EntrySaveResult();
-    if (row.activity == feed() && m_ws.feederTracking &&
-        !FeederInventory::drawDownLocked(db, row.foodType, row.foodQty.value_or(0),
-                                         row.totalAssociatedCost.value_or(0.0), error))
+    if (!m_feeding.drawDownLocked(row.activity, row.foodType, row.foodQty.value_or(0),
+                                  row.totalAssociatedCost.value_or(0.0), error))
         return false;
     if (isClutch(row.activity)) {
-        const SpeciesRow species = speciesRow();
-        if (species.found &&
-            !db.exec(QStringLiteral("UPDATE Species SET NextClutchNo = COALESCE(NextClutchNo, 0) + 1 WHERE rowid = ?"),
-                     {species.rowid}, error))
+        const SpeciesBreeding breeding = species();
+        if (!ClutchRecords::advanceNumberLocked(db, breeding, error))
             return false;
-        if (!row.user2.isEmpty() && !morphIsKnown(row.user2, species)) {
-            const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Shared, error);
-            if (!code ||
-                !db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph, Code) VALUES (?, ?, ?)"),
-                         {textOrNull(species.found ? species.commonName : m_animal.commonName), row.user2, *code},
-                         error))
-                return false;
-        }
+        // Looked up in the table rather than the items the box happened to load, so that a sire's morph picked by a
+        // click (the box never dropped down) is not added a second time; a listed morph keeps the list's spelling.
+        const QString commonName = breeding.found ? breeding.commonName : m_animal.commonName;
+        const std::optional<MorphList::Result> morph =
+            MorphList::addLocked(db, commonName, row.user2, QString(), error, {m_animal.commonName});
+        if (!morph)
+            return false;
+        row.user2 = morph->morph;
+        const bool eggs = row.activity == eggsLaid();
+        NewClutch clutch;
+        clutch.clutchId = row.clutchId;
+        clutch.femaleId = row.id;
+        clutch.maleId = row.pairedWith;
+        clutch.maleMorph = row.user2;
+        clutch.date = row.date;
+        clutch.eggs = eggs;
+        clutch.good = row.numEggsGood;
+        clutch.bad = row.numEggsBad;
+        clutch.questionable = row.numEggsQuestionable;
+        clutch.total = row.numEggsLaid;
         QString barcode;
-        if (!insertClutchLocked(db, row, species.found ? species.incubationDays : QVariant(), &barcode, error))
+        if (!ClutchRecords::insertLocked(db, clutch, breeding.found ? breeding.incubationDays : QVariant(), &barcode,
+                                         error))
             return false;
         m_lastSave.clutchBarcode = barcode;
-        const bool eggs = row.activity == eggsLaid();
         m_lastSave.clutchCreated = true;
         m_lastSave.printClutchLabel = eggs && m_ws.files().isOn(SettingFile::PrintClutch);
     }
     return m_store.insert(row, error);
-}
-
-bool ActivityEntry::insertClutchLocked(Database& db, const ActivityRow& row, const QVariant& incubationDays,
-                                       QString* barcode, QString* error)
-{
-    const bool eggs = row.activity == ActivityVocabulary::eggsLaid();
-    QVariant code;
-    QVariant projected;
-    if (eggs) {
-        const std::optional<QString> taken = Codes::takeNextLocked(db, Codes::Series::Shared, error);
-        if (!taken)
-            return false;
-        code = *taken;
-        if (barcode)
-            *barcode = *taken;
-        if (!incubationDays.toString().isEmpty())
-            projected = DateText::stored(row.date.addDays(incubationDays.toInt()));
-    }
-    const QString counts = eggs ? QStringLiteral("N_eggslaidgood, N_eggslaidbad, N_eggslaidq, N_eggslaidtotal")
-                                : QStringLiteral("N_goodlive, N_badlive, N_qlive, N_totallive");
-    return db.exec(QStringLiteral("INSERT INTO Clutch (ClutchID, FemaleID, MaleID, malemorph, Date, LiveOrEggs, "
-                                  "TrackingGenerated, %1, barcode, ProjectedHatchDate) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)")
-                       .arg(counts),
-                   {textOrNull(row.clutchId), textOrNull(row.id), textOrNull(row.pairedWith), textOrNull(row.user2),
-                    textOrNull(DateText::stored(row.date)), eggs ? QStringLiteral("Eggs") : QStringLiteral("Live"),
-                    intOrNull(row.numEggsGood), intOrNull(row.numEggsBad), intOrNull(row.numEggsQuestionable),
-                    intOrNull(row.numEggsLaid), code, projected},
-                   error);
 }
 
 ActivityEntry::Outcome ActivityEntry::save()
@@ -806,20 +726,30 @@ ActivityEntry::Outcome ActivityEntry::postEdit()
 {
     if (!m_open || !isEditing())
         return Outcome::Open;
-    ActivityRow row = m_editRow;
     ActivityRow composed;
     if (!composeRow(composed, true))
         return Outcome::Open;
-    // Fields the dialog does not show (units, User1) keep their stored values.
-    composed.lengthUnit = row.lengthUnit;
-    composed.weightUnit = row.weightUnit;
-    composed.user1 = row.user1;
-    composed.stamp = row.stamp;
-    composed.month = row.month;
-    composed.year = row.year;
     QString error;
-    if (!m_store.update(m_editRow.id, m_editStamp, composed, &error)) {
-        m_prompter.error(error);
+    // The row is read again under the write lock: fields the dialog does not show (units, User1) keep what the row
+    // holds now, not what it held when the dialog opened.
+    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+    std::optional<ActivityRow> stored;
+    if (tx.isActive()) {
+        stored = m_store.find(m_editRow.id, m_editStamp);
+        if (!stored)
+            error = ActivityStore::notFoundMessage();
+    }
+    if (stored) {
+        composed.lengthUnit = stored->lengthUnit;
+        composed.weightUnit = stored->weightUnit;
+        composed.user1 = stored->user1;
+        composed.stamp = stored->stamp;
+        composed.month = stored->month;
+        composed.year = stored->year;
+    }
+    if (!stored || !m_store.update(m_editRow.id, m_editStamp, composed, &error) || !tx.commit(&error)) {
+        tx.rollback();
+        m_prompter.error(error.isEmpty() ? tx.error() : error);
         return Outcome::Open;
     }
     m_lastSave = EntrySaveResult();

@@ -3,6 +3,8 @@
 #include "activity_row.h"
 #include "activity_store.h"
 #include "activity_vocabulary.h"
+#include "clutch_records.h"
+#include "feeding.h"
 
 #include <QDate>
 #include <QList>
@@ -112,20 +114,6 @@ public:
         return QStringLiteral("Are you sure you want to edit the existing activity record?");
     }
     static QString deleteClutchQuestion();
-    /**
-     * A clutch ID: the species' clutch prefix, the two-digit year of the activity date, "-", the species' next clutch
-     * number, "*" and the female's `Id`.
-     */
-    static QString clutchIdFor(const QString& prefix, const QDate& date, const QVariant& nextClutchNo,
-                               const QString& femaleId);
-    /**
-     * Inserts the clutch record of a clutch activity row inside the caller's transaction: an egg clutch takes a
-     * barcode from the shared series (returned in barcode) and a projected hatch date from the incubation days
-     * (none when they are empty); a live birth gets neither.
-     */
-    static bool insertClutchLocked(Database& db, const ActivityRow& row, const QVariant& incubationDays,
-                                   QString* barcode, QString* error);
-
     // Openers.
     /** New activity: a new row for the animal, dated with the default activity date, no name chosen. */
     void beginNew(const QString& animalId);
@@ -165,7 +153,10 @@ public:
     QStringList maleMorphItems() const;
     /** Typing into "Male Morph:" clears the sire. */
     void typeMaleMorph(const QString& text);
-    /** The completion of a typed morph: the first item that begins with it, or the text itself. */
+    /**
+     * The completion of a typed morph: the first item that begins with it (letter case ignored) as the list spells
+     * it, or the text itself.
+     */
     static QString completeMorph(const QStringList& items, const QString& typed);
     /** "Clutch ID" received the focus: a new clutch row's ID is composed again. */
     void recomposeClutchId();
@@ -199,19 +190,10 @@ private:
         QString species;
         QString commonName;
     };
-    struct SpeciesRow
-    {
-        bool found = false;
-        qint64 rowid = 0;
-        QString commonName;
-        QString prefix;
-        QVariant nextClutchNo;
-        QVariant incubationDays;
-    };
 
     void showStep();
     void loadAnimal();
-    SpeciesRow speciesRow() const;
+    SpeciesBreeding species() const;
     void resetFood();
     void resetMeasurement();
     void resetBreeding();
@@ -221,13 +203,13 @@ private:
     void composeClutchId();
     bool recomputeEggTotal();
     bool composeRow(ActivityRow& row, bool forEdit);
-    bool morphIsKnown(const QString& morph, const SpeciesRow& species) const;
     bool storeNew(ActivityRow& row, QString* error);
     Outcome close(Outcome outcome);
 
     Workspace& m_ws;
     Prompter& m_prompter;
     ActivityStore m_store;
+    Feeding m_feeding;
     ActivityDraft m_draft;
     ActivityControls m_controls;
     Animal m_animal;

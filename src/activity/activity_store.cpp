@@ -2,6 +2,7 @@
 
 #include "activity_vocabulary.h"
 #include "date_text.h"
+#include "schema.h"
 #include "workspace.h"
 
 #include <QSqlQuery>
@@ -114,6 +115,38 @@ QString selectSql(const char* rest)
 
 ActivityStore::ActivityStore(Workspace& ws) : m_ws(ws) {}
 
+QDate ActivityStore::defaultDate(const Workspace& ws)
+{
+    return ws.defaultActivityDate.isValid() ? ws.defaultActivityDate : ws.clock().today();
+}
+
+int ActivityStore::maxLength(const QString& field)
+{
+    const Schema::Table* t = Schema::table(QStringLiteral("Activity"));
+    const Schema::Field* f = t ? t->field(field) : nullptr;
+    return f && f->type == Schema::FieldType::Text ? f->width : 0;
+}
+
+QString ActivityStore::refusal(const ActivityRow& r)
+{
+    // The key is compared exactly and NULL equals nothing: a row without a stamp could not be reached again.
+    if (r.stamp.isEmpty())
+        return QStringLiteral("Stamp is required: the activity record was not stored.");
+    return Schema::widthError(QStringLiteral("Activity"), {{QStringLiteral("Id"), r.id},
+                                                           {QStringLiteral("Activity"), r.activity},
+                                                           {QStringLiteral("FoodType"), r.foodType},
+                                                           {QStringLiteral("FoodState"), r.foodState},
+                                                           {QStringLiteral("Stamp"), r.stamp},
+                                                           {QStringLiteral("Month"), r.month},
+                                                           {QStringLiteral("Year"), r.year},
+                                                           {QStringLiteral("LengthUnit"), r.lengthUnit},
+                                                           {QStringLiteral("WeightUnit"), r.weightUnit},
+                                                           {QStringLiteral("PairedWith"), r.pairedWith},
+                                                           {QStringLiteral("ClutchID"), r.clutchId},
+                                                           {QStringLiteral("User1"), r.user1},
+                                                           {QStringLiteral("User2"), r.user2}});
+}
+
 QString ActivityStore::momentText() const
 {
     return m_ws.clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -146,6 +179,11 @@ bool ActivityStore::insert(ActivityRow& row, QString* error)
 {
     ActivityRow stamped = row;
     applyStamp(stamped);
+    if (const QString why = refusal(stamped); !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
     const QString sql = QStringLiteral("INSERT INTO Activity (%1) VALUES (%2)")
                             .arg(QLatin1String(kColumns), QStringList(28, QStringLiteral("?")).join(QLatin1Char(',')));
     if (!m_ws.db().exec(sql, values(stamped), error))
@@ -158,6 +196,11 @@ bool ActivityStore::update(const QString& id, const QString& oldStamp, ActivityR
 {
     ActivityRow stamped = row;
     applyStamp(stamped);
+    if (const QString why = refusal(stamped); !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
     QStringList assignments;
     for (const QString& c : QString::fromLatin1(kColumns).split(QStringLiteral(", ")))
         assignments << c + QStringLiteral(" = ?");
@@ -170,7 +213,7 @@ bool ActivityStore::update(const QString& id, const QString& oldStamp, ActivityR
         return false;
     if (q.numRowsAffected() != 1) {
         if (error)
-            *error = QStringLiteral("The activity record was not found; another workstation may have deleted it.");
+            *error = notFoundMessage();
         return false;
     }
     row = stamped;
@@ -179,7 +222,22 @@ bool ActivityStore::update(const QString& id, const QString& oldStamp, ActivityR
 
 bool ActivityStore::remove(const QString& id, const QString& stamp, QString* error)
 {
+    QString readError;
+    const bool there =
+        m_ws.db()
+            .scalar(QStringLiteral("SELECT 1 FROM Activity WHERE Id = ? AND Stamp = ?"), {id, stamp}, &readError)
+            .isValid();
+    if (!there) {
+        if (error)
+            *error = readError.isEmpty() ? notFoundMessage() : readError;
+        return false;
+    }
     return m_ws.db().exec(QStringLiteral("DELETE FROM Activity WHERE Id = ? AND Stamp = ?"), {id, stamp}, error);
+}
+
+QString ActivityStore::notFoundMessage()
+{
+    return QStringLiteral("The activity record was not found; another workstation may have deleted it.");
 }
 
 std::optional<ActivityRow> ActivityStore::find(const QString& id, const QString& stamp) const

@@ -18,13 +18,20 @@ class Workspace;
  *  - `flags.scanPosting`: `Stamp` stays as the batch wrote it, `Month`/`Year` are the current month and year;
  *  - otherwise `Stamp` = `Date` as yyyyMMdd followed by the storing moment, `Month`/`Year` from `Date`.
  * The storing moment is the workspace clock as yyyy-MM-dd HH:mm:ss, so stamps made within one second are equal.
- * A row whose key (`Id`, `Stamp`) is taken is refused with the database's message; the stored row is kept.
+ * A row whose key (`Id`, `Stamp`) is taken is refused with the database's message; the stored row is kept. A row
+ * without a `Stamp` (it could never be found, edited or deleted again) or with a text wider than its field is refused
+ * with a message naming the field.
  * Nothing here opens a transaction: callers that write several rows wrap them in one.
  */
 class ActivityStore
 {
 public:
     explicit ActivityStore(Workspace& ws);
+
+    /** The date a new activity is given: the default activity date of the run, or today when none is set. */
+    static QDate defaultDate(const Workspace& ws);
+    /** The most characters a text field of `Activity` holds (0 for other fields), for the boxes that type them. */
+    static int maxLength(const QString& field);
 
     /** The "Date for Records:" of rack feeding, read while `flags.rackPosting` is raised. */
     void setRackRecordDate(const QDate& date) { m_rackDate = date; }
@@ -38,7 +45,9 @@ public:
     bool insert(ActivityRow& row, QString* error);
     /** Stamps the row and writes it over the stored row with the old key (its key changes with the new stamp). */
     bool update(const QString& id, const QString& oldStamp, ActivityRow& row, QString* error);
+    /** Deletes the row; a row that is not there (another workstation deleted it) fails with notFoundMessage(). */
     bool remove(const QString& id, const QString& stamp, QString* error);
+    static QString notFoundMessage();
 
     std::optional<ActivityRow> find(const QString& id, const QString& stamp) const;
     /** The animal's rows in key order (by `Stamp`); only the breeding records when breedingOnly is set. */
@@ -47,6 +56,9 @@ public:
     std::optional<ActivityRow> lastFeeding(const QString& id) const;
 
 private:
+    /** Why a stamped row may not be stored; empty when it may. */
+    static QString refusal(const ActivityRow& row);
+
     Workspace& m_ws;
     QDate m_rackDate;
 };

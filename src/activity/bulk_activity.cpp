@@ -3,14 +3,15 @@
 #include "activity_entry.h"
 #include "activity_store.h"
 #include "activity_vocabulary.h"
-#include "feeder_inventory.h"
 #include "number_text.h"
 #include "prompter.h"
 #include "workspace.h"
 
 #include <QSqlQuery>
 
-BulkActivity::BulkActivity(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
+BulkActivity::BulkActivity(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter), m_feeding(ws, prompter)
+{
+}
 
 const QStringList& BulkActivity::removedNames()
 {
@@ -61,32 +62,19 @@ BulkChoice BulkActivity::chooseActivity(const QString& name)
     }
     choice.quantityEnabled = name == ActivityVocabulary::feed();
     if (ActivityVocabulary::isFeeding(name)) {
-        const std::optional<ActivityRow> last = ActivityStore(m_ws).lastFeeding(m_ws.currentAnimalId);
-        if (last) {
-            choice.foodType = last->foodType;
-            choice.foodState = last->foodState;
-        }
-        if (choice.foodState.isEmpty())
-            choice.foodState = QStringLiteral("L");
+        const ProposedFeeding last = m_feeding.proposeLast(m_ws.currentAnimalId);
+        choice.foodType = last.foodType;
+        choice.foodState = last.foodState;
     }
     return choice;
 }
 
 std::optional<QString> BulkActivity::costPerAnimal(const QString& food, const QString& quantity)
 {
-    if (!m_ws.feederTracking)
+    const std::optional<double> cost = m_feeding.price(food, quantity);
+    if (!cost)
         return std::nullopt;
-    const NumberText::IntResult qty = NumberText::toInt(quantity);
-    if (!qty.ok || !qty.value)
-        return std::nullopt;
-    const FeedingPrice price = FeederInventory::price(m_ws.db(), food, *qty.value);
-    if (price.shortage) {
-        m_prompter.message(price.shortageMessage);
-        return std::nullopt;
-    }
-    if (!price.cost)
-        return std::nullopt;
-    return NumberText::money(*price.cost);
+    return NumberText::money(*cost);
 }
 
 bool BulkActivity::store(const BulkRequest& request)
@@ -136,9 +124,9 @@ bool BulkActivity::store(const BulkRequest& request)
         }
         ok = store.insert(row, &error);
     }
-    if (ok && request.activity == ActivityVocabulary::feed() && m_ws.feederTracking) {
+    if (ok && feeding) {
         const qsizetype n = request.ids.size();
-        ok = FeederInventory::drawDownLocked(m_ws.db(), request.foodType, *quantity * int(n), each * double(n), &error);
+        ok = m_feeding.drawDownLocked(request.activity, request.foodType, *quantity * int(n), each * double(n), &error);
     }
     if (!ok || !tx.commit(&error)) {
         tx.rollback();

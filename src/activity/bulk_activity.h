@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feeding.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -75,5 +77,6 @@ public:
 private:
     Workspace& m_ws;
     Prompter& m_prompter;
+    Feeding m_feeding;
     int m_stored = 0;
 };

@@ -11,11 +11,37 @@
 namespace {
 
 // Several rows may carry one name (names are not checked for duplicates): the first one in table order counts.
-const char* const kFirstRow = "rowid = (SELECT rowid FROM fooditems WHERE Itemname = ? ORDER BY rowid LIMIT 1)";
+QString firstRow()
+{
+    return QStringLiteral("%1 = (SELECT %1 FROM fooditems WHERE Itemname = ? ORDER BY %1 LIMIT 1)")
+        .arg(Database::tableOrder());
+}
+
+/** Runs an update of the item's first stock row; a missing row fails with its message. */
+bool updateFirstRow(Database& db, const QString& assignments, QVariantList values, const QString& item, QString* error)
+{
+    values << item;
+    QSqlQuery q;
+    if (!db.select(q, QStringLiteral("UPDATE fooditems SET %1 WHERE %2").arg(assignments, firstRow()), values, error))
+        return false;
+    if (q.numRowsAffected() < 1) {
+        if (error)
+            *error = FeederInventory::noStockRowMessage(item);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
 FeederInventory::FeederInventory(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
+
+QString FeederInventory::noStockRowMessage(const QString& item)
+{
+    return QStringLiteral("%1 has no stock row in the feeder inventory, so nothing was changed. Close the Feeder "
+                          "Inventory window and open it again to add the row.")
+        .arg(item);
+}
 
 QString FeederInventory::trackingOffMessage()
 {
@@ -63,6 +89,7 @@ bool FeederInventory::open()
                             {name, name}, &error);
     }
     if (!ok || !tx.commit(&error)) {
+        tx.rollback();
         m_prompter.error(error.isEmpty() ? tx.error() : error);
         return true;
     }
@@ -81,7 +108,8 @@ std::optional<StockRow> FeederInventory::row(const QString& item) const
     QSqlQuery q;
     if (!m_ws.db().select(q,
                           QStringLiteral("SELECT Itemname, Onhand, Value, Reorder, Vendor, User2, code FROM fooditems "
-                                         "WHERE Itemname = ? ORDER BY rowid LIMIT 1"),
+                                         "WHERE Itemname = ? ORDER BY %1 LIMIT 1")
+                              .arg(Database::tableOrder()),
                           {item}) ||
         !q.next())
         return std::nullopt;
@@ -104,6 +132,10 @@ bool FeederInventory::startTransaction(const QString& item)
 {
     if (item.isEmpty()) {
         m_prompter.message(mustSelectMessage());
+        return false;
+    }
+    if (!row(item)) {
+        m_prompter.error(noStockRowMessage(item));
         return false;
     }
     return true;
@@ -130,6 +162,7 @@ bool FeederInventory::commit(const QString& item, Move move, const QString& quan
     QString error;
     Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
     if (!tx.isActive() || !moveLocked(m_ws.db(), item, move, *q.value, c, &error) || !tx.commit(&error)) {
+        tx.rollback();
         m_prompter.error(error.isEmpty() ? tx.error() : error);
         return false;
     }
@@ -138,36 +171,66 @@ bool FeederInventory::commit(const QString& item, Move move, const QString& quan
 
 bool FeederInventory::saveEdit(const QString& item, const StockEdit& edit)
 {
-    if (!startTransaction(item))
-        return false;
-    const NumberText::IntResult onhand = NumberText::toInt(edit.onhand);
-    const NumberText::RealResult value = NumberText::toReal(edit.value);
-    const NumberText::IntResult reorder = NumberText::toInt(edit.reorder);
-    const NumberText::IntResult reorderQty = NumberText::toInt(edit.reorderQty);
-    for (const QString& e : {onhand.error, value.error, reorder.error, reorderQty.error}) {
-        if (!e.isEmpty()) {
-            m_prompter.error(e);
-            return false;
-        }
-    }
-    const Schema::Field* vendorField = Schema::table(QStringLiteral("fooditems"))->field(QStringLiteral("Vendor"));
-    if (!Schema::fits(*vendorField, edit.vendor)) {
-        m_prompter.error(QStringLiteral("The vendor name may have at most %1 characters.").arg(vendorField->width));
+    if (edit.isEmpty())
+        return true;
+    if (item.isEmpty()) {
+        m_prompter.message(mustSelectMessage());
         return false;
     }
-    auto orNull = [](const auto& v) { return v ? QVariant(*v) : QVariant(); };
-    const QVariant valueRounded = value.value ? QVariant(NumberText::roundMoney(*value.value)) : QVariant();
+    // Under the write lock, so the fields left alone keep what the row holds now, not what the window once read.
     QString error;
-    if (!m_ws.db().exec(QStringLiteral("UPDATE fooditems SET Onhand = ?, Value = ?, Reorder = ?, User2 = ?, "
-                                       "Vendor = ? WHERE %1")
-                            .arg(QLatin1String(kFirstRow)),
-                        {orNull(onhand.value), valueRounded, orNull(reorder.value), orNull(reorderQty.value),
-                         edit.vendor.isEmpty() ? QVariant() : QVariant(edit.vendor), item},
-                        &error)) {
-        m_prompter.error(error);
+    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+    if (!tx.isActive() || !saveEditLocked(m_ws.db(), item, edit, &error) || !tx.commit(&error)) {
+        tx.rollback();
+        m_prompter.error(error.isEmpty() ? tx.error() : error);
         return false;
     }
     return true;
+}
+
+bool FeederInventory::saveEditLocked(Database& db, const QString& item, const StockEdit& edit, QString* error)
+{
+    if (edit.isEmpty())
+        return true;
+    QStringList assignments;
+    QVariantList values;
+    QString why;
+    const auto integer = [&](const std::optional<QString>& text, const char* column) {
+        if (!text)
+            return true;
+        const NumberText::IntResult r = NumberText::toInt(*text);
+        if (!r.ok) {
+            why = r.error;
+            return false;
+        }
+        assignments << QLatin1String(column) + QStringLiteral(" = ?");
+        values << (r.value ? QVariant(*r.value) : QVariant());
+        return true;
+    };
+    bool ok = integer(edit.onhand, "Onhand");
+    if (ok && edit.value) {
+        const NumberText::RealResult r = NumberText::toReal(*edit.value);
+        if (r.ok) {
+            assignments << QStringLiteral("Value = ?");
+            values << (r.value ? QVariant(NumberText::roundMoney(*r.value)) : QVariant());
+        } else {
+            why = r.error;
+            ok = false;
+        }
+    }
+    ok = ok && integer(edit.reorder, "Reorder") && integer(edit.reorderQty, "User2");
+    if (ok && edit.vendor) {
+        why = Schema::widthError(QStringLiteral("fooditems"), {{QStringLiteral("Vendor"), *edit.vendor}});
+        ok = why.isEmpty();
+        assignments << QStringLiteral("Vendor = ?");
+        values << (edit.vendor->isEmpty() ? QVariant() : QVariant(*edit.vendor));
+    }
+    if (!ok) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    return updateFirstRow(db, assignments.join(QStringLiteral(", ")), values, item, error);
 }
 
 FeedingPrice FeederInventory::price(Database& db, const QString& item, int quantity)
@@ -176,7 +239,8 @@ FeedingPrice FeederInventory::price(Database& db, const QString& item, int quant
     QSqlQuery q;
     if (!db.select(q,
                    QStringLiteral("SELECT COALESCE(Onhand, 0), COALESCE(Value, 0) FROM fooditems WHERE Itemname = ? "
-                                  "ORDER BY rowid LIMIT 1"),
+                                  "ORDER BY %1 LIMIT 1")
+                       .arg(Database::tableOrder()),
                    {item}) ||
         !q.next())
         return p;
@@ -198,17 +262,16 @@ bool FeederInventory::moveLocked(Database& db, const QString& item, Move move, i
 {
     const int sign = move == Move::Receive ? 1 : -1;
     const double cost = move == Move::Waste ? 0.0 : costEach;
-    const QString sql = QStringLiteral("UPDATE fooditems SET Onhand = COALESCE(Onhand, 0) + ?, "
-                                       "Value = ROUND(COALESCE(Value, 0) + ?, 2) WHERE %1")
-                            .arg(QLatin1String(kFirstRow));
-    return db.exec(sql, {sign * quantity, sign * cost * quantity, item}, error);
+    return updateFirstRow(db,
+                          QStringLiteral("Onhand = COALESCE(Onhand, 0) + ?, Value = ROUND(COALESCE(Value, 0) + ?, 2)"),
+                          {sign * quantity, sign * cost * quantity}, item, error);
 }
 
 bool FeederInventory::drawDownLocked(Database& db, const QString& item, int quantity, double cost, QString* error)
 {
     return db.exec(QStringLiteral("UPDATE fooditems SET Onhand = COALESCE(Onhand, 0) - ?, "
                                   "Value = ROUND(COALESCE(Value, 0) - ?, 2) WHERE %1")
-                       .arg(QLatin1String(kFirstRow)),
+                       .arg(firstRow()),
                    {quantity, cost, item}, error);
 }
 

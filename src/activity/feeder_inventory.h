@@ -20,14 +20,19 @@ struct StockRow
     QString code;
 };
 
-/** The texts typed into the window's data fields: stored when another item is chosen or the window closes. */
+/**
+ * The texts typed into the window's data fields, stored when another item is chosen or the window closes. Only the
+ * fields the keeper changed are given: the others keep what the row holds then (feedings stored meanwhile included).
+ */
 struct StockEdit
 {
-    QString onhand;
-    QString value;
-    QString reorder;
-    QString reorderQty;
-    QString vendor;
+    std::optional<QString> onhand;
+    std::optional<QString> value;
+    std::optional<QString> reorder;
+    std::optional<QString> reorderQty;
+    std::optional<QString> vendor;
+
+    bool isEmpty() const { return !onhand && !value && !reorder && !reorderQty && !vendor; }
 };
 
 /** What a feeding of some quantity of a food item costs at the stock's average value. */
@@ -65,22 +70,28 @@ public:
     /** The vendors of the "Preferred Vendor" pop-up: feeder vendors by name. */
     QStringList vendors() const;
 
-    /** "Add Qty to Inventory", "Sell off Inventory", "Waste Feeders": needs a selected item. */
+    /** "Add Qty to Inventory", "Sell off Inventory", "Waste Feeders": needs a selected item with a stock row. */
     bool startTransaction(const QString& item);
     /**
      * "Commit to Inventory": receive adds q at c each, sell off takes q and c x q, waste takes q only (c is 0).
      * `Value` is written to two decimals. A non-numeric quantity or cost gives the conversion message and stores
-     * nothing (the transaction stays open).
+     * nothing (the transaction stays open). An item without a stock row is refused with noStockRowMessage().
      */
     bool commit(const QString& item, Move move, const QString& quantity, const QString& costEach);
-    /** Stores typed data fields of the item's row; a non-numeric field gives the conversion message. */
+    /**
+     * Stores the typed data fields of the item's row, read afresh under the write lock: only the fields given are
+     * written. A non-numeric field gives the conversion message, a vendor name wider than its field the width
+     * message, an item without a stock row noStockRowMessage(); nothing is then stored.
+     */
     bool saveEdit(const QString& item, const StockEdit& edit);
+    /** The checks and the update of saveEdit() inside the caller's write transaction; false with the message. */
+    static bool saveEditLocked(Database& db, const QString& item, const StockEdit& edit, QString* error);
 
     /** The feeding cost rule, read without a lock (the dialog's proposal). */
     static FeedingPrice price(Database& db, const QString& item, int quantity);
     /**
      * One receive, sell off or waste of the item's first stock row inside the caller's Immediate transaction, by
-     * the arithmetic of commit() (no row is no change).
+     * the arithmetic of commit(). An item without a stock row fails with noStockRowMessage().
      */
     static bool moveLocked(Database& db, const QString& item, Move move, int quantity, double costEach, QString* error);
     /** Takes the quantity and the charged cost from the item's first stock row; no row is no change. */
@@ -95,6 +106,7 @@ public:
     static QString trackingOffMessage();
     static QString mustSelectMessage();
     static QString shortageMessage(int onhand, int quantity);
+    static QString noStockRowMessage(const QString& item);
 
 private:
     Workspace& m_ws;

@@ -4,6 +4,8 @@
 #include "settings_files.h"
 
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 class Prompter;
 class Workspace;
@@ -26,13 +28,25 @@ public:
 
     /** "Add to List": an empty text adds nothing; names are not checked for duplicates. */
     bool add(const QString& text);
-    /** "Delete Selected" after "Are you sure?". */
+    /**
+     * "Delete Selected" after "Are you sure?" (which says how much stock goes when the row to be deleted holds some).
+     * With tracking on the name's stock row goes too, unless another entry of the name stays listed: then the row
+     * holding the stock stays, and only a surplus row of the name (one more than the entries left) goes.
+     */
     bool removeAt(int row);
     int moveUp(int row);
     int moveDown(int row);
     bool save();
 
 private:
+    struct StockRowToDelete
+    {
+        QVariant key; // place in table order
+        int onhand = 0;
+        double value = 0.0;
+    };
+    std::optional<StockRowToDelete> stockRowToDelete(const QString& name, int entriesLeft) const;
+    static QString deleteQuestion(const QString& name, const std::optional<StockRowToDelete>& stock);
     bool write(const QStringList& items, QString* error);
 
     Workspace& m_ws;

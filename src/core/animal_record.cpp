@@ -470,8 +470,14 @@ bool AnimalRecord::leaveMorphField(const QString& text)
     if (text.isEmpty())
         return true;
     bool added = false;
+    QString stored;
     if (!MorphField::addIfMissing(m_ws.db(), m_values.text(Part::Master, QStringLiteral("CommonName")), text, &added,
-                                  &error)) {
+                                  &error, &stored)) {
+        m_prompter.error(error);
+        return false;
+    }
+    // A listed morph typed in another letter case takes the list's spelling.
+    if (stored != text && !setValue(Part::Master, QStringLiteral("Morph"), stored, &error)) {
         m_prompter.error(error);
         return false;
     }

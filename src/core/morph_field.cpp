@@ -1,8 +1,7 @@
 #include "morph_field.h"
 
-#include "codes.h"
 #include "database.h"
-#include "schema.h"
+#include "morph_list.h"
 
 #include <QSqlQuery>
 
@@ -10,7 +9,9 @@ QStringList MorphField::morphsFor(Database& db, const QString& commonName, QStri
 {
     QStringList list;
     QSqlQuery q;
-    if (!db.select(q, QStringLiteral("SELECT Morph FROM morph WHERE COALESCE(CommonName, '') = ? ORDER BY rowid"),
+    if (!db.select(q,
+                   QStringLiteral("SELECT Morph FROM morph WHERE COALESCE(CommonName, '') = ? ORDER BY %1")
+                       .arg(Database::tableOrder()),
                    {commonName}, error))
         return list;
     while (q.next())
@@ -31,47 +32,14 @@ MorphField::Completion MorphField::complete(const QStringList& morphs, const QSt
 }
 
 bool MorphField::addIfMissing(Database& db, const QString& commonName, const QString& morph, bool* added,
-                              QString* error)
+                              QString* error, QString* stored)
 {
     *added = false;
-    if (morph.isEmpty())
-        return true;
-    const Schema::Table* t = Schema::table(QStringLiteral("morph"));
-    for (const auto& [field, value] :
-         {std::pair{QStringLiteral("Morph"), morph}, std::pair{QStringLiteral("CommonName"), commonName}}) {
-        const Schema::Field* f = t->field(field);
-        if (!Schema::fits(*f, value)) {
-            if (error)
-                *error = QStringLiteral("%1 can hold at most %2 characters.").arg(field, QString::number(f->width));
-            return false;
-        }
-    }
-    // The look-up and the new row share the write lock, so that two workstations cannot add the morph twice.
-    Transaction tx(db, Transaction::Mode::Immediate);
-    if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
+    const std::optional<MorphList::Result> result = MorphList::add(db, commonName, morph, error);
+    if (!result)
         return false;
-    }
-    QString readError;
-    const bool listed = db.scalar(QStringLiteral("SELECT 1 FROM morph WHERE COALESCE(CommonName, '') = ? AND "
-                                                 "Morph = ?"),
-                                  {commonName, morph}, &readError)
-                            .isValid();
-    if (!readError.isEmpty()) {
-        if (error)
-            *error = readError;
-        return false;
-    }
-    if (listed)
-        return true;
-    const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Shared, error);
-    if (!code)
-        return false;
-    if (!db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph, Code) VALUES (?, ?, ?)"),
-                 {commonName.isEmpty() ? QVariant() : QVariant(commonName), morph, *code}, error) ||
-        !tx.commit(error))
-        return false;
-    *added = true;
+    *added = result->added;
+    if (stored)
+        *stored = result->morph.isEmpty() ? morph : result->morph;
     return true;
 }

@@ -28,9 +28,10 @@ public:
 
     /**
      * On leaving the field: a morph not yet listed for the common name is added to `morph` with the next code of the
-     * shared series, in one transaction. added tells whether a row was made; false with the message when the morph
-     * is too long or no code can be given (nothing is then added).
+     * shared series, in one transaction (MorphList::add). added tells whether a row was made; stored receives the
+     * morph as the list spells it (a listed morph typed in another letter case keeps the listed spelling). False with
+     * the message when the morph is too long or no code can be given (nothing is then added).
      */
-    static bool addIfMissing(Database& db, const QString& commonName, const QString& morph, bool* added,
-                             QString* error);
+    static bool addIfMissing(Database& db, const QString& commonName, const QString& morph, bool* added, QString* error,
+                             QString* stored = nullptr);
 };

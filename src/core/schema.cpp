@@ -299,4 +299,17 @@ bool fits(const Field& field, const QString& value)
     return value.size() <= field.width;
 }
 
+QString widthError(const QString& tableName, const QList<std::pair<QString, QString>>& values)
+{
+    const Table* t = table(tableName);
+    if (!t)
+        return {};
+    for (const auto& [name, value] : values) {
+        const Field* f = t->field(name);
+        if (f && !fits(*f, value))
+            return QStringLiteral("%1 can hold at most %2 characters.").arg(f->name, QString::number(f->width));
+    }
+    return {};
+}
+
 } // namespace Schema

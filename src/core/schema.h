@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 /** The data model as data: every table with its fields, types, widths, keys and indexes. */
 namespace Schema {
@@ -53,5 +54,11 @@ QStringList createIndexSql(const Table& table, Layout layout = Layout::Current);
 
 /** Whether a value fits a field's width (texts only; other types always fit). */
 bool fits(const Field& field, const QString& value);
+
+/**
+ * Where a table is written: the message for the first text wider than its field ("Morph can hold at most 50
+ * characters."), or an empty text when every value fits. Each pair is a field name of the table and its text.
+ */
+QString widthError(const QString& table, const QList<std::pair<QString, QString>>& values);
 
 } // namespace Schema

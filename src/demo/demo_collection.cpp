@@ -5,6 +5,7 @@
 #include "date_text.h"
 #include "demo_rows.h"
 #include "installation.h"
+#include "morph_list.h"
 #include "settings_files.h"
 #include "workspace.h"
 
@@ -237,7 +238,7 @@ bool insertMorphs(Database& db, QString* error)
             if (text(b.commonName) == pair.first && text(b.morph) == pair.second && b.expression)
                 expression = text(b.expression);
         }
-        if (!DemoRows::insertMorph(db, pair.first, pair.second, orNull(expression), error))
+        if (!MorphList::addLocked(db, pair.first, pair.second, expression, error))
             return false;
     }
     return true;

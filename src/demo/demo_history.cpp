@@ -1,9 +1,9 @@
 #include "demo_history.h"
 
-#include "activity_entry.h"
 #include "activity_row.h"
 #include "activity_store.h"
 #include "activity_vocabulary.h"
+#include "clutch_records.h"
 #include "codes.h"
 #include "date_text.h"
 #include "demo_rows.h"
@@ -870,30 +870,23 @@ QList<Animal> loadAnimals(Database& db, const QDate& today, QString* error)
 /** Stores the clutch record of a clutch activity as the activity dialog does, and what the keeper added later. */
 bool storeClutch(Database& db, ActivityRow& row, const Animal& female, const Clutch& c, QString* error)
 {
-    QSqlQuery q;
-    if (!db.select(q,
-                   QStringLiteral("SELECT rowid, ClutchPrefix, NextClutchNo, IncubationDays FROM Species "
-                                  "WHERE Species = ? ORDER BY rowid LIMIT 1"),
-                   {female.species}, error))
+    QString readError;
+    SpeciesBreeding species = ClutchRecords::speciesOf(db, female.species, &readError);
+    if (!readError.isEmpty()) {
+        *error = readError;
         return false;
-    const bool found = q.next();
-    const qint64 rowid = found ? q.value(0).toLongLong() : 0;
-    const QString prefix = found ? q.value(1).toString() : QString();
-    QVariant next = found ? q.value(2) : QVariant();
-    const QVariant incubation = found ? q.value(3) : QVariant();
-    q.finish();
-    if (found && next.toString().isEmpty()) {
-        if (!db.exec(QStringLiteral("UPDATE Species SET NextClutchNo = 1 WHERE rowid = ?"), {rowid}, error))
-            return false;
-        next = 1;
     }
-    row.clutchId = ActivityEntry::clutchIdFor(prefix, row.date, next, female.id);
-    if (found && !db.exec(QStringLiteral("UPDATE Species SET NextClutchNo = COALESCE(NextClutchNo, 0) + 1 "
-                                         "WHERE rowid = ?"),
-                          {rowid}, error))
+    if (!ClutchRecords::startNumbering(db, species, error))
+        return false;
+    row.clutchId = ClutchRecords::clutchIdFor(species, row.date, female.id);
+    if (!ClutchRecords::advanceNumberLocked(db, species, error))
         return false;
 
-    if (!ActivityEntry::insertClutchLocked(db, row, incubation, nullptr, error))
+    NewClutch clutch{row.clutchId,    row.id,         row.pairedWith,
+                     row.user2,       row.date,       row.activity == ActivityVocabulary::eggsLaid(),
+                     row.numEggsGood, row.numEggsBad, row.numEggsQuestionable,
+                     row.numEggsLaid};
+    if (!ClutchRecords::insertLocked(db, clutch, species.found ? species.incubationDays : QVariant(), nullptr, error))
         return false;
     const bool eggs = row.activity == ActivityVocabulary::eggsLaid();
 
@@ -958,13 +951,12 @@ bool finishInventory(Workspace& ws, const QList<Planned>& rows, const QDate& tod
         // Reorder when four weeks of meals are left; order six weeks' worth in whole packs.
         const int reorder = lately > 0 ? std::max(5, (lately + 1) / 2) : 0;
         const int reorderQty = lately > 0 ? (lately * 3 / 4 + f.pack) / f.pack * f.pack : 0;
-        const StockEdit edit{QString::number(stock->onhand), NumberText::money(stock->value), QString::number(reorder),
-                             QString::number(reorderQty), QString::fromUtf8(FeederVendor)};
-        if (!inventory.saveEdit(item, edit)) {
-            if (error)
-                *error = prompter.lastError;
+        StockEdit edit;
+        edit.reorder = QString::number(reorder);
+        edit.reorderQty = QString::number(reorderQty);
+        edit.vendor = QString::fromUtf8(FeederVendor);
+        if (!FeederInventory::saveEditLocked(db, item, edit, error))
             return false;
-        }
         if (stock->onhand > 0)
             ++summary.stockedItems;
     }

@@ -42,15 +42,6 @@ QVariantMap fields(const QStringList& names, const QVariantList& values)
     return map;
 }
 
-bool insertMorph(Database& db, const QString& commonName, const QString& morph, const QVariant& expression,
-                 QString* error)
-{
-    const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Shared, error);
-    return code &&
-           db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph, Expression, Code) VALUES (?, ?, ?, ?)"),
-                   {commonName, morph, expression, *code}, error);
-}
-
 bool insertAnimal(Database& db, const QVariantMap& master, QVariantMap master2, QString* error)
 {
     const QVariant id = master.value(QStringLiteral("Id"));

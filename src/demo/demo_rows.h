@@ -22,10 +22,6 @@ namespace DemoRows {
 /** Fields by name from two lists of the same length. */
 QVariantMap fields(const QStringList& names, const QVariantList& values);
 
-/** Adds a morph of the common name with the next code of the shared series. */
-bool insertMorph(Database& db, const QString& commonName, const QString& morph, const QVariant& expression,
-                 QString* error);
-
 /**
  * Inserts an animal's `Master` and `Master2` rows from their fields (with `Id` in master), every boolean field of
  * both that is not given as 0, and gives the animal the next animal code.

@@ -333,6 +333,13 @@ void ActivityDialog::buildWidgets()
     m_notesEdit->setTabChangesFocus(true);
     m_notesEdit->setMinimumHeight(60);
     m_costEdit = lineEdit(this, "activityCostEdit", 120);
+
+    // The boxes take no more than their fields hold.
+    m_activityBox->lineEdit()->setMaxLength(ActivityStore::maxLength(QStringLiteral("Activity")));
+    m_foodTypeBox->lineEdit()->setMaxLength(ActivityStore::maxLength(QStringLiteral("FoodType")));
+    m_foodStateBox->lineEdit()->setMaxLength(ActivityStore::maxLength(QStringLiteral("FoodState")));
+    m_maleMorphBox->lineEdit()->setMaxLength(ActivityStore::maxLength(QStringLiteral("User2")));
+    m_clutchIdEdit->setMaxLength(ActivityStore::maxLength(QStringLiteral("ClutchID")));
     right->addWidget(new QLabel(QStringLiteral("Comments"), this));
     right->addWidget(m_notesEdit, 1);
     auto* cost = new QHBoxLayout;

@@ -222,7 +222,7 @@ void ActivityPage::showAnimalFields()
 
 void ActivityPage::refresh()
 {
-    const QDate date = m_ws.defaultActivityDate.isValid() ? m_ws.defaultActivityDate : m_ws.clock().today();
+    const QDate date = ActivityStore::defaultDate(m_ws);
     m_defaultDate->setText(QStringLiteral("Default activity date: ") + DateText::display(date, m_ws.usDateFormat));
     m_model->setUsDateFormat(m_ws.usDateFormat);
     m_model->setColoured(m_ws.flags.activityColours);

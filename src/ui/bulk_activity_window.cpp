@@ -1,6 +1,7 @@
 #include "bulk_activity_window.h"
 
 #include "activity_list.h"
+#include "activity_store.h"
 #include "activity_vocabulary.h"
 #include "food_item_list.h"
 #include "workspace.h"
@@ -45,7 +46,7 @@ BulkActivityWindow::BulkActivityWindow(Workspace& ws, Prompter& prompter, QWidge
 
     // The activity dialog's show step: the default activity date, no name chosen, food cleared.
     m_updating = true;
-    m_date->setDate(m_ws.defaultActivityDate.isValid() ? m_ws.defaultActivityDate : m_ws.clock().today());
+    m_date->setDate(ActivityStore::defaultDate(m_ws));
     m_activity->addItems(BulkActivity::activityChoices(ActivityList::load(m_ws.files())));
     m_activity->setCurrentIndex(-1);
     m_activity->clearEditText();
@@ -119,6 +120,10 @@ void BulkActivityWindow::buildWidgets()
     m_cost = new QLineEdit(this);
     m_cost->setObjectName(QStringLiteral("bulkCostEdit"));
     m_cost->setMaximumWidth(80);
+    // The boxes take no more than their fields hold.
+    m_activity->lineEdit()->setMaxLength(ActivityStore::maxLength(QStringLiteral("Activity")));
+    m_food->lineEdit()->setMaxLength(ActivityStore::maxLength(QStringLiteral("FoodType")));
+    m_foodState->lineEdit()->setMaxLength(ActivityStore::maxLength(QStringLiteral("FoodState")));
     m_note = new QPlainTextEdit(this);
     m_note->setObjectName(QStringLiteral("bulkNoteEdit"));
     m_note->setTabChangesFocus(true);

@@ -41,7 +41,7 @@ void FeederInventoryWindow::buildWidgets()
     const auto field = [this](const char* name) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        connect(edit, &QLineEdit::textEdited, this, &FeederInventoryWindow::setDirty);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { markEdited(edit); });
         return edit;
     };
     m_onhand = field("qtyOnHandEdit");
@@ -163,7 +163,7 @@ void FeederInventoryWindow::reloadItems()
         }
     }
     m_shownItem.clear();
-    m_dirty = false;
+    m_edited.clear();
     if (m_items->count() > 0)
         m_items->setCurrentRow(row);
     showRow();
@@ -186,24 +186,29 @@ void FeederInventoryWindow::showRow()
     m_reorderQty->setText(row ? QString::number(row->reorderQty) : QString());
     m_vendor->setText(row ? row->vendor : QString());
     m_code->setText(row ? row->code : QString());
-    m_dirty = false;
+    m_edited.clear();
     m_updating = false;
 }
 
-void FeederInventoryWindow::setDirty()
+void FeederInventoryWindow::markEdited(QLineEdit* edit)
 {
     if (!m_updating)
-        m_dirty = true;
+        m_edited.insert(edit);
 }
 
 bool FeederInventoryWindow::storeEdit()
 {
-    if (!m_dirty || m_shownItem.isEmpty())
+    if (m_edited.isEmpty() || m_shownItem.isEmpty())
         return true;
-    const StockEdit edit{m_onhand->text(), m_value->text(), m_reorder->text(), m_reorderQty->text(), m_vendor->text()};
-    if (!m_inventory.saveEdit(m_shownItem, edit))
+    const auto typed = [this](QLineEdit* edit) {
+        return m_edited.contains(edit) ? std::optional<QString>(edit->text()) : std::nullopt;
+    };
+    const StockEdit edit{typed(m_onhand), typed(m_value), typed(m_reorder), typed(m_reorderQty), typed(m_vendor)};
+    // A bad number keeps the edit for correction; a row that is gone cannot take it (its message was shown), so the
+    // edit is dropped rather than holding the window open for good.
+    if (!m_inventory.saveEdit(m_shownItem, edit) && m_inventory.row(m_shownItem))
         return false;
-    m_dirty = false;
+    m_edited.clear();
     return true;
 }
 
@@ -283,7 +288,7 @@ void FeederInventoryWindow::onVendorMenu(const QPoint& pos)
             if (m_shownItem.isEmpty())
                 return;
             m_vendor->setText(name);
-            m_dirty = true;
+            m_edited.insert(m_vendor);
         });
     }
     if (vendors.isEmpty())

@@ -3,6 +3,7 @@
 #include "feeder_inventory.h"
 
 #include <QDialog>
+#include <QSet>
 
 class QLabel;
 class QLineEdit;
@@ -39,7 +40,7 @@ private:
     void buildMenus();
     void showRow();
     bool storeEdit();
-    void setDirty();
+    void markEdited(QLineEdit* edit);
     void beginTransaction(FeederInventory::Move move);
     void endTransaction();
     void onItemChanged();
@@ -49,7 +50,8 @@ private:
 
     FeederInventory m_inventory;
     QString m_shownItem;
-    bool m_dirty = false;
+    /** The data fields typed into since the row was shown: only these are stored. */
+    QSet<QLineEdit*> m_edited;
     bool m_updating = false;
     std::optional<FeederInventory::Move> m_move;
 

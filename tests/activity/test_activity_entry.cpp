@@ -279,6 +279,97 @@ TEST_F(ActivityEntryTest, NewMaleMorphIsAddedWithTheNextCodeAndLiveBirthsGetNoBa
     EXPECT_TRUE(entry.lastSave().row.pairedWith.isEmpty());
 }
 
+// A morph listed for the species, typed in another letter case, is that morph: no second row and no code.
+TEST_F(ActivityEntryTest, ListedMaleMorphTypedInAnotherCaseKeepsTheListedSpelling)
+{
+    Database& db = ws->db();
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO morph (CommonName, Morph, Code) VALUES (?, ?, ?)"),
+                        {QStringLiteral("Corn Snake"), QStringLiteral("Spider"), QStringLiteral("00091")}));
+    ActivityEntry entry(*ws, prompter);
+    entry.beginQuickPost(QStringLiteral("F1"), QStringLiteral("Clutch (Live Birth)"));
+    entry.typeMaleMorph(QStringLiteral("pASTEL"));
+    const QString code = counter();
+    ASSERT_EQ(entry.save(), Outcome::Stored);
+    EXPECT_EQ(counter(), code); // a live birth takes no barcode, and the morph no code
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM morph WHERE lower(Morph) = 'pastel'")), 1);
+    EXPECT_EQ(entry.lastSave().row.user2, QStringLiteral("Pastel"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT User2 FROM Activity WHERE Id = 'F1'")).toString(),
+              QStringLiteral("Pastel"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT malemorph FROM Clutch")).toString(), QStringLiteral("Pastel"));
+
+    // The same name under another species is a morph of its own.
+    ActivityEntry second(*ws, prompter);
+    second.beginQuickPost(QStringLiteral("F1"), QStringLiteral("Clutch (Live Birth)"));
+    ws->clock().advance(1);
+    second.typeMaleMorph(QStringLiteral("spider"));
+    ASSERT_EQ(second.save(), Outcome::Stored);
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM morph WHERE CommonName = 'Ball Python' AND Morph = "
+                                         "'spider'")),
+              1);
+    EXPECT_EQ(counter().toInt(), code.toInt() + 1);
+}
+
+// Texts wider than their fields are refused where the row is stored, naming the field; nothing at all is stored
+// (no stock drawn, no species counter or code taken, no morph, clutch or activity row).
+TEST_F(ActivityEntryTest, TextsWiderThanTheirFieldsStoreNothing)
+{
+    Database& db = ws->db();
+    setStock(db, kMouse, 10, 10.0);
+    const struct
+    {
+        const char* name;
+        QString activity;
+        QString foodType;
+        QString foodState;
+        QString maleMorph;
+        const char* message;
+    } cases[] = {
+        {"activity name", QString(150, QLatin1Char('a')), {}, {}, {}, "Activity can hold at most 100 characters."},
+        {"food type",
+         QStringLiteral("Feed"),
+         QString(40, QLatin1Char('f')),
+         QStringLiteral("L"),
+         {},
+         "FoodType can hold at most 25 characters."},
+        {"food state",
+         QStringLiteral("Feed"),
+         kMouse,
+         QStringLiteral("FROZEN12"),
+         {},
+         "FoodState can hold at most 2 characters."},
+        {"male morph",
+         QStringLiteral("Clutch (Eggs Laid)"),
+         {},
+         {},
+         QString(70, QLatin1Char('m')),
+         "Morph can hold at most 50 characters."},
+    };
+    const QString code = counter();
+    const int clutchNo = nextClutchNo().toInt();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        ActivityEntry entry(*ws, prompter);
+        entry.beginNew(QStringLiteral("F1"));
+        ASSERT_EQ(entry.changeActivity(c.activity), Outcome::Open);
+        if (!c.foodType.isEmpty())
+            entry.setFoodType(c.foodType);
+        if (!c.foodState.isEmpty())
+            entry.draft().foodState = c.foodState;
+        if (!c.maleMorph.isEmpty())
+            entry.typeMaleMorph(c.maleMorph);
+        EXPECT_EQ(entry.save(), Outcome::Open);
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_TRUE(entry.isOpen());
+    }
+    EXPECT_EQ(activityRows(), 0);
+    EXPECT_EQ(onhandOf(db, kMouse), 10);
+    EXPECT_EQ(counter(), code);
+    EXPECT_EQ(nextClutchNo().toInt(), clutchNo);
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM Clutch")), 0);
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM morph")), 1);
+}
+
 // Stock, the species counter, a new morph, the clutch and the row go together: a refused row leaves all as it was.
 TEST_F(ActivityEntryTest, SaveStoresAllOrNothing)
 {
@@ -374,13 +465,42 @@ TEST_F(ActivityEntryTest, PostEditStoresTheChangeWithANewStampAndLeavesTheStock)
     entry.setFoodQty(QStringLiteral("5")); // no pricing while editing
     EXPECT_EQ(entry.draft().cost, QStringLiteral("1"));
     EXPECT_EQ(entry.save(), Outcome::Open); // OK is not the way to store an edit
+    // Another writer sets a field the dialog does not show while it is open: Post Edit keeps it.
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("UPDATE Activity SET WeightUnit = 'oz', User1 = 'scale 2'")));
     ASSERT_EQ(entry.postEdit(), Outcome::Stored);
+    EXPECT_EQ(ws->db().scalar(QStringLiteral("SELECT WeightUnit || '|' || User1 FROM Activity")).toString(),
+              QStringLiteral("oz|scale 2"));
     EXPECT_FALSE(ws->flags.editActivity);
     EXPECT_EQ(onhandOf(ws->db(), kMouse), 9);
     EXPECT_DOUBLE_EQ(valueOf(ws->db(), kMouse), 9.0);
     EXPECT_EQ(activityRows(), 1);
     EXPECT_EQ(ws->db().scalar(QStringLiteral("SELECT FoodQty FROM Activity")).toInt(), 5);
     EXPECT_NE(onlyStamp(QStringLiteral("F1")), stamp);
+}
+
+// The row went while the dialog was open: Post Edit and Delete Record say so and stay open.
+TEST_F(ActivityEntryTest, EditOfARowThatIsGoneSaysSo)
+{
+    ActivityEntry entry(*ws, prompter);
+    entry.beginQuickPost(QStringLiteral("F1"), QStringLiteral("Shed"));
+    ASSERT_EQ(entry.save(), Outcome::Stored);
+    QString stamp = entry.lastSave().row.stamp;
+    for (const bool post : {true, false}) {
+        SCOPED_TRACE(post ? "Post Edit" : "Delete Record");
+        prompter.clear();
+        prompter.queueAnswer(Prompter::Answer::Yes);
+        ASSERT_EQ(entry.beginRawEdit(QStringLiteral("F1"), stamp), Outcome::Open);
+        ASSERT_TRUE(ws->db().exec(QStringLiteral("DELETE FROM Activity")));
+        EXPECT_EQ(post ? entry.postEdit() : entry.deleteRecord(), Outcome::Open);
+        EXPECT_EQ(prompter.texts().last(),
+                  QStringLiteral("The activity record was not found; another workstation may have deleted it."));
+        EXPECT_EQ(activityRows(), 0);
+        entry.cancel();
+        ASSERT_EQ(entry.beginQuickPost(QStringLiteral("F1"), QStringLiteral("Shed")), Outcome::Open);
+        ws->clock().advance(1);
+        ASSERT_EQ(entry.save(), Outcome::Stored); // put a row back for the next round
+        stamp = entry.lastSave().row.stamp;
+    }
 }
 
 TEST_F(ActivityEntryTest, DeclinedRawEditChangesNothing)
@@ -518,8 +638,9 @@ TEST_F(ActivityEntryTest, MaleListShowsActiveMalesOfTheSpeciesWhenAsked)
     entry.setSameSpeciesOnly(false);
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("M1"), QStringLiteral("M2")}));
     EXPECT_EQ(entry.maleMorphItems(), QStringList{QStringLiteral("Pastel")});
+    // The completion is the listed morph as the list spells it, not the typed letters followed by the rest.
     EXPECT_EQ(ActivityEntry::completeMorph({QStringLiteral("Albino"), QStringLiteral("Pastel")}, QStringLiteral("pa")),
-              QStringLiteral("pastel"));
+              QStringLiteral("Pastel"));
 }
 
 TEST_F(ActivityEntryTest, EnglishUnitsConvertToGramsAndCentimetres)

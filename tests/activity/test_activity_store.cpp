@@ -163,3 +163,95 @@ TEST(ActivityStore, EmptyFieldsAreStoredAsNull)
                                          "PairedWith IS NULL AND Regurge = 0 AND Scented = 0")),
               1);
 }
+
+// The key is compared exactly and NULL equals nothing: a row without a stamp could never be found again. Rows keep
+// their stamp while stamping is suspended or a scan batch posts, so an empty one must be refused there.
+TEST(ActivityStore, RowWithoutStampIsRefused)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    ActivityStore store(ws);
+    ActivityRow kept = row(QStringLiteral("A1"), QDate(2007, 3, 15), QStringLiteral("Shed"));
+    QString error;
+    ASSERT_TRUE(store.insert(kept, &error)) << error.toStdString();
+    const QString refused = QStringLiteral("Stamp is required: the activity record was not stored.");
+
+    for (const bool suspended : {true, false}) {
+        SCOPED_TRACE(suspended ? "suspended" : "scan posting");
+        ws.flags.stampingSuspended = suspended;
+        ws.flags.scanPosting = !suspended;
+        ActivityRow r = row(QStringLiteral("A2"), QDate(2007, 3, 15), QStringLiteral("Shed"));
+        error.clear();
+        EXPECT_FALSE(store.insert(r, &error));
+        EXPECT_EQ(error, refused);
+        ActivityRow edited = kept;
+        edited.stamp.clear();
+        error.clear();
+        EXPECT_FALSE(store.update(kept.id, kept.stamp, edited, &error));
+        EXPECT_EQ(error, refused);
+    }
+    EXPECT_EQ(countOf(ws.db(), QStringLiteral("SELECT COUNT(*) FROM Activity")), 1);
+    EXPECT_TRUE(store.find(kept.id, kept.stamp).has_value());
+}
+
+// Every text is checked against its field where the row is stored, by insert and by edit alike; the message names
+// the field and nothing is stored.
+TEST(ActivityStore, TextsWiderThanTheirFieldsAreRefused)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    ActivityStore store(ws);
+    ActivityRow kept = row(QStringLiteral("A1"), QDate(2007, 3, 15), QStringLiteral("Feed"));
+    QString error;
+    ASSERT_TRUE(store.insert(kept, &error)) << error.toStdString();
+    ws.clock().advance(1);
+    const struct
+    {
+        void (*set)(ActivityRow&);
+        const char* message;
+    } cases[] = {
+        {[](ActivityRow& r) { r.activity = QString(150, QLatin1Char('a')); },
+         "Activity can hold at most 100 characters."},
+        {[](ActivityRow& r) { r.foodType = QString(40, QLatin1Char('f')); },
+         "FoodType can hold at most 25 characters."},
+        {[](ActivityRow& r) { r.foodState = QStringLiteral("FROZEN12"); }, "FoodState can hold at most 2 characters."},
+        {[](ActivityRow& r) { r.user2 = QString(70, QLatin1Char('m')); }, "User2 can hold at most 50 characters."},
+        {[](ActivityRow& r) { r.clutchId = QString(81, QLatin1Char('c')); },
+         "ClutchID can hold at most 80 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ActivityRow r = row(QStringLiteral("A2"), QDate(2007, 3, 15), QStringLiteral("Feed"));
+        c.set(r);
+        error.clear();
+        EXPECT_FALSE(store.insert(r, &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.message));
+        ActivityRow edited = kept;
+        c.set(edited);
+        error.clear();
+        EXPECT_FALSE(store.update(kept.id, kept.stamp, edited, &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.message));
+    }
+    EXPECT_EQ(countOf(ws.db(), QStringLiteral("SELECT COUNT(*) FROM Activity")), 1);
+    EXPECT_EQ(store.find(kept.id, kept.stamp)->activity, QStringLiteral("Feed"));
+
+    // Exactly as wide as the field is fine.
+    ActivityRow full = row(QStringLiteral("A3"), QDate(2007, 3, 15), QString(100, QLatin1Char('a')));
+    full.foodType = QString(25, QLatin1Char('f'));
+    full.foodState = QStringLiteral("PK");
+    EXPECT_TRUE(store.insert(full, &error)) << error.toStdString();
+}
+
+// A delete that finds no row (another workstation deleted it) says so rather than reporting success.
+TEST(ActivityStore, RemovingARowThatIsGoneSaysSo)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    ActivityStore store(ws);
+    ActivityRow r = row(QStringLiteral("A1"), QDate(2007, 3, 15), QStringLiteral("Shed"));
+    QString error;
+    ASSERT_TRUE(store.insert(r, &error)) << error.toStdString();
+    EXPECT_TRUE(store.remove(r.id, r.stamp, &error)) << error.toStdString();
+    EXPECT_FALSE(store.remove(r.id, r.stamp, &error));
+    EXPECT_EQ(error, QStringLiteral("The activity record was not found; another workstation may have deleted it."));
+}

@@ -164,3 +164,36 @@ TEST_F(BulkActivityTest, OneRefusedRowStoresNone)
     EXPECT_EQ(onhandOf(ws->db(), kMouse), 10);
     EXPECT_EQ(prompter.shown().size(), 1);
 }
+
+// Bulk rows go through the one storing rule: a text wider than its field stores no row and draws no stock.
+TEST_F(BulkActivityTest, TextsWiderThanTheirFieldsStoreNothing)
+{
+    setStock(ws->db(), kMouse, 20, 30.00);
+    BulkActivity bulk(*ws, prompter);
+    const struct
+    {
+        QString activity, food, state;
+        const char* message;
+    } cases[] = {
+        {QString(150, QLatin1Char('a')), {}, {}, "Activity can hold at most 100 characters."},
+        {QStringLiteral("Feed"), QString(40, QLatin1Char('f')), QStringLiteral("L"),
+         "FoodType can hold at most 25 characters."},
+        {QStringLiteral("Feed"), kMouse, QStringLiteral("FROZEN12"), "FoodState can hold at most 2 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompter.clear();
+        const BulkRequest request{QDate(2026, 12, 12),
+                                  c.activity,
+                                  {},
+                                  c.food,
+                                  c.state,
+                                  QStringLiteral("2"),
+                                  QStringLiteral("1.50"),
+                                  {QStringLiteral("A1"), QStringLiteral("B2")}};
+        EXPECT_FALSE(bulk.store(request));
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromLatin1(c.message)});
+    }
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(onhandOf(ws->db(), kMouse), 20);
+}

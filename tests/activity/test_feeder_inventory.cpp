@@ -103,6 +103,99 @@ TEST_F(FeederInventoryTest, BadTransactionInputChangesNothing)
     EXPECT_DOUBLE_EQ(valueOf(ws->db(), kMouse), 8.0);
 }
 
+// A direct edit writes the fields the keeper typed into and nothing else: a feeding stored since the window showed
+// the row keeps its draw-down.
+TEST_F(FeederInventoryTest, DirectEditWritesOnlyTheTypedFields)
+{
+    FeederInventory inventory(*ws, prompter);
+    Database& db = ws->db();
+    setStock(db, kMouse, 10, 12.50);
+    ASSERT_TRUE(FeederInventory::drawDownLocked(db, kMouse, 2, 2.50, nullptr)); // another workstation feeds
+    StockEdit edit;
+    edit.reorder = QStringLiteral("4");
+    edit.vendor = QStringLiteral("Mice Direct");
+    ASSERT_TRUE(inventory.saveEdit(kMouse, edit));
+    const std::optional<StockRow> row = inventory.row(kMouse);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->onhand, 8);
+    EXPECT_DOUBLE_EQ(row->value, 10.00);
+    EXPECT_EQ(row->reorder, 4);
+    EXPECT_EQ(row->vendor, QStringLiteral("Mice Direct"));
+
+    StockEdit tooLong;
+    tooLong.vendor = QString(101, QLatin1Char('v'));
+    EXPECT_FALSE(inventory.saveEdit(kMouse, tooLong));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Vendor can hold at most 100 characters.")});
+    EXPECT_EQ(inventory.row(kMouse)->vendor, QStringLiteral("Mice Direct"));
+}
+
+// An item whose stock row is gone (another workstation deleted it): every change says why and reports failure.
+TEST_F(FeederInventoryTest, ChangesToAnItemWithoutAStockRowFailWithTheirReason)
+{
+    FeederInventory inventory(*ws, prompter);
+    Database& db = ws->db();
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM fooditems WHERE Itemname = ?"), {kMouse}));
+    const QString why = FeederInventory::noStockRowMessage(kMouse);
+    EXPECT_TRUE(why.startsWith(kMouse + QStringLiteral(" has no stock row")));
+
+    EXPECT_FALSE(inventory.startTransaction(kMouse));
+    for (const FeederInventory::Move move :
+         {FeederInventory::Move::Receive, FeederInventory::Move::SellOff, FeederInventory::Move::Waste})
+        EXPECT_FALSE(inventory.commit(kMouse, move, QStringLiteral("3"), QStringLiteral("1.00")));
+    StockEdit edit;
+    edit.onhand = QStringLiteral("5");
+    EXPECT_FALSE(inventory.saveEdit(kMouse, edit));
+    EXPECT_EQ(prompter.texts(), QStringList(5, why));
+    for (const Prompter::Kind kind : {prompter.shown().first().kind, prompter.shown().last().kind})
+        EXPECT_EQ(kind, Prompter::Kind::Error);
+
+    QString error;
+    EXPECT_FALSE(FeederInventory::moveLocked(db, kMouse, FeederInventory::Move::Receive, 3, 1.0, &error));
+    EXPECT_EQ(error, why);
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Itemname = ?"), {kMouse}), 0);
+}
+
+// A name listed twice has two stock rows; the first holds the stock. Deleting either entry while the other stays
+// keeps that row; deleting the last entry asks with the stock it takes.
+TEST_F(FeederInventoryTest, DeletingOneOfTwoEntriesOfANameKeepsTheStock)
+{
+    Database& db = ws->db();
+    FoodItemList list(*ws, prompter);
+    list.open();
+    setStock(db, kMouse, 16, 12.5);
+    ASSERT_TRUE(list.add(kMouse)); // the second entry and a second, empty stock row
+    ASSERT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Itemname = ?"), {kMouse}), 2);
+    ASSERT_EQ(onhandOf(db, kMouse), 16); // the first row, the one every feeding uses
+
+    const auto firstRow = [&] { return int(list.items().indexOf(kMouse)); };
+    const auto lastRow = [&] { return int(list.items().lastIndexOf(kMouse)); };
+    const QString withStock =
+        QStringLiteral("Are you sure? The stock of Small Mouse (16 on hand, worth 12.50) will be deleted with it.");
+    for (const bool deleteFirst : {false, true}) {
+        SCOPED_TRACE(deleteFirst ? "first entry" : "second entry");
+        if (deleteFirst) {
+            ASSERT_TRUE(list.add(kMouse)); // the second entry and its empty row again
+        }
+        prompter.clear();
+        prompter.queueAnswer(Prompter::Answer::Yes);
+        ASSERT_TRUE(list.removeAt(deleteFirst ? firstRow() : lastRow()));
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Are you sure?")});
+        EXPECT_EQ(list.items().count(kMouse), 1);
+        EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Itemname = ?"), {kMouse}), 1);
+        EXPECT_EQ(onhandOf(db, kMouse), 16);
+        EXPECT_DOUBLE_EQ(valueOf(db, kMouse), 12.5);
+    }
+
+    prompter.clear();
+    prompter.queueAnswer(Prompter::Answer::No);
+    EXPECT_FALSE(list.removeAt(firstRow()));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    ASSERT_TRUE(list.removeAt(firstRow()));
+    EXPECT_EQ(prompter.texts(), (QStringList{withStock, withStock}));
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Itemname = ?"), {kMouse}), 0);
+    EXPECT_FALSE(TestHome::readLines(home.dataDirectory() + QStringLiteral("fooditems.ini")).contains(kMouse));
+}
+
 TEST_F(FeederInventoryTest, OpeningRefusesWithoutTrackingAndAddsMissingItems)
 {
     ws->feederTracking = false;
@@ -161,6 +254,12 @@ TEST_F(FeederInventoryTest, FoodItemAddedWithTrackingGetsAStockRowAndTheNextShar
     ASSERT_TRUE(list.add(QStringLiteral("Quail")));
     EXPECT_FALSE(FeederInventory(*ws, prompter).row(QStringLiteral("Quail")).has_value());
     EXPECT_FALSE(list.add(QString()));
+
+    // Feedings store the name as their FoodType (25 characters), so a name must fit there too.
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_FALSE(list.add(QString(26, QLatin1Char('x'))));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("A food item name may have at most 25 characters.")});
+    EXPECT_TRUE(list.add(QString(25, QLatin1Char('x'))));
 }
 
 TEST_F(FeederInventoryTest, FoodItemDeletedWithTrackingLosesItsStockRowAfterTheQuestion)

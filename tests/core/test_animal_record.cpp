@@ -735,6 +735,9 @@ TEST_F(AnimalRecordTest, MorphFieldListsCompletesAndAddsMorphsOfTheCommonName)
     EXPECT_EQ(record.completeMorph(QStringLiteral("pa"), false).text, QStringLiteral("Pastel"));
 
     ASSERT_TRUE(record.leaveMorphField(QStringLiteral("Pastel")));
+    // A listed morph typed in another letter case is that morph, as the list spells it.
+    ASSERT_TRUE(record.leaveMorphField(QStringLiteral("pASTEL")));
+    EXPECT_EQ(record.values().text(Part::Master, QStringLiteral("Morph")), QStringLiteral("Pastel"));
     EXPECT_EQ(db.rowCount(QStringLiteral("morph")), 3);
     const QString banana = QStringLiteral("Banana 'Coral' 100% Glöw");
     ASSERT_TRUE(record.leaveMorphField(banana));

@@ -201,6 +201,34 @@ TEST_F(ActivityPageTest, ClutchActivityCreatesTheClutchRecordAndShowsTheClutchDa
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// Typing into "Male Morph:" completes to the listed morph as the list spells it; storing it adds no morph and takes
+// no code.
+TEST_F(ActivityPageTest, TypedMaleMorphTakesTheListedSpelling)
+{
+    addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));
+    TableRows::insert(db(), QStringLiteral("morph"),
+                      {{QStringLiteral("CommonName"), kBallName},
+                       {QStringLiteral("Morph"), QStringLiteral("Pastel")},
+                       {QStringLiteral("Code"), QStringLiteral("00090")}});
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    click(&page(), "newActivityButton");
+    ASSERT_TRUE(dialog().isVisible());
+    chooseActivity(ActivityVocabulary::liveBirth());
+    const QString counter = db().scalar(QStringLiteral("SELECT nextmorphcode FROM usersetup")).toString();
+
+    auto* morph = child<QComboBox>(&dialog(), "maleMorphBox");
+    morph->setFocus();
+    QTest::keyClicks(morph->lineEdit(), QStringLiteral("pa"));
+    EXPECT_EQ(morph->currentText(), QStringLiteral("Pastel"));
+    EXPECT_EQ(morph->lineEdit()->selectedText(), QStringLiteral("stel")); // typing on replaces the completed part
+    click(&dialog(), "okButton");
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT malemorph FROM Clutch")).toString(), QStringLiteral("Pastel"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM morph")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT nextmorphcode FROM usersetup")).toString(), counter);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ActivityPageTest, BreedingFilterHidesAQuickPostedDefecationButStoresIt)
 {
     addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));

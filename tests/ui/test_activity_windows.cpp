@@ -142,6 +142,89 @@ TEST_F(ActivityWindowsTest, FeederInventoryReceivesWastesAndSellsAtMovingAverage
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
+// Typing into one stock field stores that field only: a feeding stored while the window was open keeps its
+// draw-down of Onhand and Value.
+TEST_F(ActivityWindowsTest, FeederInventoryDirectEditKeepsFeedingsStoredMeanwhile)
+{
+    setStock(kMouse, 10, 12.50);
+    trigger("actionFeederInventory");
+    QWidget* w = openWindow("feederInventoryWindow");
+    ASSERT_NE(w, nullptr);
+    auto* items = child<QListWidget>(w, "itemSelector");
+    items->setCurrentItem(items->findItems(kMouse, Qt::MatchExactly).value(0));
+    EXPECT_EQ(child<QLineEdit>(w, "qtyOnHandEdit")->text(), QStringLiteral("10"));
+
+    ASSERT_TRUE(FeederInventory::drawDownLocked(db(), kMouse, 2, 2.50, nullptr)); // another workstation feeds
+    retype(w, "reorderAtEdit", QStringLiteral("12"));
+    items->setCurrentRow(0);
+    EXPECT_EQ(onhand(kMouse), 8);
+    EXPECT_DOUBLE_EQ(value(kMouse), 10.00);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Reorder FROM fooditems WHERE Itemname = ?"), {kMouse}).toInt(), 12);
+
+    // Back on the item, another feeding, and a typed vendor stored as the window closes.
+    items->setCurrentItem(items->findItems(kMouse, Qt::MatchExactly).value(0));
+    ASSERT_TRUE(FeederInventory::drawDownLocked(db(), kMouse, 1, 1.25, nullptr));
+    retype(w, "preferredVendorEdit", QStringLiteral("Mice Direct"));
+    click(w, "closeButton");
+    EXPECT_EQ(openWindows("feederInventoryWindow"), 0);
+    EXPECT_EQ(onhand(kMouse), 7);
+    EXPECT_DOUBLE_EQ(value(kMouse), 8.75);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Vendor FROM fooditems WHERE Itemname = ?"), {kMouse}).toString(),
+              QStringLiteral("Mice Direct"));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+// Another workstation deleted the shown item's stock row: a transaction does not start and a typed field is not
+// stored, each saying why, and the window still closes.
+TEST_F(ActivityWindowsTest, FeederInventoryItemWhoseStockRowIsGoneSaysWhy)
+{
+    trigger("actionFeederInventory");
+    QWidget* w = openWindow("feederInventoryWindow");
+    ASSERT_NE(w, nullptr);
+    auto* items = child<QListWidget>(w, "itemSelector");
+    items->setCurrentItem(items->findItems(kMouse, Qt::MatchExactly).value(0));
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM fooditems WHERE Itemname = ?"), {kMouse}));
+
+    click(w, "addQtyButton");
+    EXPECT_FALSE(child<QPushButton>(w, "commitButton")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(w, "addQtyButton")->isEnabled());
+    retype(w, "reorderAtEdit", QStringLiteral("12"));
+    click(w, "closeButton");
+    EXPECT_EQ(openWindows("feederInventoryWindow"), 0);
+    const QString why = FeederInventory::noStockRowMessage(kMouse);
+    EXPECT_EQ(prompter.texts(), (QStringList{why, why}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Itemname = ?"), {kMouse}), 0);
+}
+
+// The editable boxes of "Record Activity" and "Bulk Activity" take no more characters than their fields hold.
+TEST_F(ActivityWindowsTest, EditableBoxesTakeNoMoreThanTheirFields)
+{
+    const auto boxLength = [this](QWidget* parent, const char* name) {
+        auto* box = child<QComboBox>(parent, name);
+        return box ? box->lineEdit()->maxLength() : -1;
+    };
+    QWidget* d = &dialog();
+    EXPECT_EQ(boxLength(d, "activityBox"), 100);
+    EXPECT_EQ(boxLength(d, "foodTypeBox"), 25);
+    EXPECT_EQ(boxLength(d, "foodStateBox"), 2);
+    EXPECT_EQ(boxLength(d, "maleMorphBox"), 50);
+    EXPECT_EQ(child<QLineEdit>(d, "clutchIdEdit")->maxLength(), 80);
+
+    addAnimal(db(), QStringLiteral("A1"), keptAnimal(QStringLiteral("A1"), QStringLiteral("F")));
+    window.setCurrentAnimal(QStringLiteral("A1"));
+    trigger("actionBulkActivity");
+    QWidget* w = openWindow("bulkActivityWindow");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxLength(w, "bulkActivityBox"), 100);
+    EXPECT_EQ(boxLength(w, "bulkFoodTypeBox"), 25);
+    EXPECT_EQ(boxLength(w, "bulkFoodStateBox"), 2);
+    auto* activity = child<QComboBox>(w, "bulkActivityBox");
+    activity->lineEdit()->clear();
+    QTest::keyClicks(activity->lineEdit(), QString(150, QLatin1Char('a')));
+    EXPECT_EQ(activity->currentText().size(), 100);
+    w->close();
+}
+
 TEST_F(UntrackedWindowsTest, FeederInventoryDoesNotOpenWithoutTracking)
 {
     trigger("actionFeederInvButton");
