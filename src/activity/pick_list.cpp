@@ -54,6 +54,15 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
     const QDateTime now = m_ws.clock().now();
     const QDate today = now.date();
 
+    // Everything is read in one read transaction: one consistent picture of the collection, and one lock instead of
+    // one per animal.
+    Transaction reading(db);
+    if (!reading.isActive()) {
+        if (error)
+            *error = reading.error();
+        return false;
+    }
+
     // The animals the main window shows, in its order, with what decides whether each is fed at all.
     QString sql = QStringLiteral(
         "SELECT Master.Id, Master.Name, Master.Species, Master2.FeedingInterval, Master2.DOD, Master2.DateOut, "
@@ -88,9 +97,9 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
     const QString rowsSql =
         kind == Kind::Daily
             ? QStringLiteral("SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp "
-                             "FROM Activity WHERE Id = ? AND Activity IN (?, ?, ?) ORDER BY Stamp DESC")
+                             "FROM Activity WHERE Id = ? AND Activity IN ('Feed', 'Opaque', 'Shed') ORDER BY Stamp DESC")
             : QStringLiteral("SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp "
-                             "FROM Activity WHERE Id = ? AND Activity = ? ORDER BY Stamp DESC");
+                             "FROM Activity WHERE Id = ? AND Activity IN ('Feed', 'Opaque', 'Shed') AND Activity = 'Feed' ORDER BY Stamp DESC");
     QSqlQuery q = db.query();
     q.setForwardOnly(true);
     if (!q.prepare(rowsSql)) {
@@ -107,11 +116,6 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
             continue;
         const Animal& animal = animals.at(i);
         q.addBindValue(animal.id);
-        q.addBindValue(kFeed);
-        if (kind == Kind::Daily) {
-            q.addBindValue(kOpaque);
-            q.addBindValue(kShed);
-        }
         if (!q.exec()) {
             m_progress.finish();
             if (error)
@@ -175,6 +179,7 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
         q.finish();
     }
     m_progress.finish();
+    reading.rollback();
 
     Transaction tx(db, Transaction::Mode::Immediate);
     QString failure = tx.error();
