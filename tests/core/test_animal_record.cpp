@@ -29,21 +29,6 @@ struct RecordingProgress : Progress
     void finish() override { finished = true; }
 };
 
-/** Fails the test when a message or question is shown while a transaction holds the tables. */
-class TransactionWatchingPrompter : public ScriptedPrompter
-{
-public:
-    explicit TransactionWatchingPrompter(Database& db) : m_db(db) {}
-    Answer ask(Kind kind, Buttons buttons, const QString& text) override
-    {
-        EXPECT_FALSE(m_db.inTransaction()) << "shown inside a transaction: " << text.toStdString();
-        return ScriptedPrompter::ask(kind, buttons, text);
-    }
-
-private:
-    Database& m_db;
-};
-
 class AnimalRecordTest : public ::testing::Test
 {
 protected:
@@ -70,7 +55,7 @@ protected:
     TestHome home;
     Workspace& ws = home.workspace();
     Database& db = ws.db();
-    TransactionWatchingPrompter prompter{db};
+    ScriptedPrompter prompter;
     RecordingProgress progress;
     AnimalRecord record{ws, prompter, progress};
 };

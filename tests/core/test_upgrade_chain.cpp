@@ -29,21 +29,6 @@ QString counter(Database& db, const char* field)
     return db.scalar(QStringLiteral("SELECT %1 FROM usersetup").arg(QString::fromLatin1(field))).toString();
 }
 
-/** Fails the test when a message is shown while the database holds a transaction open. */
-class LockWatchingPrompter : public ScriptedPrompter
-{
-public:
-    explicit LockWatchingPrompter(Database& db) : m_db(db) {}
-    Answer ask(Kind kind, Buttons buttons, const QString& text) override
-    {
-        EXPECT_FALSE(m_db.inTransaction()) << "shown inside a transaction: " << text.toStdString();
-        return ScriptedPrompter::ask(kind, buttons, text);
-    }
-
-private:
-    Database& m_db;
-};
-
 bool runChain(Workspace& ws, ScriptedPrompter& prompter, UpgradeChain::Phase phase, QString* error = nullptr)
 {
     prompter.watch(ws.db());
@@ -78,7 +63,7 @@ TEST(UpgradeChain, OldestLayoutIsBroughtToTheCurrentOneStepByStep)
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Activity (Id, Stamp) VALUES ('A1', 's1')")));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Photos (Id, Stamp) VALUES ('A1', '20070315104207')")));
 
-    LockWatchingPrompter prompter(db);
+    ScriptedPrompter prompter; // runChain watches the database: nothing may be shown inside a transaction
     QString error;
     ASSERT_TRUE(runChain(ws, prompter, UpgradeChain::Phase::Creation, &error)) << error.toStdString();
     ASSERT_TRUE(runChain(ws, prompter, UpgradeChain::Phase::FirstShow, &error)) << error.toStdString();
