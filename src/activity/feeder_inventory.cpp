@@ -73,6 +73,15 @@ bool FeederInventory::open()
         if (!row(name) && !missing.contains(name))
             missing << name;
     }
+    // A name typed into the list file by hand may be wider than the stock row's field: it is left out, with the
+    // reason, rather than stored cut short.
+    for (const QString& name : QStringList(missing)) {
+        const QString wide = Schema::widthError(QStringLiteral("fooditems"), {{QStringLiteral("Itemname"), name}});
+        if (!wide.isEmpty()) {
+            missing.removeAll(name);
+            m_prompter.warning(QStringLiteral("%1 was not added to the inventory table: %2").arg(name, wide));
+        }
+    }
     if (missing.isEmpty())
         return true;
     for (const QString& name : missing)

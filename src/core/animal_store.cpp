@@ -56,11 +56,6 @@ QVariant bound(const QVariant& v)
     return v;
 }
 
-QString tooLong(const QString& field, int width)
-{
-    return QStringLiteral("%1 can hold at most %2 characters.").arg(field, QString::number(width));
-}
-
 /** The columns of the table and the values to bind for them, in the table's order. */
 void columnsAndValues(const Schema::Table& t, const QVariantMap& row, QStringList* columns, QVariantList* values)
 {
@@ -183,7 +178,7 @@ bool setValue(AnimalValues& values, AnimalValues::Part part, const QString& fiel
         case Schema::FieldType::Text:
         case Schema::FieldType::Memo:
             if (!Schema::fits(*f, text)) {
-                setError(error, tooLong(f->name, f->width));
+                setError(error, Schema::widthMessage(*f));
                 return false;
             }
             stored = text;
@@ -237,7 +232,7 @@ bool checkWidths(const AnimalValues& values, QString* error)
     for (AnimalValues::Part part : {AnimalValues::Part::Master, AnimalValues::Part::Master2}) {
         for (const Schema::Field& f : tableOf(part).fields) {
             if (!Schema::fits(f, values.text(part, f.name))) {
-                setError(error, tooLong(f.name, f.width));
+                setError(error, Schema::widthMessage(f));
                 return false;
             }
         }

@@ -299,6 +299,11 @@ bool fits(const Field& field, const QString& value)
     return value.size() <= field.width;
 }
 
+QString widthMessage(const Field& field)
+{
+    return QStringLiteral("%1 can hold at most %2 characters.").arg(field.name, QString::number(field.width));
+}
+
 QString widthError(const QString& tableName, const QList<std::pair<QString, QString>>& values)
 {
     const Table* t = table(tableName);
@@ -307,7 +312,7 @@ QString widthError(const QString& tableName, const QList<std::pair<QString, QStr
     for (const auto& [name, value] : values) {
         const Field* f = t->field(name);
         if (f && !fits(*f, value))
-            return QStringLiteral("%1 can hold at most %2 characters.").arg(f->name, QString::number(f->width));
+            return widthMessage(*f);
     }
     return {};
 }

@@ -55,6 +55,9 @@ QStringList createIndexSql(const Table& table, Layout layout = Layout::Current);
 /** Whether a value fits a field's width (texts only; other types always fit). */
 bool fits(const Field& field, const QString& value);
 
+/** The message for a text wider than its field: "Morph can hold at most 50 characters." */
+QString widthMessage(const Field& field);
+
 /**
  * Where a table is written: the message for the first text wider than its field ("Morph can hold at most 50
  * characters."), or an empty text when every value fits. Each pair is a field name of the table and its text.

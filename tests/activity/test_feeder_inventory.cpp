@@ -224,6 +224,15 @@ TEST_F(FeederInventoryTest, OpeningRefusesWithoutTrackingAndAddsMissingItems)
     prompter.clear();
     EXPECT_TRUE(inventory.open());
     EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // A name wider than the stock row's field, typed into the list file by hand, is left out with the reason.
+    const QString wide(51, QLatin1Char('W'));
+    TestHome::writeLines(home.dataDirectory() + QStringLiteral("fooditems.ini"), {QStringLiteral("Cricket"), wide});
+    EXPECT_TRUE(inventory.open());
+    EXPECT_EQ(prompter.texts(),
+              QStringList{wide + QStringLiteral(" was not added to the inventory table: Itemname can hold at most 50 "
+                                                "characters.")});
+    EXPECT_EQ(countOf(ws->db(), QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Itemname = ?"), {wide}), 0);
 }
 
 TEST_F(FeederInventoryTest, VendorsAreTheFeederVendorsByName)
