@@ -147,8 +147,10 @@ std::optional<QString> lookupAnimalId(Database& db, const QString& scanned, cons
     if (!code)
         return std::nullopt;
     QSqlQuery q;
-    if (!db.select(q, QStringLiteral("SELECT Id FROM mastercodes WHERE Code = ? ORDER BY rowid LIMIT 1"), {*code},
-                   error) ||
+    if (!db.select(
+            q,
+            QStringLiteral("SELECT Id FROM mastercodes WHERE Code = ? ORDER BY %1 LIMIT 1").arg(Database::tableOrder()),
+            {*code}, error) ||
         !q.next())
         return std::nullopt;
     const QString id = q.value(0).toString();
@@ -156,8 +158,8 @@ std::optional<QString> lookupAnimalId(Database& db, const QString& scanned, cons
     return id;
 }
 
-bool numberRows(Database& db, const QString& sql, const QList<QVariant>& keys, int width, qint64 start,
-                qint64* next, QString* error, Progress* progress, const QString& tooMany)
+bool numberRows(Database& db, const QString& sql, const QList<QVariant>& keys, int width, qint64 start, qint64* next,
+                QString* error, Progress* progress, const QString& tooMany)
 {
     if (progress)
         progress->start(0, int(keys.size()));
@@ -195,7 +197,7 @@ bool renumberAnimals(Database& db, QString* error, int* count, Progress* progres
     }
     QList<QVariant> ids;
     if (!db.exec(QStringLiteral("DELETE FROM mastercodes"), {}, error) ||
-        !rowIds(db, QStringLiteral("SELECT Id FROM Master ORDER BY rowid"), &ids, error))
+        !rowIds(db, QStringLiteral("SELECT Id FROM Master ORDER BY %1").arg(Database::tableOrder()), &ids, error))
         return false;
     if (count)
         *count = int(ids.size());
@@ -215,15 +217,16 @@ bool renumberRacks(Database& db, QString* error, int* count, Progress* progress)
         return false;
     }
     QList<QVariant> rows;
-    if (!rowIds(db, QStringLiteral("SELECT rowid FROM rack ORDER BY rowid"), &rows, error))
+    if (!rowIds(db, QStringLiteral("SELECT %1 FROM rack ORDER BY %2").arg(Database::rowKey(), Database::tableOrder()),
+                &rows, error))
         return false;
     if (count)
         *count = int(rows.size());
     if (rows.isEmpty())
         return true;
     qint64 next = 1;
-    return numberRows(db, QStringLiteral("UPDATE rack SET code = ? WHERE rowid = ?"), rows, width(Series::Rack), 1,
-                      &next, error, progress,
+    return numberRows(db, QStringLiteral("UPDATE rack SET code = ? WHERE %1 = ?").arg(Database::rowKey()), rows,
+                      width(Series::Rack), 1, &next, error, progress,
                       QStringLiteral("There are more racks than five-digit codes. No rack code was changed.")) &&
            db.exec(QStringLiteral("UPDATE usersetup SET nextrackcode = ?"), {QString::number(next)}, error) &&
            tx.commit(error);

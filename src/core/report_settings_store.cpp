@@ -17,7 +17,8 @@ int copyTemplates(Database& db, const QString& workstation, QString* error)
     QSqlQuery templates;
     if (!db.select(templates,
                    QStringLiteral("SELECT Report, Printer, Orientation, Paper, Preview FROM reports "
-                                  "WHERE Pc IS NULL OR Pc = '' ORDER BY rowid"),
+                                  "WHERE Pc IS NULL OR Pc = '' ORDER BY %1")
+                       .arg(Database::tableOrder()),
                    {}, error))
         return -1;
     QList<QVariantList> rows;

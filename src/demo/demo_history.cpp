@@ -828,7 +828,8 @@ QList<Animal> loadAnimals(Database& db, const QDate& today, QString* error)
                    QStringLiteral("SELECT m.Id, m.Sex, m.CommonName, m.Species, m.Morph, m.SireID, m.DamID, m.Notes, "
                                   "m.DOB, m.DateIn, m.Dead, m.Inactive, t.DateOut, t.FeedingInterval, t.Hatchweight, "
                                   "t.IncubationDuration FROM Master m LEFT JOIN Master2 t ON t.Id = m.Id "
-                                  "ORDER BY m.rowid"),
+                                  "ORDER BY m.%1")
+                       .arg(Database::tableOrder()),
                    {}, error))
         return animals;
     QRandomGenerator r(Seed + 3);
@@ -981,7 +982,8 @@ bool fill(Workspace& ws, QString* error, Summary* summary)
     QSqlQuery q;
     if (!db.select(q,
                    QStringLiteral("SELECT Species, IncubationDays FROM Species WHERE IncubationDays IS NOT NULL "
-                                  "ORDER BY rowid DESC"),
+                                  "ORDER BY %1 DESC")
+                       .arg(Database::tableOrder()),
                    {}, error))
         return false;
     while (q.next())
