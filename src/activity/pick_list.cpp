@@ -96,10 +96,12 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
     // as soon as the list has what it needs.
     const QString rowsSql =
         kind == Kind::Daily
-            ? QStringLiteral("SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp "
-                             "FROM Activity WHERE Id = ? AND Activity IN ('Feed', 'Opaque', 'Shed') ORDER BY Stamp DESC")
+            ? QStringLiteral(
+                  "SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp "
+                  "FROM Activity WHERE Id = ? AND Activity IN ('Feed', 'Opaque', 'Shed') ORDER BY Stamp DESC")
             : QStringLiteral("SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp "
-                             "FROM Activity WHERE Id = ? AND Activity IN ('Feed', 'Opaque', 'Shed') AND Activity = 'Feed' ORDER BY Stamp DESC");
+                             "FROM Activity WHERE Id = ? AND Activity IN ('Feed', 'Opaque', 'Shed') AND Activity = "
+                             "'Feed' ORDER BY Stamp DESC");
     QSqlQuery q = db.query();
     q.setForwardOnly(true);
     if (!q.prepare(rowsSql)) {
@@ -213,6 +215,35 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
         result->pickDate = kind == Kind::Future ? QDateTime(processingDate, now.time()) : now;
     }
     return true;
+}
+
+std::optional<QStringList> PickList::csvLines(Database& db, QString* error)
+{
+    // A value holding a comma, a quote or a line break is quoted, its quotes doubled.
+    auto field = [](const QVariant& v) {
+        QString text = v.isNull() ? QString() : v.toString();
+        if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
+            text.contains(QLatin1Char('\r')))
+            text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        return text;
+    };
+    const QStringList columns{QStringLiteral("Id"),    QStringLiteral("Name"),     QStringLiteral("Species"),
+                              QStringLiteral("Ldate"), QStringLiteral("Ftype"),    QStringLiteral("Fstate"),
+                              QStringLiteral("Fqty"),  QStringLiteral("Interval"), QStringLiteral("Daydiff")};
+    QSqlQuery q;
+    if (!db.select(q,
+                   QStringLiteral("SELECT %1 FROM feedpick ORDER BY %2")
+                       .arg(columns.join(QStringLiteral(", ")), Database::tableOrder()),
+                   {}, error))
+        return std::nullopt;
+    QStringList lines{columns.join(QLatin1Char(','))};
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << field(q.value(i));
+        lines << values.join(QLatin1Char(','));
+    }
+    return lines;
 }
 
 QString PickList::reportFile(Kind kind)

@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
+class Database;
 class Workspace;
 class Progress;
 
@@ -34,6 +37,12 @@ public:
      * transaction, so a failure leaves the previous list as it was. processingDate is used by the future list only.
      */
     bool compute(Kind kind, const QDate& processingDate, Result* result, QString* error);
+
+    /**
+     * The rows of `feedpick` in table order as comma-separated lines, after a header line
+     * (Id,Name,Species,Ldate,Ftype,Fstate,Fqty,Interval,Daydiff); dates as yyyy-MM-dd. nullopt with the reason.
+     */
+    static std::optional<QStringList> csvLines(Database& db, QString* error);
 
     /** The report file each list prints. */
     static QString reportFile(Kind kind);

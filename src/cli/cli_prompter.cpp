@@ -18,11 +18,7 @@ void printLine(std::FILE* out, const QString& text)
 }
 } // namespace
 
-CliPrompter::CliPrompter(bool assumeYes, std::FILE* out)
-    : m_assumeYes(assumeYes)
-    , m_out(out)
-{
-}
+CliPrompter::CliPrompter(bool assumeYes, std::FILE* out) : m_assumeYes(assumeYes), m_out(out) {}
 
 Prompter::Answer CliPrompter::ask(Kind, Buttons buttons, const QString& text)
 {
@@ -31,7 +27,7 @@ Prompter::Answer CliPrompter::ask(Kind, Buttons buttons, const QString& text)
         return Answer::Ok;
     }
     const Answer yes = (buttons == Buttons::YesNo || buttons == Buttons::YesCancel) ? Answer::Yes : Answer::Ok;
-    const Answer no = buttons == Buttons::YesNo    ? Answer::No
+    const Answer no = buttons == Buttons::YesNo     ? Answer::No
                       : buttons == Buttons::OkAbort ? Answer::Abort
                                                     : Answer::Cancel;
     if (m_assumeYes) {

@@ -1,5 +1,6 @@
 #include "chain_messages.h"
 #include "schema.h"
+#include "table_rows.h"
 #include "test_home.h"
 #include "upgrade_chain.h"
 
@@ -83,9 +84,8 @@ TEST(Cli, UpgradeRestoresDroppedColumnsPrintingTheChainInOrder)
         TestHome::dropUpgradeColumns(ws.db(), home.dataDirectory());
         ws.db().close();
     }
-    const Result upgrade =
-        runCli(home, {QStringLiteral("--now"), QStringLiteral("2026-12-13T10:00:00"), QStringLiteral("upgrade"),
-                      home.installationPath()});
+    const Result upgrade = runCli(home, {QStringLiteral("--now"), QStringLiteral("2026-12-13T10:00:00"),
+                                         QStringLiteral("upgrade"), home.installationPath()});
     ASSERT_EQ(upgrade.status, 0) << upgrade.err.toStdString();
     EXPECT_EQ(upgrade.out, wholeChainMessages());
 
@@ -118,6 +118,17 @@ TEST(Cli, BadInputFailsWithOneLineReason)
         {"unknown command", {QStringLiteral("fly"), home.root()}},
         {"bad clock", {QStringLiteral("--now"), QStringLiteral("yesterday"), QStringLiteral("info"), home.root()}},
         {"no folder", {QStringLiteral("init")}},
+        {"pick list without a list", {QStringLiteral("picklist"), home.installationPath()}},
+        {"unknown pick list",
+         {QStringLiteral("picklist"), home.installationPath(), QStringLiteral("--list"), QStringLiteral("tomorrow")}},
+        {"processing date of the daily list",
+         {QStringLiteral("picklist"), home.installationPath(), QStringLiteral("--list"), QStringLiteral("today"),
+          QStringLiteral("--date"), QStringLiteral("2026-12-16")}},
+        {"bad processing date",
+         {QStringLiteral("picklist"), home.installationPath(), QStringLiteral("--list"), QStringLiteral("future"),
+          QStringLiteral("--date"), QStringLiteral("16/12/2026")}},
+        {"option of another command",
+         {QStringLiteral("info"), home.installationPath(), QStringLiteral("--list"), QStringLiteral("today")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,4 +137,55 @@ TEST(Cli, BadInputFailsWithOneLineReason)
         EXPECT_EQ(withoutQtNoise(r.err).size(), 1) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
+}
+
+// The pick lists from the command line: the daily list under a fixed clock, the future list three days ahead into a
+// file, and the main window's filter as filter.ini stores it.
+TEST(Cli, PickListWritesItsRowsAsCsv)
+{
+    TestHome home;
+    {
+        Workspace& ws = home.workspace();
+        TableRows::insert(
+            ws.db(), QStringLiteral("Master"),
+            {{"Id", "B2"}, {"Name", "Nala, \"the\" queen"}, {"Species", "Python regius"}, {"Inactive", 0}});
+        TableRows::insert(ws.db(), QStringLiteral("Master"),
+                          {{"Id", "S1"}, {"Name", "Sold"}, {"Species", "Python regius"}, {"Sold", 1}, {"Inactive", 0}});
+        for (const char* id : {"B2", "S1"}) {
+            TableRows::insert(ws.db(), QStringLiteral("Master2"), {{"Id", id}, {"FeedingInterval", 7}});
+            TableRows::insert(ws.db(), QStringLiteral("Activity"),
+                              {{"Id", id},
+                               {"Date", "2026-12-10"},
+                               {"Activity", "Feed"},
+                               {"FoodType", "Small Rat"},
+                               {"FoodState", "FT"},
+                               {"FoodQty", 0},
+                               {"Regurge", 0},
+                               {"FoodRefused", 0},
+                               {"Stamp", "202612102026-12-10 08:00:00"}});
+        }
+    }
+    const QString header = QStringLiteral("Id,Name,Species,Ldate,Ftype,Fstate,Fqty,Interval,Daydiff");
+    const Result daily =
+        runCli(home, {QStringLiteral("--now"), QStringLiteral("2026-12-13T09:00:00"), QStringLiteral("picklist"),
+                      home.installationPath(), QStringLiteral("--list"), QStringLiteral("today")});
+    ASSERT_EQ(daily.status, 0) << daily.err.toStdString();
+    EXPECT_EQ(daily.out, (QStringList{header,
+                                      QStringLiteral("B2,\"Nala, \"\"the\"\" queen\",Python regius,2026-12-10,Small "
+                                                     "Rat,FT,1,7,3"),
+                                      QStringLiteral("S1,Sold,Python regius,2026-12-10,Small Rat,FT,1,7,3")}));
+
+    TestHome::writeLines(
+        home.installationPath() + QStringLiteral("filter.ini"),
+        {QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false")});
+    const QString csv = home.root() + QStringLiteral("future.csv");
+    const Result future =
+        runCli(home, {QStringLiteral("--now"), QStringLiteral("2026-12-13T09:00:00"), QStringLiteral("picklist"),
+                      home.installationPath(), QStringLiteral("--list"), QStringLiteral("future"),
+                      QStringLiteral("--date"), QStringLiteral("2026-12-16"), QStringLiteral("--csv"), csv});
+    ASSERT_EQ(future.status, 0) << future.err.toStdString();
+    EXPECT_TRUE(future.out.isEmpty());
+    EXPECT_EQ(TestHome::readLines(csv),
+              (QStringList{header, QStringLiteral("B2,\"Nala, \"\"the\"\" queen\",Python regius,2026-12-10,Small "
+                                                  "Rat,FT,0,7,6")}));
 }
