@@ -1,3 +1,4 @@
+#include "installation.h"
 #include "pick_list.h"
 #include "progress.h"
 #include "workspace.h"
@@ -139,6 +140,11 @@ int main(int argc, char* argv[])
     }
     std::printf("%d animals, %d activity rows\n", ws.db().rowCount(QStringLiteral("Master")),
                 ws.db().rowCount(QStringLiteral("Activity")));
+    // As the program's start does: every index of the current layout is there.
+    if (!Installation::ensureIndexes(ws.db(), &error)) {
+        std::fprintf(stderr, "bench_pick_list: %s\n", error.toUtf8().constData());
+        return 1;
+    }
     Reference reference(ws.databaseFile());
     const int n = qMax(1, parser.value(rounds).toInt());
 

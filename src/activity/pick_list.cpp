@@ -35,7 +35,7 @@ struct PickRow
 
 // A feeding counts when neither Regurge nor FoodRefused holds a value other than false; an empty flag does not
 // count as false here.
-bool isCounted(const QSqlQuery& q)
+bool isCounted(const SteppedQuery& q)
 {
     auto storedFalse = [&](int column) {
         const QVariant v = q.value(column);
@@ -74,9 +74,12 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
     QList<Animal> animals;
     QList<bool> eligible;
     {
-        QSqlQuery q;
-        if (!db.select(q, sql, {}, error))
+        SteppedQuery q(db, sql);
+        if (!q.run({})) {
+            if (error)
+                *error = q.error();
             return false;
+        }
         QString previous;
         bool first = true;
         while (q.next()) {
@@ -90,23 +93,24 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
             animals.append({id, q.value(1).toString(), q.value(2).toString(), q.value(3)});
             eligible.append(empty(4) && empty(5) && !q.value(6).toBool() && !empty(3));
         }
+        if (!q.error().isEmpty()) {
+            if (error)
+                *error = q.error();
+            return false;
+        }
     }
 
-    // Each animal's feeding, opaque and shed rows from the latest back, through the (Id, Stamp) key: the walk stops
-    // as soon as the list has what it needs.
+    // Each animal's feeding, opaque and shed rows from the latest back, through the index of those rows only: the
+    // walk stops as soon as the list has what it needs. The condition repeats the index's own, in constants, so that
+    // the database can tell the index serves the statement.
     const QString rowsSql =
-        kind == Kind::Daily
-            ? QStringLiteral(
-                  "SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp "
-                  "FROM Activity WHERE Id = ? AND Activity IN ('Feed', 'Opaque', 'Shed') ORDER BY Stamp DESC")
-            : QStringLiteral("SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp "
-                             "FROM Activity WHERE Id = ? AND Activity IN ('Feed', 'Opaque', 'Shed') AND Activity = "
-                             "'Feed' ORDER BY Stamp DESC");
-    QSqlQuery q = db.query();
-    q.setForwardOnly(true);
-    if (!q.prepare(rowsSql)) {
+        QStringLiteral("SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused, Stamp FROM Activity "
+                       "WHERE Id = ? AND Activity IN ('Feed', 'Opaque', 'Shed')%1 ORDER BY Stamp DESC")
+            .arg(kind == Kind::Daily ? QString() : QStringLiteral(" AND Activity = 'Feed'"));
+    SteppedQuery q(db, rowsSql);
+    if (!q.isValid()) {
         if (error)
-            *error = Database::errorText(q);
+            *error = q.error();
         return false;
     }
 
@@ -117,11 +121,10 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
         if (!eligible.at(i))
             continue;
         const Animal& animal = animals.at(i);
-        q.addBindValue(animal.id);
-        if (!q.exec()) {
+        if (!q.run({animal.id})) {
             m_progress.finish();
             if (error)
-                *error = Database::errorText(q);
+                *error = q.error();
             return false;
         }
         bool latest = true;
@@ -143,7 +146,6 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
                         *error = QStringLiteral("The feeding of %1 stored at %2 has no valid date; the pick list was "
                                                 "not made.")
                                      .arg(animal.id, q.value(7).toString());
-                    q.finish();
                     m_progress.finish();
                     return false;
                 }
@@ -179,6 +181,12 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
             }
         }
         q.finish();
+        if (!q.error().isEmpty()) {
+            m_progress.finish();
+            if (error)
+                *error = q.error();
+            return false;
+        }
     }
     m_progress.finish();
     reading.rollback();
@@ -187,20 +195,16 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
     QString failure = tx.error();
     bool ok = tx.isActive() && db.exec(QStringLiteral("DELETE FROM feedpick"), {}, &failure);
     if (ok) {
-        QSqlQuery insert = db.query();
-        ok = insert.prepare(QStringLiteral("INSERT INTO feedpick (Id, Name, Species, Ldate, Ftype, Fstate, Fqty, "
-                                           "Interval, Daydiff, blue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        SteppedQuery insert(db, QStringLiteral("INSERT INTO feedpick (Id, Name, Species, Ldate, Ftype, Fstate, Fqty, "
+                                               "Interval, Daydiff, blue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        ok = insert.isValid();
         for (qsizetype i = 0; ok && i < rows.size(); ++i) {
             const PickRow& r = rows.at(i);
-            const QVariantList values{r.animal->id, r.animal->name, r.animal->species, DateText::stored(r.fed),
-                                      r.type,       r.state,        r.quantity,        r.animal->interval,
-                                      r.dayDiff,    r.blue};
-            for (const QVariant& v : values)
-                insert.addBindValue(v);
-            ok = insert.exec();
+            ok = insert.exec({r.animal->id, r.animal->name, r.animal->species, DateText::stored(r.fed), r.type, r.state,
+                              r.quantity, r.animal->interval, r.dayDiff, r.blue});
         }
         if (!ok)
-            failure = Database::errorText(insert);
+            failure = insert.error();
     }
     ok = ok && tx.commit(&failure);
     if (!ok) {

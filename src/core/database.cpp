@@ -259,3 +259,104 @@ void Transaction::rollback()
         m_active = false;
     }
 }
+
+SteppedQuery::SteppedQuery(Database& db, const QString& sql)
+    : m_db(db)
+{
+    sqlite3* native = nativeHandle(db.handle());
+    if (!native) {
+        m_error = QStringLiteral("The database is not open.");
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(native, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(native));
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+}
+
+SteppedQuery::~SteppedQuery()
+{
+    sqlite3_finalize(m_statement);
+}
+
+bool SteppedQuery::run(const QVariantList& values)
+{
+    if (!m_statement)
+        return false;
+    m_error.clear();
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        int result = SQLITE_OK;
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType:
+            result = sqlite3_bind_null(m_statement, i + 1);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            result = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            result = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
+            break;
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            result = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+        if (result != SQLITE_OK) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SteppedQuery::exec(const QVariantList& values)
+{
+    if (!run(values))
+        return false;
+    next();
+    return m_error.isEmpty();
+}
+
+bool SteppedQuery::next()
+{
+    if (!m_statement)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+    sqlite3_reset(m_statement);
+    return false;
+}
+
+void SteppedQuery::finish()
+{
+    if (m_statement)
+        sqlite3_reset(m_statement);
+}
+
+QVariant SteppedQuery::value(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+    }
+    }
+}

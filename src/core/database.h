@@ -88,3 +88,37 @@ private:
     bool m_active = false;
     QString m_error;
 };
+
+struct sqlite3_stmt;
+
+/**
+ * A prepared statement stepped straight through the database engine, without the per-row conversions of QSqlQuery:
+ * for walks that run one short statement per animal over a whole collection and write their many rows (the pick
+ * lists). Values come back as QVariant, NULL as an invalid one.
+ */
+class SteppedQuery
+{
+public:
+    SteppedQuery(Database& db, const QString& sql);
+    ~SteppedQuery();
+    SteppedQuery(const SteppedQuery&) = delete;
+    SteppedQuery& operator=(const SteppedQuery&) = delete;
+
+    bool isValid() const { return m_statement != nullptr; }
+    QString error() const { return m_error; }
+
+    /** Rewinds the statement and binds the values to its parameters in order (an invalid value as NULL). */
+    bool run(const QVariantList& values);
+    /** The next row; false at the end or on an error (then error() tells). */
+    bool next();
+    /** Runs a statement that returns no rows (an insert); false with error() on a failure. */
+    bool exec(const QVariantList& values);
+    QVariant value(int column) const;
+    /** Lets go of the rows not read. */
+    void finish();
+
+private:
+    Database& m_db;
+    sqlite3_stmt* m_statement = nullptr;
+    QString m_error;
+};

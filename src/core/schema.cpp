@@ -77,7 +77,13 @@ QList<Table> makeTables()
                    {QStringLiteral("Activity_Date"), QStringLiteral("Date COLLATE NOCASE DESC")},
                    {QStringLiteral("Activity_Activity"), QStringLiteral("Activity COLLATE NOCASE")},
                    {QStringLiteral("Activity_FoodType"), QStringLiteral("FoodType COLLATE NOCASE")},
-                   {QStringLiteral("Activity_ClutchID"), QStringLiteral("Id, ClutchID")}}};
+                   {QStringLiteral("Activity_ClutchID"), QStringLiteral("Id, ClutchID")},
+                   // The pick lists walk an animal's feeding, opaque and shed rows from the latest back; the index
+                   // holds every field they read, so the walk never visits the table.
+                   {QStringLiteral("Activity_Feeding"),
+                    QStringLiteral("Id, Stamp, Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused"),
+                    false,
+                    QStringLiteral("Activity IN ('Feed', 'Opaque', 'Shed')")}}};
 
     list << Table{QStringLiteral("Photos"),
                   {text("Id", 50), text("Stamp", 100), of("Photo", T::Blob), of("DateTaken", T::Date),
@@ -286,8 +292,9 @@ QStringList createIndexSql(const Table& t, Layout layout)
         }
         if (!present)
             continue;
-        statements << QStringLiteral("CREATE %1INDEX IF NOT EXISTS \"%2\" ON \"%3\" (%4)")
-                          .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, t.name, index.columns);
+        statements << QStringLiteral("CREATE %1INDEX IF NOT EXISTS \"%2\" ON \"%3\" (%4)%5")
+                          .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, t.name, index.columns,
+                               index.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.where);
     }
     return statements;
 }

@@ -24,6 +24,7 @@ struct Index
     QString name;
     QString columns; // SQL column list, with collation and order
     bool unique = false;
+    QString where = QString(); // for an index of some rows only: the condition, with constants only
 };
 
 struct Table
