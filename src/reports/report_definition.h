@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+/**
+ * A report definition as read from a `.rpt` file (JSON, see docs/reports.md): page, data, groups and bands of
+ * positioned items. Every length is in points (1/72 inch) whatever unit the file was written in; every table and
+ * field name is spelt as the schema spells it.
+ */
+
+/** A field of one of our tables, `Table.Field`. */
+struct ReportField
+{
+    QString table;
+    QString field;
+
+    QString text() const { return table + QLatin1Char('.') + field; }
+    bool isEmpty() const { return table.isEmpty(); }
+};
+
+/** One piece of a text with placeholders: literal text, a field with its format, or a special value. */
+struct TextPart
+{
+    enum class Kind { Literal, Field, ReportTitle, PrintDate, PageNumber, PageCount, Parameter };
+    Kind kind = Kind::Literal;
+    QString literal;   // Literal: the text, with {{ and }} already turned into braces
+    ReportField field; // Field
+    QString parameter; // Parameter: its name as declared
+    QString format;    // empty, "date", "datetime", "yesno" or a number pattern such as "0.00"
+};
+
+struct ReportFont
+{
+    QString family; // empty: the default family
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct ReportItem
+{
+    enum class Type { Text, Barcode, Image, Line, Box, Chart, Subreport };
+    enum class Align { Left, Center, Right };
+    enum class ImageSource { FirstPhoto, CardPhoto, CofoPhoto, Logo, Field };
+
+    Type type = Type::Text;
+    QRectF rect; // within the band (a line runs from its top left to its bottom right)
+
+    // text, and the barcode's content when it is given as a text
+    QList<TextPart> text;
+    ReportFont font;
+    Align align = Align::Left;
+    QString color = QStringLiteral("#000000");
+
+    // barcode: a field or a text; image: a field when the source is Field
+    ReportField field;
+    QString symbology = QStringLiteral("code128");
+    bool showText = true;
+
+    ImageSource source = ImageSource::FirstPhoto;
+
+    // line and box
+    double thickness = 1; // points
+    QString fill;         // empty: not filled
+
+    // chart
+    QString chartKind = QStringLiteral("line");
+    ReportField xField;
+    ReportField yField;
+    QString title;
+
+    // subreport
+    QString report; // a report name, found as the program finds reports
+    ReportField linkFrom;
+    ReportField linkTo;
+};
+
+struct ReportBand
+{
+    bool present = false;
+    double height = 0;
+    QList<ReportItem> items;
+    QString highlightWhen; // a selection formula; empty: never highlighted
+    QString highlightColor;
+};
+
+struct ReportJoin
+{
+    enum class Kind { Inner, Left };
+    QString table;
+    ReportField from;
+    ReportField to;
+    Kind kind = Kind::Inner;
+};
+
+struct ReportSort
+{
+    ReportField field;
+    bool descending = false;
+};
+
+struct ReportParameter
+{
+    enum class Type { Text, Number, Date, DateRange };
+    QString name;
+    QString prompt;
+    Type type = Type::Text;
+};
+
+struct ReportGroup
+{
+    ReportField field;
+    ReportBand header;
+    ReportBand footer;
+    bool newPage = false;
+};
+
+/** A sheet of labels: the detail band is printed once per label, across then down. */
+struct LabelGrid
+{
+    int across = 1;
+    int down = 1;
+    QSizeF size;
+    double gapAcross = 0;
+    double gapDown = 0;
+};
+
+struct ReportPage
+{
+    QSizeF size; // portrait, before the orientation is applied
+    bool landscape = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    std::optional<LabelGrid> labels;
+
+    /** The page as printed: the size turned for landscape. */
+    QSizeF orientedSize() const { return landscape ? size.transposed() : size; }
+    /** The printable area inside the margins. */
+    QSizeF contentSize() const;
+};
+
+struct ReportDefinition
+{
+    QString title;
+    ReportPage page;
+
+    QString table;
+    QList<ReportJoin> joins;
+    QString selection; // a selection formula; empty: every row
+    QList<ReportSort> sort;
+    QList<ReportParameter> parameters;
+
+    QList<ReportGroup> groups;
+    ReportBand reportHeader, pageHeader, detail, reportFooter, pageFooter;
+
+    /**
+     * Reads a definition, checking every name against the schema and every formula with the formula parser.
+     * Refused with the place and the fault in error, e.g.
+     * `bands.detail.items[2].text: the table "Mastr" does not exist`.
+     */
+    static std::optional<ReportDefinition> read(const QByteArray& text, QString* error);
+};
