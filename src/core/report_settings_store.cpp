@@ -43,4 +43,25 @@ int copyTemplates(Database& db, const QString& workstation, QString* error)
     return added;
 }
 
+std::optional<Applied> apply(Database& db, const QString& title, const QString& workstation, QString* error)
+{
+    Applied applied;
+    if (title.isEmpty())
+        return applied;
+    QSqlQuery q;
+    if (!db.select(q,
+                   QStringLiteral("SELECT Printer, Orientation, Preview FROM reports WHERE Report = ? AND Pc = ? "
+                                  "ORDER BY %1 LIMIT 1")
+                       .arg(Database::tableOrder()),
+                   {title, workstation}, error))
+        return std::nullopt;
+    if (!q.next())
+        return applied;
+    applied.stored = true;
+    applied.printer = q.value(0).toString();
+    applied.landscape = q.value(1).toString() == QLatin1String("orLandscape");
+    applied.toPrinter = q.value(2).toString() == QLatin1String("No");
+    return applied;
+}
+
 } // namespace ReportSettingsStore
