@@ -1,3 +1,4 @@
+#include "bench_collection.h"
 #include "find_query.h"
 #include "navigation_tree.h"
 #include "workspace.h"
@@ -146,14 +147,8 @@ int main(int argc, char* argv[])
 
     QTemporaryDir home;
     Workspace ws(home.path());
-    ws.setInstallationPath(QDir(parser.positionalArguments().at(0)).absolutePath());
-    QString error;
-    if (!ws.db().open(ws.databaseFile(), false, &error)) {
-        std::fprintf(stderr, "bench_find: %s\n", error.toUtf8().constData());
+    if (!BenchCollection::open(ws, parser.positionalArguments().at(0), "bench_find"))
         return 1;
-    }
-    std::printf("%d animals, %d activity rows\n", ws.db().rowCount(QStringLiteral("Master")),
-                ws.db().rowCount(QStringLiteral("Activity")));
 
     FindQuery find(ws);
     const auto findWith = [&](FindQuery::Options options) {

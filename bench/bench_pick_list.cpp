@@ -1,3 +1,4 @@
+#include "bench_collection.h"
 #include "installation.h"
 #include "pick_list.h"
 #include "progress.h"
@@ -32,10 +33,11 @@ public:
 
     int run(const QDate& today)
     {
-        sqlite3_stmt* animals = prepare("SELECT m.Id, m.Name, m.Species, t.FeedingInterval FROM Master m JOIN Master2 t "
-                                        "ON t.Id = m.Id WHERE COALESCE(t.DOD, '') = '' AND COALESCE(t.DateOut, '') = '' "
-                                        "AND COALESCE(m.Inactive, 0) = 0 AND t.FeedingInterval IS NOT NULL "
-                                        "ORDER BY m.Id");
+        sqlite3_stmt* animals =
+            prepare("SELECT m.Id, m.Name, m.Species, t.FeedingInterval FROM Master m JOIN Master2 t "
+                    "ON t.Id = m.Id WHERE COALESCE(t.DOD, '') = '' AND COALESCE(t.DateOut, '') = '' "
+                    "AND COALESCE(m.Inactive, 0) = 0 AND t.FeedingInterval IS NOT NULL "
+                    "ORDER BY m.Id");
         sqlite3_stmt* rows = prepare("SELECT Activity, Date, FoodType, FoodState, FoodQty, Regurge, FoodRefused "
                                      "FROM Activity INDEXED BY bench_Activity_Id_Date_Stamp WHERE Id = ?1 AND "
                                      "Activity IN ('Feed', 'Opaque', 'Shed') ORDER BY Date DESC, Stamp DESC");
@@ -71,7 +73,8 @@ public:
                     sqlite3_bind_text(insert, 6, text(rows, 3), -1, SQLITE_TRANSIENT);
                     sqlite3_bind_int(insert, 7, std::max(1, sqlite3_column_int(rows, 4)));
                     sqlite3_bind_int(insert, 8, sqlite3_column_int(animals, 3));
-                    sqlite3_bind_int64(insert, 9, QDate::fromString(QString::fromLatin1(fixed), Qt::ISODate).daysTo(today));
+                    sqlite3_bind_int64(insert, 9,
+                                       QDate::fromString(QString::fromLatin1(fixed), Qt::ISODate).daysTo(today));
                     sqlite3_step(insert);
                     sqlite3_reset(insert);
                     ++written;
@@ -132,15 +135,10 @@ int main(int argc, char* argv[])
     }
     QTemporaryDir home;
     Workspace ws(home.path());
-    ws.setInstallationPath(QDir(parser.positionalArguments().at(0)).absolutePath());
-    QString error;
-    if (!ws.db().open(ws.databaseFile(), false, &error)) {
-        std::fprintf(stderr, "bench_pick_list: %s\n", error.toUtf8().constData());
+    if (!BenchCollection::open(ws, parser.positionalArguments().at(0), "bench_pick_list"))
         return 1;
-    }
-    std::printf("%d animals, %d activity rows\n", ws.db().rowCount(QStringLiteral("Master")),
-                ws.db().rowCount(QStringLiteral("Activity")));
     // As the program's start does: every index of the current layout is there.
+    QString error;
     if (!Installation::ensureIndexes(ws.db(), &error)) {
         std::fprintf(stderr, "bench_pick_list: %s\n", error.toUtf8().constData());
         return 1;
