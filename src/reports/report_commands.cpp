@@ -1,0 +1,187 @@
+#include "report_commands.h"
+
+#include "activity_list.h"
+#include "print_formats.h"
+#include "workspace.h"
+
+namespace {
+
+using Command = ReportCommands::Command;
+
+QString currentAnimal(const QString& id)
+{
+    return FormulaText::equals(QStringLiteral("Master"), QStringLiteral("Id"), id);
+}
+
+QString activeAnimals()
+{
+    return QStringLiteral("{Master.Inactive} = False");
+}
+
+QString pickedActivity()
+{
+    return QStringLiteral("{Activity.Activity} = {?Activity}");
+}
+
+QString cageCardExport(const QString& id)
+{
+    return QStringLiteral("CageCard for ") + id;
+}
+
+} // namespace
+
+const QList<ReportCommands::MenuEntry>& ReportCommands::menuEntries()
+{
+    static const QList<MenuEntry> entries = {
+        {Command::LifetimeCurrentAsc, "Activity", "Lifetime Activity (current record) ASC",
+         "actionLifetimeActivityCurrentAsc"},
+        {Command::LifetimeAllAsc, "Activity", "Lifetime Activity (all) ASC", "actionLifetimeActivityAllAsc"},
+        {Command::LifetimeCurrentDesc, "Activity", "Lifetime Activity (current record) DESC",
+         "actionLifetimeActivityCurrentDesc"},
+        {Command::LifetimeAllDesc, "Activity", "Lifetime Activity (all) DESC", "actionLifetimeActivityAllDesc"},
+        {Command::PickActivityCurrentAsc, "Activity", "Pick Activity (current record) ASC",
+         "actionPickActivityCurrentAsc"},
+        {Command::PickActivityAllAsc, "Activity", "Pick Activity (all) ASC", "actionPickActivityAllAsc"},
+        {Command::PickActivityCurrentDesc, "Activity", "Pick Activity (current record) DESC",
+         "actionPickActivityCurrentDesc"},
+        {Command::PickActivityAllDesc, "Activity", "Pick Activity (all) DESC", "actionPickActivityAllDesc"},
+        {Command::CageCard4x6Current, "Cage Cards", "4x6 Index for Current Animal", "actionCageCard4x6Current"},
+        {Command::CageCard4x6All, "Cage Cards", "4x6 Index Cards (all animals)", "actionCageCard4x6All"},
+        {Command::CageCard5x7Current, "Cage Cards", "5x7 for Current Animal", "actionCageCard5x7Current"},
+        {Command::CageCard5x7All, "Cage Cards", "5x7 (all animals)", "actionCageCard5x7All"},
+        {Command::GrowthChartCurrent, "Charts", "Growth Chart (current animal)", "actionGrowthChartCurrent"},
+        {Command::FeederInventoryOnHand, "Feeding", "Feeder Inventory On Hand", "actionFeederInventoryOnHand"},
+    };
+    return entries;
+}
+
+ReportCommands::ReportCommands(Workspace& ws) : m_ws(ws) {}
+
+ReportRequest ReportCommands::request(Command command, const QString& id, const QString& clutchId) const
+{
+    ReportRequest r;
+    const auto activityReport = [&](const char* file, const QString& selection) {
+        r.report = QString::fromLatin1(file);
+        r.selection = selection;
+        r.settingsTitle = activityAndFinancial();
+    };
+    const auto withActivityPrompt = [&] {
+        r.promptLists.insert(QStringLiteral("Activity"), ActivityList::load(m_ws.files()));
+    };
+    const auto cageCard = [&](const char* file, const char* settings) {
+        r.report = QString::fromLatin1(file);
+        r.settingsTitle = QString::fromLatin1(settings);
+    };
+
+    switch (command) {
+    case Command::LifetimeCurrentAsc:
+        activityReport("lifetimeactivityallasc.rpt", currentAnimal(id));
+        break;
+    case Command::LifetimeAllAsc:
+        activityReport("lifetimeactivityallasc.rpt", activeAnimals());
+        r.exportFileName = QStringLiteral("Activity report");
+        break;
+    case Command::LifetimeCurrentDesc:
+        activityReport("lifetimeactivityall.rpt", currentAnimal(id));
+        break;
+    case Command::LifetimeAllDesc:
+        activityReport("lifetimeactivityall.rpt", activeAnimals());
+        r.exportFileName = QStringLiteral("Activity report");
+        break;
+    case Command::PickActivityCurrentAsc:
+        activityReport("singlelifetimeactivityallasc.rpt",
+                       currentAnimal(id) + QStringLiteral(" and ") + pickedActivity());
+        withActivityPrompt();
+        break;
+    case Command::PickActivityAllAsc:
+        activityReport("singlelifetimeactivityallasc.rpt",
+                       activeAnimals() + QStringLiteral(" and ") + pickedActivity());
+        withActivityPrompt();
+        break;
+    case Command::PickActivityCurrentDesc:
+        activityReport("singlelifetimeactivityalldesc.rpt",
+                       currentAnimal(id) + QStringLiteral(" and ") + pickedActivity());
+        withActivityPrompt();
+        break;
+    case Command::PickActivityAllDesc:
+        activityReport("singlelifetimeactivityalldesc.rpt",
+                       activeAnimals() + QStringLiteral(" and ") + pickedActivity());
+        withActivityPrompt();
+        break;
+    case Command::CageCardButton:
+        return request(PrintFormats::card(m_ws.files()) == PrintFormats::Card::Card5x7 ? Command::CageCard5x7Current
+                                                                                       : Command::CageCard4x6Current,
+                       id);
+    case Command::CageCard4x6Current:
+        cageCard("cagecards4x6.rpt", "Cage Card 4x6");
+        r.selection = currentAnimal(id);
+        r.exportFileName = cageCardExport(id);
+        break;
+    case Command::CageCard4x6All:
+        cageCard("cagecards4x6.rpt", "Cage Card 4x6 All");
+        break;
+    case Command::CageCard5x7Current:
+        cageCard("cagecards5x7.rpt", "Cage Card 5x7");
+        r.selection = currentAnimal(id);
+        r.exportFileName = cageCardExport(id);
+        break;
+    case Command::CageCard5x7All:
+        cageCard("cagecards5x7.rpt", "Cage Card 5x7 All");
+        // The file name proposed names the current animal although the cards are of all animals.
+        r.exportFileName = cageCardExport(id);
+        break;
+    case Command::GrowthChartCurrent:
+        r.report = QStringLiteral("growthchartsingle.rpt");
+        r.selection = FormulaText::equals(QStringLiteral("Activity"), QStringLiteral("Id"), id) +
+                      QStringLiteral(" and {Activity.Activity} = \"Measurements\" and {Activity.Date} = {?DateRange}");
+        r.settingsTitle = QStringLiteral("Charts");
+        break;
+    case Command::FeederInventoryOnHand:
+        r.report = QStringLiteral("invonhand.rpt");
+        break;
+    case Command::BarcodeLabel:
+        switch (PrintFormats::label(m_ws.files())) {
+        case PrintFormats::Label::None:
+        case PrintFormats::Label::Standard:
+            r.report = QStringLiteral("barcodelabelsingleroll.rpt");
+            break;
+        case PrintFormats::Label::Freedom:
+            r.report = QStringLiteral("barcodelabelsinglerollfreedom.rpt");
+            break;
+        case PrintFormats::Label::Inch2x1:
+            r.report = QStringLiteral("barcodelabelsingleroll_21.rpt");
+            break;
+        }
+        r.selection = currentAnimal(id);
+        r.settingsTitle = QStringLiteral("Main Screen Barcode Label");
+        break;
+    case Command::ClutchLabel:
+        switch (PrintFormats::label(m_ws.files())) {
+        case PrintFormats::Label::None:
+        case PrintFormats::Label::Standard:
+            r.report = QStringLiteral("clutchlabel.rpt");
+            break;
+        case PrintFormats::Label::Freedom:
+            r.report = QStringLiteral("clutchlabelfreedom.rpt");
+            break;
+        case PrintFormats::Label::Inch2x1:
+            // The 2 x 1 inch roll has a clutch label of its own, as it has an animal label of its own.
+            r.report = QStringLiteral("clutchlabel_21.rpt");
+            break;
+        }
+        r.selection = currentAnimal(id) + QStringLiteral(" and ") +
+                      FormulaText::equals(QStringLiteral("Clutch"), QStringLiteral("ClutchId"), clutchId);
+        r.settingsTitle = QStringLiteral("Clutch Label");
+        break;
+    }
+    return r;
+}
+
+ReportRequest ReportCommands::pickList(PickList::Kind kind, const QDateTime& pickDate, bool usDateFormat)
+{
+    ReportRequest r;
+    r.report = PickList::reportFile(kind);
+    r.title = PickList::reportTitle(kind, pickDate, usDateFormat);
+    r.settingsTitle = PickList::settingsTitle(kind);
+    return r;
+}

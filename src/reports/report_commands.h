@@ -1,0 +1,68 @@
+#pragma once
+
+#include "pick_list.h"
+#include "report_runner.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class Workspace;
+
+/**
+ * The report commands of the main window: for each, the report it runs, the selection built for the current animal,
+ * the prompt lists, the printer settings title and the export file name. The window's menus and buttons are built
+ * from this table and every command asks it for its request, so the table is the one place these values live.
+ */
+class ReportCommands
+{
+public:
+    enum class Command {
+        LifetimeCurrentAsc,
+        LifetimeAllAsc,
+        LifetimeCurrentDesc,
+        LifetimeAllDesc,
+        PickActivityCurrentAsc,
+        PickActivityAllAsc,
+        PickActivityCurrentDesc,
+        PickActivityAllDesc,
+        CageCard4x6Current,
+        CageCard4x6All,
+        CageCard5x7Current,
+        CageCard5x7All,
+        CageCardButton, // the current animal's card in the setup's card format
+        GrowthChartCurrent,
+        FeederInventoryOnHand,
+        BarcodeLabel, // the current animal's label in the setup's label format
+        ClutchLabel,  // the current animal's clutch label in the setup's label format
+    };
+
+    /** A menu entry: its submenu of "Reports", its caption and the name tests and the window know it by. */
+    struct MenuEntry
+    {
+        Command command;
+        const char* submenu;
+        const char* caption;
+        const char* objectName;
+    };
+
+    /** The entries of the "Reports" submenus that run a report of this table, in menu order. */
+    static const QList<MenuEntry>& menuEntries();
+
+    explicit ReportCommands(Workspace& ws);
+
+    /**
+     * The request of a command for the animal (and, for the clutch label, its clutch). The card and label formats
+     * and the activity list are read now, so a change made since the last command applies.
+     */
+    ReportRequest request(Command command, const QString& id, const QString& clutchId = QString()) const;
+
+    /** The request of a computed pick list: its report, its title with the pick date, its settings title. */
+    static ReportRequest pickList(PickList::Kind kind, const QDateTime& pickDate, bool usDateFormat);
+
+    /** The settings title shared by the activity and financial reports. */
+    static QString activityAndFinancial() { return QStringLiteral("Activity and Financial Reports"); }
+
+private:
+    Workspace& m_ws;
+};

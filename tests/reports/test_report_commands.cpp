@@ -1,0 +1,195 @@
+#include "report_commands.h"
+#include "settings_files.h"
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An animal whose Id holds a double quote: the formulas must select exactly it.
+const QString kId = QStringLiteral("Ab\"1");
+const QString kClutch = QStringLiteral("BP26-3*Ab\"1");
+
+class ReportCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ws = &home.workspace(); }
+    SettingsFiles files() const { return ws->files(); }
+    ReportRequest request(ReportCommands::Command c) const { return ReportCommands(*ws).request(c, kId, kClutch); }
+
+    TestHome home;
+    Workspace* ws = nullptr;
+};
+
+using C = ReportCommands::Command;
+
+struct Expected
+{
+    C command;
+    const char* report;
+    const char* selection; // nullptr: none
+    const char* settings;
+    const char* exportName;
+    bool activityPrompt;
+};
+
+// The catalogue as the keepers' documents give it, with <Id> written as the escaped literal of Ab"1.
+const Expected kCatalogue[] = {
+    {C::LifetimeCurrentAsc, "lifetimeactivityallasc.rpt", R"({Master.Id} = "Ab""1")", "Activity and Financial Reports",
+     "", false},
+    {C::LifetimeAllAsc, "lifetimeactivityallasc.rpt", "{Master.Inactive} = False", "Activity and Financial Reports",
+     "Activity report", false},
+    {C::LifetimeCurrentDesc, "lifetimeactivityall.rpt", R"({Master.Id} = "Ab""1")", "Activity and Financial Reports",
+     "", false},
+    {C::LifetimeAllDesc, "lifetimeactivityall.rpt", "{Master.Inactive} = False", "Activity and Financial Reports",
+     "Activity report", false},
+    {C::PickActivityCurrentAsc, "singlelifetimeactivityallasc.rpt",
+     R"({Master.Id} = "Ab""1" and {Activity.Activity} = {?Activity})", "Activity and Financial Reports", "", true},
+    {C::PickActivityAllAsc, "singlelifetimeactivityallasc.rpt",
+     "{Master.Inactive} = False and {Activity.Activity} = {?Activity}", "Activity and Financial Reports", "", true},
+    {C::PickActivityCurrentDesc, "singlelifetimeactivityalldesc.rpt",
+     R"({Master.Id} = "Ab""1" and {Activity.Activity} = {?Activity})", "Activity and Financial Reports", "", true},
+    {C::PickActivityAllDesc, "singlelifetimeactivityalldesc.rpt",
+     "{Master.Inactive} = False and {Activity.Activity} = {?Activity}", "Activity and Financial Reports", "", true},
+    {C::CageCard4x6Current, "cagecards4x6.rpt", R"({Master.Id} = "Ab""1")", "Cage Card 4x6", "CageCard for Ab\"1",
+     false},
+    {C::CageCard4x6All, "cagecards4x6.rpt", nullptr, "Cage Card 4x6 All", "", false},
+    {C::CageCard5x7Current, "cagecards5x7.rpt", R"({Master.Id} = "Ab""1")", "Cage Card 5x7", "CageCard for Ab\"1",
+     false},
+    {C::CageCard5x7All, "cagecards5x7.rpt", nullptr, "Cage Card 5x7 All", "CageCard for Ab\"1", false},
+    {C::GrowthChartCurrent, "growthchartsingle.rpt",
+     R"({Activity.Id} = "Ab""1" and {Activity.Activity} = "Measurements" and {Activity.Date} = {?DateRange})", "Charts",
+     "", false},
+    {C::FeederInventoryOnHand, "invonhand.rpt", nullptr, "", "", false},
+    {C::BarcodeLabel, "barcodelabelsingleroll.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", false},
+    {C::ClutchLabel, "clutchlabel.rpt", R"({Master.Id} = "Ab""1" and {Clutch.ClutchId} = "BP26-3*Ab""1")",
+     "Clutch Label", "", false},
+};
+
+TEST_F(ReportCommandsTest, EachCommandRunsItsReportWithItsSelectionSettingsAndFileName)
+{
+    // A keeper's own list: the prompt offers it as it stands, the added name included.
+    const QStringList activities{QStringLiteral("Feed"), QStringLiteral("Shed"), QStringLiteral("Tail Check")};
+    ASSERT_TRUE(files().writeLines(SettingFile::ActivityItemsIni, activities));
+    for (const Expected& e : kCatalogue) {
+        SCOPED_TRACE(e.report);
+        const ReportRequest r = request(e.command);
+        EXPECT_EQ(r.report, QString::fromLatin1(e.report));
+        EXPECT_FALSE(r.isPath);
+        if (e.selection) {
+            ASSERT_TRUE(r.selection.has_value());
+            EXPECT_EQ(*r.selection, QString::fromLatin1(e.selection));
+        } else {
+            EXPECT_FALSE(r.selection.has_value());
+        }
+        EXPECT_EQ(r.settingsTitle, QString::fromLatin1(e.settings));
+        EXPECT_EQ(r.exportFileName, QString::fromLatin1(e.exportName));
+        EXPECT_TRUE(r.title.isEmpty());
+        if (e.activityPrompt) {
+            EXPECT_EQ(r.promptLists.keys(), QStringList{QStringLiteral("Activity")});
+            EXPECT_EQ(r.promptLists.value(QStringLiteral("Activity")), activities);
+        } else {
+            EXPECT_TRUE(r.promptLists.isEmpty());
+        }
+    }
+}
+
+TEST_F(ReportCommandsTest, AQuoteInTheIdIsMatchedExactlyAndCannotWidenTheSelection)
+{
+    const QMap<QString, ParameterValue> params{
+        {QStringLiteral("Activity"), ParameterValue::single(QStringLiteral("Feed"))},
+        {QStringLiteral("DateRange"), ParameterValue::range(QDate(2020, 1, 1), QDate(2020, 12, 31))}};
+    for (const Expected& e : kCatalogue) {
+        const ReportRequest r = request(e.command);
+        if (!r.selection || !r.selection->contains(QLatin1String("Id")))
+            continue;
+        SCOPED_TRACE(e.report);
+        QString error;
+        const auto compiled = SelectionFormula::compile(*r.selection, params, &error);
+        ASSERT_TRUE(compiled) << error.toStdString();
+        EXPECT_TRUE(compiled->values.contains(QVariant(kId))) << compiled->sql.toStdString();
+    }
+    // An Id written to break out of its quotes stays one value.
+    const ReportRequest r = ReportCommands(*ws).request(C::LifetimeCurrentAsc, QStringLiteral("x\" or \"1\" = \"1"));
+    QString error;
+    const auto compiled = SelectionFormula::compile(*r.selection, {}, &error);
+    ASSERT_TRUE(compiled) << error.toStdString();
+    EXPECT_EQ(compiled->values, QVariantList{QStringLiteral("x\" or \"1\" = \"1")});
+}
+
+TEST_F(ReportCommandsTest, TheActivityPromptIsTheBuiltInListWhenNoListWasWritten)
+{
+    const ReportRequest r = request(C::PickActivityAllDesc);
+    EXPECT_EQ(r.promptLists.value(QStringLiteral("Activity")), files().lines(SettingFile::ActivityItemsIni));
+    EXPECT_TRUE(r.promptLists.value(QStringLiteral("Activity")).contains(QStringLiteral("Feed")));
+}
+
+TEST_F(ReportCommandsTest, TheCageCardButtonFollowsTheCardFormatAtEachPress)
+{
+    const struct
+    {
+        bool card4x6;
+        bool card5x7;
+        const char* report;
+        const char* settings;
+    } cases[] = {
+        {false, false, "cagecards4x6.rpt", "Cage Card 4x6"}, // nothing chosen: the first choice
+        {true, false, "cagecards4x6.rpt", "Cage Card 4x6"},
+        {false, true, "cagecards5x7.rpt", "Cage Card 5x7"},
+        {true, false, "cagecards4x6.rpt", "Cage Card 4x6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        ASSERT_TRUE(files().setSwitch(SettingFile::Card4x6, c.card4x6));
+        ASSERT_TRUE(files().setSwitch(SettingFile::Card5x7, c.card5x7));
+        const ReportRequest r = request(C::CageCardButton);
+        EXPECT_EQ(r.report, QString::fromLatin1(c.report));
+        EXPECT_EQ(r.settingsTitle, QString::fromLatin1(c.settings));
+        EXPECT_EQ(r.selection.value_or(QString()), QStringLiteral(R"({Master.Id} = "Ab""1")"));
+        EXPECT_EQ(r.exportFileName, QStringLiteral("CageCard for Ab\"1"));
+    }
+}
+
+TEST_F(ReportCommandsTest, LabelsFollowTheLabelFormat)
+{
+    const struct
+    {
+        SettingFile chosen; // ZvIni: none chosen
+        const char* label;
+        const char* clutchLabel;
+    } cases[] = {
+        {SettingFile::ZvIni, "barcodelabelsingleroll.rpt", "clutchlabel.rpt"},
+        {SettingFile::LabelStandard, "barcodelabelsingleroll.rpt", "clutchlabel.rpt"},
+        {SettingFile::LabelFreedom, "barcodelabelsinglerollfreedom.rpt", "clutchlabelfreedom.rpt"},
+        {SettingFile::Label21, "barcodelabelsingleroll_21.rpt", "clutchlabel_21.rpt"},
+    };
+    const QList<SettingFile> group{SettingFile::LabelStandard, SettingFile::LabelFreedom, SettingFile::Label21};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(files().selectSwitch(group, c.chosen));
+        EXPECT_EQ(request(C::BarcodeLabel).report, QString::fromLatin1(c.label));
+        EXPECT_EQ(request(C::BarcodeLabel).settingsTitle, QStringLiteral("Main Screen Barcode Label"));
+        EXPECT_EQ(request(C::ClutchLabel).report, QString::fromLatin1(c.clutchLabel));
+        EXPECT_EQ(request(C::ClutchLabel).settingsTitle, QStringLiteral("Clutch Label"));
+    }
+}
+
+TEST_F(ReportCommandsTest, PickListsRunTheirReportWithThePickDateInTheTitle)
+{
+    const QDateTime pickDate(QDate(2026, 3, 5), QTime(14, 7, 9));
+    const ReportRequest daily = ReportCommands::pickList(PickList::Kind::Daily, pickDate, true);
+    EXPECT_EQ(daily.report, QStringLiteral("picklistnew.rpt"));
+    EXPECT_EQ(daily.title, QStringLiteral("Pick List Date is: 03/05/2026 14:07:09"));
+    EXPECT_EQ(daily.settingsTitle, QStringLiteral("Activity and Financial Reports"));
+    EXPECT_FALSE(daily.selection.has_value());
+    const ReportRequest future = ReportCommands::pickList(PickList::Kind::Future, pickDate, false);
+    EXPECT_EQ(future.report, QStringLiteral("picklistnew.rpt"));
+    EXPECT_EQ(future.title, QStringLiteral("Pick List Date is: 05/03/2026 14:07:09"));
+    EXPECT_TRUE(future.settingsTitle.isEmpty());
+    const ReportRequest problem = ReportCommands::pickList(PickList::Kind::Problem, pickDate, true);
+    EXPECT_EQ(problem.report, QStringLiteral("picklist2.rpt"));
+    EXPECT_TRUE(problem.title.isEmpty());
+    EXPECT_TRUE(problem.settingsTitle.isEmpty());
+}
+
+} // namespace
