@@ -239,7 +239,7 @@ void ActivityPage::refresh()
     if (!m_animalId.isEmpty()) {
         QString error;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        rows = ActivityStore(m_ws).rowsOf(m_animalId, m_ws.flags.breedingOnly, &error);
+        rows = ActivityStore(m_ws).rowsOf(m_animalId, m_ws.flags.breedingOnly && !m_filterLifted, &error);
         QApplication::restoreOverrideCursor();
         if (!error.isEmpty())
             m_prompter.error(error);
@@ -292,6 +292,13 @@ void ActivityPage::onBreedingOnly(bool on)
     if (!ActivityGrid::setBreedingOnly(m_ws.files(), on, &error))
         m_prompter.error(error);
     m_ws.flags.breedingOnly = on;
+    m_filterLifted = false;
+    refresh();
+}
+
+void ActivityPage::removeFilter()
+{
+    m_filterLifted = true;
     refresh();
 }
 

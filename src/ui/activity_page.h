@@ -46,6 +46,11 @@ public Q_SLOTS:
     void quickPost(const QString& name);
     /** "Raw Editing of Activity Database" of the selected row. */
     void rawEdit();
+    /**
+     * Shows every row again, the breeding records filter lifted whatever its box shows (the box and its switch file
+     * stay); the box applies it again when the keeper turns it on.
+     */
+    void removeFilter();
 
 Q_SIGNALS:
     /** Emitted when the "Clutch Data" panel changes with the selected row. */
@@ -67,6 +72,7 @@ private:
     QString m_animalId;
     ClutchPanel m_panel;
     bool m_dialogForThisPage = false;
+    bool m_filterLifted = false;
 
     ActivityTableModel* m_model = nullptr;
     QTableView* m_grid = nullptr;

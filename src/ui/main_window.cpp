@@ -25,6 +25,7 @@
 #include "photos_page.h"
 #include "prompter.h"
 #include "record_commands.h"
+#include "report_menu.h"
 #include "settings_files.h"
 #include "shell_messages.h"
 #include "startup.h"
@@ -95,6 +96,7 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     buildWidgets();
     buildMenus();
     buildActivity();
+    buildReports();
     restoreGridLayouts();
     m_dateDialog = new DefaultDateDialog(this);
     setWindowTitle(captionFor(width(), height()));
@@ -317,6 +319,7 @@ void MainWindow::onChangeAnimalId()
 void MainWindow::buildHelpMenu()
 {
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
     QAction* helpPage = help->addAction(QStringLiteral("Help"));
     helpPage->setObjectName(QStringLiteral("actionHelp"));
     helpPage->setShortcut(QKeySequence(Qt::Key_F1));
@@ -656,6 +659,10 @@ void MainWindow::buildActivity()
         m_clutchData->showHistory(m_record->reproductiveHistory());
         if (clutchCreated)
             m_tabs->setCurrentWidget(clutchTab);
+        // An egg clutch with the setup's automatic clutch label: its label is printed at once.
+        const EntrySaveResult& saved = m_activityDialog->entry().lastSave();
+        if (clutchCreated && saved.printClutchLabel)
+            m_reports->printClutchLabel(saved.row.id, saved.row.clutchId);
     });
     connect(m_commands, &RecordCommands::navigatorUsed, m_activityPage, &ActivityPage::showLastRow);
     // Closing Find, with or without a choice, moves the activity view to its end.
@@ -783,4 +790,17 @@ void MainWindow::onBulkActivity()
     connect(m_bulkActivity, &BulkActivityWindow::activitiesStored, m_activityPage, &ActivityPage::refresh);
     connect(m_bulkActivity, &QDialog::rejected, m_scanBox, &QLineEdit::clear);
     m_bulkActivity->show();
+}
+
+void MainWindow::buildReports()
+{
+    m_reports = new ReportMenu(m_ws, m_prompter, m_progress, *this, *m_scanBox, *m_activityPage);
+    connect(m_reports, &ReportMenu::aboutToRun, this, &MainWindow::commitEdits);
+    auto* help = menuBar()->findChild<QMenu*>(QStringLiteral("menuHelp"));
+    m_reports->buildMenu(menuBar(), help ? help->menuAction() : nullptr);
+    QToolBar* bar = addToolBar(QStringLiteral("Reports"));
+    bar->setObjectName(QStringLiteral("reportToolBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_reports->addButtons(bar);
 }

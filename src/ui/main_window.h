@@ -27,6 +27,7 @@ class GeneralPage;
 class GenealogyPage;
 class PhotosPage;
 class RecordCommands;
+class ReportMenu;
 class Prompter;
 class QAction;
 class QLabel;
@@ -81,6 +82,8 @@ public:
     /** Whether an upgrade of the first showing failed and stopped the start (the window is closed). */
     bool startStopped() const { return m_startStopped; }
     ActivityDialog* activityDialog() const { return m_activityDialog; }
+    /** The "Reports" menu and the report buttons. */
+    ReportMenu* reportMenu() const { return m_reports; }
 
 Q_SIGNALS:
     /** Emitted when the first showing's work is done (upgrades, default date, tabs), or stopped by a failure. */
@@ -128,6 +131,7 @@ private:
     void onChangeAnimalId();
     void onNavigationTree();
     void goToAnimal(const QString& id);
+    void buildReports();
 
     Workspace& m_ws;
     Prompter& m_prompter;
@@ -162,6 +166,7 @@ private:
     QList<GridLayout*> m_gridLayouts;
     QToolButton* m_findButton = nullptr;
     QPointer<NavigationTreeWindow> m_tree;
+    ReportMenu* m_reports = nullptr;
     bool m_initialized = false;
     bool m_firstShowDone = false;
     bool m_closing = false;

@@ -1,0 +1,164 @@
+#include "report_menu.h"
+
+#include "activity_page.h"
+#include "processing_date_window.h"
+#include "progress.h"
+#include "prompter.h"
+#include "workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+using Command = ReportCommands::Command;
+
+ReportMenu::ReportMenu(Workspace& ws, Prompter& prompter, Progress& progress, QMainWindow& window, QLineEdit& scanBox,
+                       ActivityPage& activityPage)
+    : QObject(&window), m_ws(ws), m_prompter(prompter), m_progress(progress), m_window(window), m_scanBox(scanBox),
+      m_activityPage(activityPage), m_pickDate(ws.clock().now())
+{
+    setObjectName(QStringLiteral("reportMenu"));
+}
+
+ReportMenu::~ReportMenu() = default;
+
+QAction* ReportMenu::addCommand(QMenu* menu, const QString& caption, const QString& name, std::function<void()> slot)
+{
+    auto* action = new QAction(caption, &m_window);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, std::move(slot));
+    if (menu)
+        menu->addAction(action);
+    return action;
+}
+
+void ReportMenu::buildMenu(QMenuBar* bar, QAction* before)
+{
+    auto* reports = new QMenu(QStringLiteral("&Reports"), bar);
+    reports->setObjectName(QStringLiteral("menuReports"));
+    bar->insertMenu(before, reports);
+
+    QMap<QString, QMenu*> submenus;
+    for (const char* title : {"Activity", "Cage Cards", "Charts", "Feeding"}) {
+        QMenu* sub = reports->addMenu(QString::fromLatin1(title));
+        sub->setObjectName(QStringLiteral("menuReports") + QString::fromLatin1(title).remove(QLatin1Char(' ')));
+        submenus.insert(QString::fromLatin1(title), sub);
+    }
+    QMenu* feeding = submenus.value(QStringLiteral("Feeding"));
+    addCommand(feeding, QStringLiteral("Feeder Pick List (for today)"), QStringLiteral("actionFeederPickList"),
+               [this] { runPickList(PickList::Kind::Daily); });
+    addCommand(feeding, QStringLiteral("Future Date Pick List"), QStringLiteral("actionFutureDatePickList"),
+               [this] { onFutureDatePickList(); });
+    addCommand(feeding, QStringLiteral("Problem Feeder Info Pick List"), QStringLiteral("actionProblemFeederPickList"),
+               [this] { runPickList(PickList::Kind::Problem); });
+    // Hidden: reachable as a command of the window, shown in no menu.
+    m_window.addAction(addCommand(nullptr, QStringLiteral("Future Pick List (generate)"),
+                                  QStringLiteral("actionFuturePickListGenerate"),
+                                  [this] { runPickList(PickList::Kind::Future); }));
+
+    for (const ReportCommands::MenuEntry& entry : ReportCommands::menuEntries()) {
+        addCommand(submenus.value(QString::fromLatin1(entry.submenu)), QString::fromLatin1(entry.caption),
+                   QString::fromLatin1(entry.objectName), [this, command = entry.command] { runCommand(command); });
+    }
+
+    reports->addSeparator();
+    addCommand(reports, QStringLiteral("Custom Report Viewer"), QStringLiteral("actionCustomReportViewer"), [this] {
+        onCustomReportViewer();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+}
+
+void ReportMenu::addButtons(QToolBar* bar)
+{
+    const auto button = [&](const QString& caption, const char* name, std::function<void()> slot) {
+        QAction* action = addCommand(nullptr, caption, QString::fromLatin1(name), std::move(slot));
+        bar->addAction(action);
+        return action;
+    };
+    button(QStringLiteral("Pick List"), "actionPickListButton", [this] { runPickList(PickList::Kind::Daily); });
+    button(QStringLiteral("CageCard"), "actionCageCardButton", [this] { runCommand(Command::CageCardButton); });
+    button(QStringLiteral("Activity Report Ascending"), "actionActivityReportAscending",
+           [this] { runCommand(Command::LifetimeCurrentAsc); });
+    button(QStringLiteral("Activity Report Descending"), "actionActivityReportDescending",
+           [this] { runCommand(Command::LifetimeCurrentDesc); });
+    button(QStringLiteral("Pick Act."), "actionPickActButton",
+           [this] { runCommand(Command::PickActivityCurrentDesc); });
+    button(QStringLiteral("Label"), "actionPrintBarcodeLabel", [this] {
+        runCommand(Command::BarcodeLabel);
+    })->setToolTip(QStringLiteral("Print barcode for this animal."));
+}
+
+void ReportMenu::runCommand(Command command)
+{
+    Q_EMIT aboutToRun();
+    run(ReportCommands(m_ws).request(command, m_ws.currentAnimalId));
+}
+
+void ReportMenu::printClutchLabel(const QString& id, const QString& clutchId)
+{
+    run(ReportCommands(m_ws).request(Command::ClutchLabel, id, clutchId));
+}
+
+void ReportMenu::runPickList(PickList::Kind kind)
+{
+    Q_EMIT aboutToRun();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PickList list(m_ws, m_progress);
+    PickList::Result result;
+    QString error;
+    const bool computed = list.compute(kind, m_pickDate.date(), &result, &error);
+    // The list is read from its own index: the activity view drops its filter as the keeper's list commands always
+    // have, the breeding-records filter included, whatever its box shows.
+    m_activityPage.removeFilter();
+    m_progress.finish();
+    QApplication::restoreOverrideCursor();
+    if (!computed) {
+        m_prompter.error(error);
+        return;
+    }
+    m_pickDate = result.pickDate;
+    run(ReportCommands::pickList(kind, m_pickDate, m_ws.usDateFormat));
+}
+
+void ReportMenu::onFutureDatePickList()
+{
+    if (!m_processingDate) {
+        m_processingDate = new ProcessingDateWindow(&m_window);
+        connect(m_processingDate, &ProcessingDateWindow::dateChosen, this, [this](const QDate& date) {
+            m_pickDate = QDateTime(date, m_ws.clock().now().time());
+            runPickList(PickList::Kind::Future);
+        });
+    }
+    m_processingDate->showFor(m_ws.clock().today(), m_ws.usDateFormat);
+}
+
+void ReportMenu::run(const ReportRequest& request)
+{
+    const int number = ++m_runs;
+    std::unique_ptr<ReportOutput> made = m_outputFactory([this, number] {
+        // Called from inside the output (its preview closing): it is released once that call has returned.
+        QTimer::singleShot(0, this, [this, number] { reportDone(number); });
+    });
+    ReportOutput& output = *made;
+    m_outputs.emplace_back(number, std::move(made));
+    ReportRunner runner(m_ws, m_prompter, output);
+    const ReportRunner::Outcome outcome = runner.run(request);
+    if (outcome != ReportRunner::Outcome::Previewed && outcome != ReportRunner::Outcome::Printed)
+        reportDone(number);
+}
+
+void ReportMenu::reportDone(int output)
+{
+    const auto it =
+        std::find_if(m_outputs.begin(), m_outputs.end(), [output](const auto& o) { return o.first == output; });
+    if (it == m_outputs.end())
+        return;
+    m_outputs.erase(it);
+    m_scanBox.setFocus();
+}
+
+void ReportMenu::onCustomReportViewer() {}

@@ -1,0 +1,358 @@
+#include "activity_table_model.h"
+#include "activity_vocabulary.h"
+#include "activity_window_fixture.h"
+#include "report_menu.h"
+#include "settings_files.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+
+namespace {
+
+const QString kBall = QStringLiteral("Python regius");
+const QString kBallName = QStringLiteral("Ball Python");
+
+/** What a run handed to its output. */
+struct RecordedRun
+{
+    ReportRequest request; // empty when printed
+    QString printer;
+    bool printed = false;
+    int pages = 0;
+};
+
+/** An output that records what it gets and is done at once, as a preview the keeper closes at once. */
+class RecordingOutput : public ReportOutput
+{
+public:
+    RecordingOutput(std::vector<RecordedRun>& runs, std::function<void()> finished)
+        : m_runs(runs), m_finished(std::move(finished))
+    {
+    }
+    bool preview(const LaidOutReport& report, const ReportRequest& request, QString*) override
+    {
+        m_runs.push_back({request, QString(), false, int(report.pages.size())});
+        m_finished();
+        return true;
+    }
+    bool print(const LaidOutReport& report, const QString& printer, QString*) override
+    {
+        m_runs.push_back({ReportRequest(), printer, true, int(report.pages.size())});
+        m_finished();
+        return true;
+    }
+
+private:
+    std::vector<RecordedRun>& m_runs;
+    std::function<void()> m_finished;
+};
+
+class ReportMenuTest : public ActivityWindowTest
+{
+protected:
+    ReportMenuTest() : ActivityWindowTest(false) {}
+
+    void SetUp() override
+    {
+        const QByteArray platform = qgetenv("VEXLO_TEST_PLATFORM");
+        if (!platform.isEmpty()) {
+            ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
+        }
+        ActivityWindowTest::SetUp();
+        window.reportMenu()->setOutputFactory([this](std::function<void()> finished) {
+            return std::make_unique<RecordingOutput>(runs, std::move(finished));
+        });
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void animal(const QString& id, const QVariant& interval, const QString& sex = QStringLiteral("F"))
+    {
+        addAnimal(db(), id, keptAnimal(id, sex, kBall, kBallName), {{QStringLiteral("FeedingInterval"), interval}});
+    }
+    void row(const QString& id, const QString& date, const QString& activity, int seq, const QVariantMap& more = {})
+    {
+        QVariantMap fields{{"Id", id},
+                           {"Date", date},
+                           {"Activity", activity},
+                           {"Regurge", 0},
+                           {"FoodRefused", 0},
+                           {"Stamp", QString(date).remove(QLatin1Char('-')) + date +
+                                         QStringLiteral(" 08:00:%1").arg(seq, 2, 10, QLatin1Char('0'))}};
+        fields.insert(more);
+        TableRows::insert(db(), QStringLiteral("Activity"), fields);
+    }
+    void feed(const QString& id, const QString& date, int seq)
+    {
+        row(id, date, QStringLiteral("Feed"), seq, {{"FoodType", "Small Mouse"}, {"FoodState", "F/T"}, {"FoodQty", 1}});
+    }
+    QStringList feedpick()
+    {
+        return TableRows::column(db(), QStringLiteral("SELECT Id || '|' || Ldate || '|' || Daydiff FROM feedpick "
+                                                      "ORDER BY rowid"));
+    }
+    /** Presses a report button of the tool bar with the mouse. */
+    void press(const char* action)
+    {
+        auto* bar = child<QToolBar>(&window, "reportToolBar");
+        auto* a = child<QAction>(&window, action);
+        ASSERT_TRUE(bar && a);
+        QWidget* button = bar->widgetForAction(a);
+        ASSERT_NE(button, nullptr) << action;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString noMessages() { return prompter.texts().join(QLatin1Char('\n')); }
+
+    std::vector<RecordedRun> runs;
+};
+
+QStringList captions(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* a : menu->actions()) {
+        if (!a->isSeparator())
+            texts << a->text();
+    }
+    return texts;
+}
+
+const QMenu* submenu(const QMenu* menu, const QString& title)
+{
+    for (const QAction* a : menu->actions()) {
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    }
+    ADD_FAILURE() << "no submenu " << title.toStdString();
+    return nullptr;
+}
+
+TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
+{
+    QStringList bar;
+    for (const QAction* a : window.menuBar()->actions())
+        bar << QString(a->text()).remove(QLatin1Char('&'));
+    EXPECT_EQ(bar, (QStringList{"File", "Edit", "View", "Navigate", "Reports", "Help"}));
+
+    auto* reports = child<QMenu>(&window, "menuReports");
+    ASSERT_NE(reports, nullptr);
+    EXPECT_EQ(captions(reports), (QStringList{"Activity", "Cage Cards", "Charts", "Feeding", "Custom Report Viewer"}));
+    const struct
+    {
+        const char* title;
+        QStringList entries;
+    } expected[] = {
+        {"Activity",
+         {"Lifetime Activity (current record) ASC", "Lifetime Activity (all) ASC",
+          "Lifetime Activity (current record) DESC", "Lifetime Activity (all) DESC",
+          "Pick Activity (current record) ASC", "Pick Activity (all) ASC", "Pick Activity (current record) DESC",
+          "Pick Activity (all) DESC"}},
+        {"Cage Cards",
+         {"4x6 Index for Current Animal", "4x6 Index Cards (all animals)", "5x7 for Current Animal",
+          "5x7 (all animals)"}},
+        {"Charts", {"Growth Chart (current animal)"}},
+        {"Feeding",
+         {"Feeder Pick List (for today)", "Future Date Pick List", "Problem Feeder Info Pick List",
+          "Feeder Inventory On Hand"}},
+    };
+    for (const auto& e : expected) {
+        const QMenu* sub = submenu(reports, QString::fromLatin1(e.title));
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(captions(sub), e.entries) << e.title;
+    }
+    auto* viewer = child<QAction>(&window, "actionCustomReportViewer");
+    EXPECT_EQ(viewer->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+
+    // "Future Pick List (generate)" is a command of the window that no menu shows.
+    auto* generate = child<QAction>(&window, "actionFuturePickListGenerate");
+    ASSERT_NE(generate, nullptr);
+    EXPECT_EQ(generate->text(), QStringLiteral("Future Pick List (generate)"));
+    EXPECT_TRUE(window.actions().contains(generate));
+    for (const QMenu* menu : window.findChildren<QMenu*>())
+        EXPECT_FALSE(menu->actions().contains(generate)) << menu->title().toStdString();
+
+    // The buttons.
+    QStringList buttons;
+    for (const QAction* a : child<QToolBar>(&window, "reportToolBar")->actions())
+        buttons << a->text();
+    EXPECT_EQ(buttons, (QStringList{"Pick List", "CageCard", "Activity Report Ascending", "Activity Report Descending",
+                                    "Pick Act.", "Label"}));
+    EXPECT_EQ(child<QAction>(&window, "actionPrintBarcodeLabel")->toolTip(),
+              QStringLiteral("Print barcode for this animal."));
+}
+
+TEST_F(ReportMenuTest, ButtonsRunTheirReportForTheCurrentAnimal)
+{
+    animal(QStringLiteral("F\"1"), 7);
+    feed(QStringLiteral("F\"1"), QStringLiteral("2026-12-10"), 1);
+    window.setCurrentAnimal(QStringLiteral("F\"1"));
+    const struct
+    {
+        const char* button;
+        const char* report;
+        const char* settings;
+    } cases[] = {
+        {"actionActivityReportAscending", "lifetimeactivityallasc.rpt", "Activity and Financial Reports"},
+        {"actionActivityReportDescending", "lifetimeactivityall.rpt", "Activity and Financial Reports"},
+        {"actionPrintBarcodeLabel", "barcodelabelsingleroll.rpt", "Main Screen Barcode Label"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        runs.clear();
+        press(c.button);
+        ASSERT_EQ(runs.size(), 1u) << noMessages().toStdString();
+        EXPECT_EQ(runs[0].request.report, QString::fromLatin1(c.report));
+        EXPECT_EQ(runs[0].request.selection.value_or(QString()), QStringLiteral(R"({Master.Id} = "F""1")"));
+        EXPECT_EQ(runs[0].request.settingsTitle, QString::fromLatin1(c.settings));
+        EXPECT_GE(runs[0].pages, 1);
+    }
+    EXPECT_TRUE(prompter.texts().isEmpty()) << noMessages().toStdString();
+}
+
+TEST_F(ReportMenuTest, TheCageCardButtonFollowsTheCardFormatBetweenPresses)
+{
+    animal(QStringLiteral("F1"), 7);
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    const SettingsFiles files = ws.files();
+    const QList<SettingFile> cards{SettingFile::Card4x6, SettingFile::Card5x7};
+    const struct
+    {
+        SettingFile chosen;
+        const char* report;
+    } presses[] = {{SettingFile::Card4x6, "cagecards4x6.rpt"},
+                   {SettingFile::Card5x7, "cagecards5x7.rpt"},
+                   {SettingFile::Card4x6, "cagecards4x6.rpt"}};
+    for (const auto& p : presses) {
+        ASSERT_TRUE(files.selectSwitch(cards, p.chosen));
+        runs.clear();
+        press("actionCageCardButton");
+        ASSERT_EQ(runs.size(), 1u) << noMessages().toStdString();
+        EXPECT_EQ(runs[0].request.report, QString::fromLatin1(p.report));
+        EXPECT_EQ(runs[0].request.exportFileName, QStringLiteral("CageCard for F1"));
+    }
+}
+
+TEST_F(ReportMenuTest, ThePickListLiftsTheActivityFilterAndGivesTheWindowBack)
+{
+    animal(QStringLiteral("F1"), 7);
+    feed(QStringLiteral("F1"), QStringLiteral("2026-12-10"), 1);
+    row(QStringLiteral("F1"), QStringLiteral("2026-12-11"), QStringLiteral("Pairing"), 1);
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    auto* breedingOnly = child<QCheckBox>(&page(), "breedingOnlyCheck");
+    QTest::mouseClick(breedingOnly, Qt::LeftButton);
+    ASSERT_TRUE(breedingOnly->isChecked());
+    ASSERT_EQ(page().model().rowCount(), 1);
+
+    child<QPushButton>(&page(), "newActivityButton")->setFocus();
+    press("actionPickListButton");
+    ASSERT_EQ(runs.size(), 1u) << noMessages().toStdString();
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("picklistnew.rpt"));
+    EXPECT_EQ(runs[0].request.title, QStringLiteral("Pick List Date is: 12/13/2026 10:42:07"));
+    EXPECT_EQ(feedpick(), QStringList{QStringLiteral("F1|2026-12-10|3")});
+
+    // Every row is shown again; the box and its switch file stay as the keeper left them.
+    EXPECT_EQ(page().model().rowCount(), 2);
+    EXPECT_TRUE(breedingOnly->isChecked());
+    EXPECT_TRUE(ws.files().isOn(SettingFile::BreedingOnly));
+    EXPECT_TRUE(child<QProgressBar>(&window, "progressGauge")->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTRY_VERIFY(child<QLineEdit>(&window, "scanBox")->hasFocus());
+
+    // The box applies the filter again when the keeper turns it off and on.
+    QTest::mouseClick(breedingOnly, Qt::LeftButton);
+    QTest::mouseClick(breedingOnly, Qt::LeftButton);
+    EXPECT_EQ(page().model().rowCount(), 1);
+}
+
+TEST_F(ReportMenuTest, TheProcessingDateWindowRunsTheFutureListOnlyOnOk)
+{
+    animal(QStringLiteral("F1"), 7);
+    feed(QStringLiteral("F1"), QStringLiteral("2026-12-10"), 1);
+
+    trigger("actionFutureDatePickList");
+    QWidget* dateWindow = openWindow("processingDateWindow");
+    ASSERT_NE(dateWindow, nullptr);
+    EXPECT_EQ(child<QDateEdit>(dateWindow, "processingDatePicker")->date(), QDate(2026, 12, 13));
+    click(dateWindow, "processingDateCancel");
+    EXPECT_FALSE(dateWindow->isVisible());
+    EXPECT_TRUE(runs.empty());
+    EXPECT_TRUE(feedpick().isEmpty());
+
+    // Opened again: the same window, the picker on today again.
+    trigger("actionFutureDatePickList");
+    EXPECT_EQ(openWindows("processingDateWindow"), 1);
+    auto* picker = child<QDateEdit>(dateWindow, "processingDatePicker");
+    picker->setDate(QDate(2026, 12, 16));
+    click(dateWindow, "processingDateOk");
+    EXPECT_FALSE(dateWindow->isVisible());
+    ASSERT_EQ(runs.size(), 1u) << noMessages().toStdString();
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("picklistnew.rpt"));
+    EXPECT_EQ(runs[0].request.title, QStringLiteral("Pick List Date is: 12/16/2026 10:42:07"));
+    EXPECT_TRUE(runs[0].request.settingsTitle.isEmpty());
+    // Three days ahead: three more than the daily list's 3.
+    EXPECT_EQ(feedpick(), QStringList{QStringLiteral("F1|2026-12-10|6")});
+    EXPECT_EQ(window.reportMenu()->pickDate().date(), QDate(2026, 12, 16));
+
+    // The hidden command counts to the pick date kept from the window.
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM feedpick")));
+    runs.clear();
+    trigger("actionFuturePickListGenerate");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(feedpick(), QStringList{QStringLiteral("F1|2026-12-10|6")});
+
+    // The daily list sets the pick date back to now.
+    press("actionPickListButton");
+    EXPECT_EQ(feedpick(), QStringList{QStringLiteral("F1|2026-12-10|3")});
+    EXPECT_EQ(window.reportMenu()->pickDate(), QDateTime(QDate(2026, 12, 13), QTime(10, 42, 7)));
+}
+
+class ClutchLabelTest : public ReportMenuTest
+{
+protected:
+    void layEggs()
+    {
+        addAnimal(db(), QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), kBall, kBallName));
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Species SET ClutchPrefix = 'BP', NextClutchNo = 7, "
+                                             "IncubationDays = 58 WHERE Species = ?"),
+                              {kBall}));
+        window.setCurrentAnimal(QStringLiteral("F1"));
+        click(&page(), "newActivityButton");
+        ASSERT_TRUE(dialog().isVisible());
+        auto* box = child<QComboBox>(&dialog(), "activityBox");
+        box->setCurrentIndex(box->findText(ActivityVocabulary::eggsLaid()));
+        auto* good = child<QLineEdit>(&dialog(), "eggsGoodEdit");
+        good->setFocus();
+        QTest::keyClicks(good, QStringLiteral("5"));
+        click(&dialog(), "okButton");
+        ASSERT_FALSE(dialog().isVisible());
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Clutch WHERE ClutchID = 'BP26-7*F1'")), 1);
+    }
+};
+
+TEST_F(ClutchLabelTest, IsPrintedAfterAnEggClutchWhenTheSetupSaysSo)
+{
+    ASSERT_TRUE(ws.files().setSwitch(SettingFile::PrintClutch, true));
+    layEggs();
+    ASSERT_EQ(runs.size(), 1u) << noMessages().toStdString();
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("clutchlabel.rpt"));
+    EXPECT_EQ(runs[0].request.selection.value_or(QString()),
+              QStringLiteral(R"({Master.Id} = "F1" and {Clutch.ClutchId} = "BP26-7*F1")"));
+    EXPECT_EQ(runs[0].request.settingsTitle, QStringLiteral("Clutch Label"));
+    EXPECT_GE(runs[0].pages, 1);
+}
+
+TEST_F(ClutchLabelTest, IsNotPrintedWithoutTheSetting)
+{
+    layEggs();
+    EXPECT_TRUE(runs.empty());
+}
+
+} // namespace
