@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 using Command = ReportCommands::Command;
 

@@ -167,6 +167,7 @@ protected:
             {"actionNewActivity", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
             {"actionBulkActivity", QKeySequence(Qt::CTRL | Qt::Key_A)},
             {"actionChangeDefaultActivityDate", QKeySequence(Qt::ALT | Qt::Key_D)},
+            {"actionCustomReportViewer", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
         };
         // The commands themselves are tested elsewhere: here each one only counts that its key reached it.
         std::vector<std::unique_ptr<QSignalSpy>> spies;
