@@ -22,8 +22,8 @@ namespace {
 // Lengths compare with this much play, so that bands adding up to a page exactly still fit on it.
 constexpr double kPlay = 1e-6;
 // Pictures are decoded at no more than this resolution for the box they are printed in: a camera picture on a cage
-// card needs a fraction of its pixels, and decoding fewer is what keeps a thousand cards fast.
-constexpr double kImageDpi = 300;
+// card needs a fraction of its pixels, and decoding (and keeping) fewer is what keeps a thousand cards fast.
+constexpr double kImageDpi = 150;
 
 /** The rows a band is filled from: the row for its fields and the rows its charts plot. */
 struct Scope

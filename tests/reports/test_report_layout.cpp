@@ -275,7 +275,7 @@ TEST_F(ReportLayoutTest, PhotosAndTheLogoAreFoundForEachAnimal)
                           {{"Id", id}, {"Stamp", stamp}, {"Photo", data}, {"Cardphoto", card}, {"cofo", cofo}});
     };
     // A1: red first (the prefixed stamp sorts before the older one), green on cards, blue on certificates; its large
-    // picture is read at no more than the print needs (an inch at 300 dots per inch).
+    // picture is read at no more than the print needs (an inch at 150 dots per inch).
     photo("A1", "20260201000000", picture(Qt::green), 1, 0);
     photo("A1", "0000*20260301000000", picture(Qt::red, 2000), 0, 0);
     photo("A1", "20260101000000", picture(Qt::blue), 0, 1);
@@ -306,8 +306,7 @@ TEST_F(ReportLayoutTest, PhotosAndTheLogoAreFoundForEachAnimal)
     }
     EXPECT_EQ(shown, (QStringList{"red", "green", "blue", "magenta", "-", "-", "-", "magenta", "yellow", "yellow", "-",
                                   "magenta"}));
-    EXPECT_LE(items.at(0).image.width(), 300);
-    EXPECT_GE(items.at(0).image.width(), 290);
+    EXPECT_EQ(items.at(0).image.size(), QSize(150, 150));
     EXPECT_EQ(items.at(0).rect, QRectF(0, 0, 72, 72));
     EXPECT_EQ(items.at(7).rect, QRectF(216, 72, 72, 72));
 }
