@@ -9,6 +9,13 @@ QString display(const QDate& date, bool usFormat)
     return date.toString(usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
 }
 
+QString displayDateTime(const QDateTime& moment, bool usFormat)
+{
+    if (!moment.isValid())
+        return {};
+    return display(moment.date(), usFormat) + QLatin1Char(' ') + moment.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
 QDate parse(const QString& text, bool usFormat)
 {
     const QString t = text.trimmed();
