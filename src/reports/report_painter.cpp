@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QLineSeries>
@@ -286,7 +287,6 @@ private:
         chart->setBackgroundPen(QPen(Qt::black, 0.5));
         chart->legend()->hide();
         chart->setTitle(item.title);
-        chart->setGeometry(QRectF(QPointF(0, 0), layoutSize));
 
         auto* series = new QLineSeries;
         series->setPen(QPen(colorOr(item.color, QColor(0x20, 0x4a, 0x87)), 2));
@@ -329,6 +329,9 @@ private:
             yAxis->applyNiceNumbers();
         }
 
+        // Laid out now: a chart otherwise places its axes only when the event loop next runs.
+        chart->setGeometry(QRectF(QPointF(0, 0), layoutSize));
+        chart->layout()->activate();
         m_painter.setRenderHint(QPainter::Antialiasing);
         scene.render(&m_painter, item.rect, QRectF(QPointF(0, 0), layoutSize), Qt::IgnoreAspectRatio);
         if (item.points.isEmpty()) {

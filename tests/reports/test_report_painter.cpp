@@ -307,6 +307,8 @@ TEST(ReportPainter, ChartDrawsInsideItsRectOnly)
         EXPECT_EQ(red.isValid(), !item.points.isEmpty());
         if (red.isValid()) {
             EXPECT_GT(red.width(), 150);
+            // The value axis and its labels, between the frame and the series.
+            EXPECT_TRUE(boundsOf(image, isInk, QRect(40, 45, red.left() - 45, 230)).isValid());
         }
     }
 }
