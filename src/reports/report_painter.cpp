@@ -1,6 +1,7 @@
 #include "report_painter.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -157,8 +158,8 @@ private:
         symbol->show_hrt = 0; // the text is drawn below with the report's font
         symbol->output_options = BARCODE_NO_QUIET_ZONES;
         const QByteArray data = item.text.toUtf8();
-        int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
-                                     int(data.size()));
+        int result =
+            ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()));
         if (result < ZINT_ERROR)
             result = ZBarcode_Buffer_Vector(symbol.get(), 0);
         if (result >= ZINT_ERROR || !symbol->vector || symbol->width <= 0 || symbol->vector->width <= 0) {
@@ -216,18 +217,21 @@ private:
         }
     }
 
-    /** The picture at no more pixels than its rect needs at the pictures' resolution; the same one for every page. */
+    /**
+     * The picture at no more pixels than its rect needs at the pictures' resolution. One a little larger is drawn as
+     * it is: scaling costs more than the few pixels it saves. The scaled copies of recent pictures are kept, so that
+     * a picture on every page (a logo) is scaled once and, in a PDF, embedded once.
+     */
     QImage scaledImage(const QImage& image, const QSizeF& points)
     {
         const QSize wanted = (points * (kImageDpi / 72)).toSize();
-        if (wanted.isEmpty() || (image.width() <= wanted.width() && image.height() <= wanted.height()))
+        if (wanted.isEmpty() || qint64(image.width()) * image.height() <= 2 * qint64(wanted.width()) * wanted.height())
             return image;
-        const auto key = qMakePair(image.cacheKey(), qMakePair(wanted.width(), wanted.height()));
-        const auto found = m_scaled.constFind(key);
-        if (found != m_scaled.constEnd())
-            return found.value();
+        const ScaledKey key{image.cacheKey(), wanted.width(), wanted.height()};
+        if (const QImage* found = m_scaled.object(key))
+            return *found;
         const QImage scaled = image.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        m_scaled.insert(key, scaled);
+        m_scaled.insert(key, new QImage(scaled), std::max<qsizetype>(1, scaled.sizeInBytes() / 1024));
         return scaled;
     }
 
@@ -258,8 +262,8 @@ private:
         if (item.thickness > 0) {
             // The border lies inside the rect, so a box never reaches past the place it was given.
             const double half = std::min(item.thickness, std::min(item.rect.width(), item.rect.height())) / 2;
-            m_painter.setPen(QPen(colorOr(item.color, Qt::black), 2 * half, Qt::SolidLine, Qt::SquareCap,
-                                  Qt::MiterJoin));
+            m_painter.setPen(
+                QPen(colorOr(item.color, Qt::black), 2 * half, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             m_painter.setBrush(Qt::NoBrush);
             m_painter.drawRect(item.rect.adjusted(half, half, -half, -half));
         }
@@ -294,9 +298,8 @@ private:
         for (const QPointF& p : item.points) {
             // The axis shows local time: noon keeps every day on its own date whatever the clock changes do.
             const double x =
-                item.xIsDate
-                    ? double(QDateTime(QDate::fromJulianDay(qint64(p.x())), QTime(12, 0)).toMSecsSinceEpoch())
-                    : p.x();
+                item.xIsDate ? double(QDateTime(QDate::fromJulianDay(qint64(p.x())), QTime(12, 0)).toMSecsSinceEpoch())
+                             : p.x();
             series->append(x, p.y());
         }
         chart->addSeries(series);
@@ -345,8 +348,20 @@ private:
         }
     }
 
+    struct ScaledKey
+    {
+        qint64 image;
+        int width;
+        int height;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    friend size_t qHash(const ScaledKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.image, key.width, key.height);
+    }
+
     QPainter& m_painter;
-    QHash<QPair<qint64, QPair<int, int>>, QImage> m_scaled;
+    QCache<ScaledKey, QImage> m_scaled{64 * 1024}; // in KB
 };
 
 QPageSize pageSizeOf(const QSizeF& points)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -112,9 +113,8 @@ TEST(ReportPainter, Code128OnARollLabelScans)
         const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
         QString error;
         ASSERT_TRUE(ReportPainter::writePdf(report, pdf, &error)) << error.toStdString();
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-             dir.filePath(QStringLiteral("fromPdf"))});
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("fromPdf"))});
         EXPECT_EQ(scan(dir.filePath(QStringLiteral("fromPdf.png"))), data) << data.toStdString();
     }
 }
@@ -123,7 +123,8 @@ TEST(ReportPainter, BarcodeTextUnderTheBarsOnlyWhenAsked)
 {
     const QRectF rect(9, 9, 144, 72);
     for (const bool showText : {true, false}) {
-        const QImage image = ReportPainter::renderPage(pageOf(kLabel, {barcodeItem(rect, "BP-2024-001", showText)}), 72);
+        const QImage image =
+            ReportPainter::renderPage(pageOf(kLabel, {barcodeItem(rect, "BP-2024-001", showText)}), 72);
         // Rows of the rect with ink: bars from the top, then, with the text, a blank gap and the text's rows.
         QList<int> inkRows;
         for (int y = 0; y < image.height(); ++y)
@@ -145,7 +146,8 @@ TEST(ReportPainter, BarcodeOfDataItCannotEncodeShowsAnError)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QRectF rect(9, 9, 144, 72);
-    for (const QString& data : {QStringLiteral("蛇-01"), QString(200, QLatin1Char('7')).append(QStringLiteral("é蛇"))}) {
+    for (const QString& data :
+         {QStringLiteral("蛇-01"), QString(200, QLatin1Char('7')).append(QStringLiteral("é蛇"))}) {
         PageItem item = barcodeItem(rect, data);
         const QImage image = ReportPainter::renderPage(pageOf(kLabel, {item}), 203);
         const QRect red = boundsOf(image, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80; });
@@ -253,6 +255,39 @@ TEST(ReportPainter, ImageKeepsItsProportionsCentred)
     EXPECT_FALSE(boundsOf(blank, [](QRgb p) { return !isWhite(p); }).isValid());
 }
 
+// A large photo goes into a PDF at the resolution its place needs, and a picture on every page is embedded once.
+TEST(ReportPainter, PdfEmbedsPicturesSmallAndOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage photo(3000, 2000, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u; // noise, which compresses badly
+            line[x] = 0xff000000u | (seed >> 8);
+        }
+    }
+    PageItem item;
+    item.type = PageItem::Type::Image;
+    item.rect = QRectF(36, 36, 72, 48); // 1 inch wide: 300 pixels at 300 dpi
+    item.image = photo;
+    const auto pdfSize = [&](int pages) {
+        LaidOutReport report;
+        report.pageSize = QSizeF(288, 432);
+        for (int i = 0; i < pages; ++i)
+            report.pages << pageOf(report.pageSize, {item});
+        const QString path = dir.filePath(QStringLiteral("photos.pdf"));
+        QString error;
+        EXPECT_TRUE(ReportPainter::writePdf(report, path, &error)) << error.toStdString();
+        return QFileInfo(path).size();
+    };
+    const qint64 one = pdfSize(1);
+    EXPECT_LT(one, 600 * 1000) << "300 x 200 pixels, not 3000 x 2000";
+    EXPECT_LT(pdfSize(20), one + 20 * 1000) << "the picture once, not once a page";
+}
+
 TEST(ReportPainter, BoxesAndLines)
 {
     PageItem box;
@@ -275,7 +310,9 @@ TEST(ReportPainter, BoxesAndLines)
     EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 0)) << "no border when the thickness is 0";
     EXPECT_EQ(image.pixel(80, 20), qRgb(255, 255, 0));
     EXPECT_EQ(image.pixel(60, 20), qRgb(0, 0, 0)) << "the border";
-    EXPECT_EQ(boundsOf(image, [](QRgb p) { return !isWhite(p); }, QRect(0, 0, 110, 37)), QRect(10, 10, 90, 20))
+    EXPECT_EQ(boundsOf(
+                  image, [](QRgb p) { return !isWhite(p); }, QRect(0, 0, 110, 37)),
+              QRect(10, 10, 90, 20))
         << "fills and borders stay inside their rects";
     const auto green = [](QRgb p) { return qGreen(p) > 60 && qRed(p) < 100 && qBlue(p) < 100; };
     EXPECT_TRUE(green(image.pixel(55, 55))) << "the line passes through the middle of its rect";
@@ -322,8 +359,9 @@ TEST(ReportPainter, PdfHasEveryPageAtItsSize)
         QSizeF size;
         QString expected;
     };
-    for (const Case& c : {Case{kLabel, QStringLiteral("162 x 90 pts")}, Case{{288, 432}, QStringLiteral("288 x 432 pts")},
-                          Case{{792, 612}, QStringLiteral("792 x 612 pts")}}) {
+    for (const Case& c :
+         {Case{kLabel, QStringLiteral("162 x 90 pts")}, Case{{288, 432}, QStringLiteral("288 x 432 pts")},
+          Case{{792, 612}, QStringLiteral("792 x 612 pts")}}) {
         LaidOutReport report;
         report.title = QStringLiteral("Cage cards");
         report.pageSize = c.size;
@@ -392,8 +430,8 @@ TEST(ReportPainter, PrintsEveryPageScaledToThePrinter)
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +2\\b")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +612 x 792")))) << info.toStdString();
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
-                                     QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
-                                     dir.filePath(QStringLiteral("second"))});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("2"),
+         QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("second"))});
     EXPECT_EQ(scan(dir.filePath(QStringLiteral("second.png"))), QStringLiteral("BP-2024-001"));
 }
