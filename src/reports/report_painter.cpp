@@ -444,10 +444,13 @@ bool writePdf(const LaidOutReport& report, const QString& path, QString* error)
 
 bool print(const LaidOutReport& report, QPrinter& printer, QString* error)
 {
+    // A printer writing into a file has no name of its own; the file names it then.
+    const QString name =
+        printer.outputFileName().isEmpty() ? printer.printerName() : QDir::toNativeSeparators(printer.outputFileName());
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
-            *error = QStringLiteral("Cannot print on %1.").arg(printer.printerName());
+            *error = QStringLiteral("Cannot print on %1.").arg(name);
         return false;
     }
     PagePainter pages(painter);
@@ -457,7 +460,7 @@ bool print(const LaidOutReport& report, QPrinter& printer, QString* error)
         if (i > 0 && !printer.newPage()) {
             painter.end();
             if (error)
-                *error = QStringLiteral("Cannot start a new page on %1.").arg(printer.printerName());
+                *error = QStringLiteral("Cannot start a new page on %1.").arg(name);
             return false;
         }
         if (page.size.isEmpty())

@@ -434,4 +434,10 @@ TEST(ReportPainter, PrintsEveryPageScaledToThePrinter)
         {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("2"),
          QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("second"))});
     EXPECT_EQ(scan(dir.filePath(QStringLiteral("second.png"))), QStringLiteral("BP-2024-001"));
+
+    // A printer that cannot start prints nothing and says which it is.
+    const QString nowhere = dir.filePath(QStringLiteral("missing/printed.pdf"));
+    printer.setOutputFileName(nowhere);
+    EXPECT_FALSE(ReportPainter::print(report, printer, &error));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(nowhere))) << error.toStdString();
 }
