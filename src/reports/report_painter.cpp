@@ -307,7 +307,7 @@ private:
         QAbstractAxis* xAxis = nullptr;
         if (item.xIsDate) {
             auto* axis = new QDateTimeAxis;
-            axis->setFormat(QStringLiteral("yyyy-MM-dd"));
+            axis->setFormat(item.xDateFormat);
             axis->setLabelsAngle(-45);
             xAxis = axis;
         } else {
