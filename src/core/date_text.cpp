@@ -2,11 +2,16 @@
 
 namespace DateText {
 
+QString displayFormat(bool usFormat)
+{
+    return usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy");
+}
+
 QString display(const QDate& date, bool usFormat)
 {
     if (!date.isValid())
         return {};
-    return date.toString(usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    return date.toString(displayFormat(usFormat));
 }
 
 QString displayDateTime(const QDateTime& moment, bool usFormat)

@@ -663,6 +663,7 @@ QImage Layouter::imageFor(const ReportItem& item, const Scope& scope, const QSiz
 void Layouter::chartPoints(const ReportItem& item, const Scope& scope, PageItem* out) const
 {
     out->xIsDate = fieldType(item.xField) == Schema::FieldType::Date;
+    out->xDateFormat = DateText::displayFormat(m_ctx.usDateFormat);
     out->xLabel = item.xField.field;
     out->yLabel = item.yField.field;
     for (int r = std::max(0, scope.first); r <= scope.last; ++r) {

@@ -1,5 +1,7 @@
 #include "processing_date_window.h"
 
+#include "date_text.h"
+
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -29,7 +31,7 @@ ProcessingDateWindow::ProcessingDateWindow(QWidget* parent) : QDialog(parent), m
 
 void ProcessingDateWindow::showFor(const QDate& date, bool usDateFormat)
 {
-    m_picker->setDisplayFormat(usDateFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    m_picker->setDisplayFormat(DateText::displayFormat(usDateFormat));
     m_picker->setDate(date);
     show();
     raise();

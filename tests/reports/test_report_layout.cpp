@@ -361,6 +361,8 @@ TEST_F(ReportLayoutTest, ChartsPlotTheRowsOfTheirBand)
     EXPECT_FALSE(laid->pages.at(0).items.at(1).xIsDate);
     EXPECT_EQ(first.xLabel, QStringLiteral("Date"));
     EXPECT_EQ(first.yLabel, QStringLiteral("Weight"));
+    // The dates of the axis are written as the setup writes dates (the fixture's setting: US).
+    EXPECT_EQ(first.xDateFormat, QStringLiteral("MM/dd/yyyy"));
 }
 
 class SubreportTest : public ReportLayoutTest
