@@ -324,7 +324,8 @@ TEST(Cli, PickListWritesItsReportAsPdf)
         Workspace& ws = home.workspace();
         TableRows::insert(ws.db(), QStringLiteral("Master"),
                           {{"Id", "B2"}, {"Name", "Nala"}, {"Species", "Python regius"}, {"Inactive", 0}});
-        TableRows::insert(ws.db(), QStringLiteral("Master2"), {{"Id", "B2"}, {"FeedingInterval", 7}});
+        // Fed three days ago, every two days: due today.
+        TableRows::insert(ws.db(), QStringLiteral("Master2"), {{"Id", "B2"}, {"FeedingInterval", 2}});
         TableRows::insert(ws.db(), QStringLiteral("Activity"),
                           {{"Id", "B2"},
                            {"Date", "2026-12-10"},

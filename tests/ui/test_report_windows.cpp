@@ -118,10 +118,11 @@ TEST(CustomReportViewer, ADoubleClickedFileRunsIntoTheCustomReportPreview)
     ASSERT_EQ(files->count(), 1);
     files->setCurrentRow(0);
     const QRect cell = files->visualItemRect(files->item(0));
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, cell.center());
 
     QPrintPreviewDialog* preview = viewer.output().currentPreview();
-    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview, nullptr) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Vexlo Custom Report"));
     EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
