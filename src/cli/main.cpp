@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
         const QString usage =
             QStringList{command.name, QStringLiteral("INSTALL")}.join(QLatin1Char(' ')) +
             (command.arguments.isEmpty() ? QString() : QLatin1Char(' ') + command.arguments.join(QLatin1Char(' ')));
-        description += QStringLiteral("\n  ") + usage.leftJustified(19) + QLatin1Char(' ') + command.help;
+        description += QStringLiteral("\n  ") + usage.leftJustified(24) + QLatin1Char(' ') + command.help;
         names << command.name;
         // An option several commands read (--pdf) is added once.
         for (const QCommandLineOption& option : command.options) {
