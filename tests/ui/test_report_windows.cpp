@@ -126,8 +126,16 @@ TEST(CustomReportViewer, ADoubleClickedFileRunsIntoTheCustomReportPreview)
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Vexlo Custom Report"));
     EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
-    EXPECT_NE(preview->findChild<QAction*>(QStringLiteral("exportPdf")), nullptr);
     EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // Export to PDF: the file chosen is written.
+    const QString pdf = home.root() + QStringLiteral("custom.pdf");
+    prompter.queueText(pdf);
+    auto* exportPdf = preview->findChild<QAction*>(QStringLiteral("exportPdf"));
+    ASSERT_NE(exportPdf, nullptr);
+    exportPdf->trigger();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Export to PDF")});
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 
     preview->close();
     EXPECT_EQ(finished, 1);
