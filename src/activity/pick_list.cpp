@@ -259,8 +259,7 @@ QString PickList::reportTitle(Kind kind, const QDateTime& pickDate, bool usDateF
 {
     if (kind == Kind::Problem)
         return {};
-    return QStringLiteral("Pick List Date is: ") + DateText::display(pickDate.date(), usDateFormat) + QLatin1Char(' ') +
-           pickDate.time().toString(QStringLiteral("HH:mm:ss"));
+    return QStringLiteral("Pick List Date is: ") + DateText::displayDateTime(pickDate, usDateFormat);
 }
 
 QString PickList::settingsTitle(Kind kind)

@@ -45,8 +45,19 @@ QImage AnimalPhotos::picture(const QString& id, const QString& stamp) const
 
 QImage AnimalPhotos::defaultPicture(const QString& id) const
 {
-    const QList<Info> infos = list(id);
-    return infos.isEmpty() ? QImage() : picture(id, infos.first().stamp);
+    return QImage::fromData(chosenPictureData(m_ws.db(), id, Choice::First));
+}
+
+QByteArray AnimalPhotos::chosenPictureData(Database& db, const QString& id, Choice choice)
+{
+    QString condition;
+    if (choice == Choice::Card)
+        condition = QStringLiteral(" AND Cardphoto = 1");
+    else if (choice == Choice::Cofo)
+        condition = QStringLiteral(" AND cofo = 1");
+    return db
+        .scalar(QStringLiteral("SELECT Photo FROM Photos WHERE Id = ?%1 ORDER BY Stamp LIMIT 1").arg(condition), {id})
+        .toByteArray();
 }
 
 bool AnimalPhotos::readPictureFile(const QString& path, QByteArray* jpeg, QString* error)

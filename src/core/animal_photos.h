@@ -51,6 +51,14 @@ public:
     /** The animal's default picture: the first in `Stamp` order; null when it has none. */
     QImage defaultPicture(const QString& id) const;
 
+    /** Which of an animal's pictures a printed document shows. */
+    enum class Choice { First, Card, Cofo };
+    /**
+     * The stored data of the picture chosen: the default (first) picture, the one set as "Card Photo" or the one set
+     * as "CofO Photo" (the first in `Stamp` order when old data marks several); empty when there is none.
+     */
+    static QByteArray chosenPictureData(Database& db, const QString& id, Choice choice);
+
     /**
      * Reads a picture file in any format Qt reads and gives it as JPEG data of the stored quality; false with a
      * clear message when the file is missing or holds no readable picture.

@@ -2,11 +2,23 @@
 
 namespace DateText {
 
+QString displayFormat(bool usFormat)
+{
+    return usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy");
+}
+
 QString display(const QDate& date, bool usFormat)
 {
     if (!date.isValid())
         return {};
-    return date.toString(usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    return date.toString(displayFormat(usFormat));
+}
+
+QString displayDateTime(const QDateTime& moment, bool usFormat)
+{
+    if (!moment.isValid())
+        return {};
+    return display(moment.date(), usFormat) + QLatin1Char(' ') + moment.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QDate parse(const QString& text, bool usFormat)

@@ -45,6 +45,7 @@ struct PageItem
     QString chartKind = QStringLiteral("line");
     QList<QPointF> points;
     bool xIsDate = false;
+    QString xDateFormat = QStringLiteral("yyyy-MM-dd"); // how the dates of the x axis are written
     QString xLabel;
     QString yLabel;
 };

@@ -1,6 +1,7 @@
 #include "activity_dialog.h"
 
 #include "activity_list.h"
+#include "date_text.h"
 #include "food_item_list.h"
 #include "workspace.h"
 
@@ -571,7 +572,7 @@ void ActivityDialog::present()
 {
     m_malesLoaded = false;
     m_lastKeyBackspace = false;
-    m_datePicker->setDisplayFormat(m_ws.usDateFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    m_datePicker->setDisplayFormat(DateText::displayFormat(m_ws.usDateFormat));
     for (QLineEdit* e : {m_poundsEdit, m_ozEdit, m_feetEdit, m_inchesEdit})
         e->clear();
     pull();

@@ -3,6 +3,7 @@
 #include "activity_list.h"
 #include "activity_store.h"
 #include "activity_vocabulary.h"
+#include "date_text.h"
 #include "food_item_list.h"
 #include "workspace.h"
 
@@ -96,7 +97,7 @@ void BulkActivityWindow::buildWidgets()
     m_date->setObjectName(QStringLiteral("bulkDatePicker"));
     m_date->setCalendarPopup(true);
     m_date->setMaximumWidth(140);
-    m_date->setDisplayFormat(m_ws.usDateFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    m_date->setDisplayFormat(DateText::displayFormat(m_ws.usDateFormat));
     m_activity = new QComboBox(this);
     m_activity->setObjectName(QStringLiteral("bulkActivityBox"));
     m_activity->setEditable(true);

@@ -1,5 +1,7 @@
 #include "gui_prompter.h"
 
+#include "date_text.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -148,7 +150,7 @@ QDateEdit* dateEdit(QWidget* parent, const QString& name, const QDate& date, boo
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    edit->setDisplayFormat(DateText::displayFormat(usFormat));
     edit->setDate(date.isValid() ? date : QDate::currentDate());
     return edit;
 }

@@ -1,5 +1,6 @@
 #include "photo_editor.h"
 
+#include "date_text.h"
 #include "picture_view.h"
 #include "prompter.h"
 #include "workspace.h"
@@ -116,7 +117,7 @@ QWidget* PhotoEditor::buildFields()
     m_date->setCalendarPopup(true);
     m_date->setMinimumDate(kNoDate);
     m_date->setSpecialValueText(QStringLiteral(" "));
-    m_date->setDisplayFormat(m_ws.usDateFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    m_date->setDisplayFormat(DateText::displayFormat(m_ws.usDateFormat));
     m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
     auto* clear = new QToolButton;
     clear->setObjectName(QStringLiteral("editorDateClear"));

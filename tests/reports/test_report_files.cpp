@@ -1,13 +1,24 @@
+#include "demo_collection.h"
+#include "demo_history.h"
+#include "pick_list.h"
+#include "progress.h"
 #include "report_definition.h"
+#include "report_layout.h"
 #include "report_locator.h"
+#include "report_query.h"
+#include "workspace.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString reportsFolder() { return QStringLiteral(VEXLO_REPORTS_DIR); }
+QString reportsFolder()
+{
+    return QStringLiteral(VEXLO_REPORTS_DIR);
+}
 
 // The reports the program's commands run by name; each must be shipped and read without a fault.
 const char* const kShipped[] = {
@@ -52,6 +63,106 @@ TEST(ReportFiles, EveryFileInTheFolderReads)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QString error;
         EXPECT_TRUE(ReportDefinition::read(file.readAll(), &error).has_value()) << error.toStdString();
+    }
+}
+
+// Each shipped report against the demo collection with its history, run as its command runs it: the command's
+// selection for one animal where the command gives one, the parameters answered. Every one must lay out with rows,
+// and the items a keeper looks for must be there (a barcode on a card, a photo, chart points).
+class DemoReports : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_ws = new Workspace(QDir(s_dir->path()).filePath(QStringLiteral("program")));
+        s_ws->clock().setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 30)));
+        QString error;
+        ASSERT_TRUE(DemoCollection::create(*s_ws, QDir(s_dir->path()).filePath(QStringLiteral("inst")), &error))
+            << error.toStdString();
+        ASSERT_TRUE(DemoHistory::fill(*s_ws, &error)) << error.toStdString();
+        NullProgress progress;
+        PickList pickList(*s_ws, progress);
+        ASSERT_TRUE(pickList.compute(PickList::Kind::Daily, s_ws->clock().today(), nullptr, &error))
+            << error.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_ws;
+        delete s_dir;
+    }
+    static QTemporaryDir* s_dir;
+    static Workspace* s_ws;
+};
+QTemporaryDir* DemoReports::s_dir = nullptr;
+Workspace* DemoReports::s_ws = nullptr;
+
+TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
+{
+    // A female of the demo with feedings, measurements and a clutch.
+    Database& db = s_ws->db();
+    const QString female = db.scalar(QStringLiteral("SELECT FemaleID FROM Clutch WHERE COALESCE(barcode, '') <> '' "
+                                                    "ORDER BY FemaleID LIMIT 1"))
+                               .toString();
+    ASSERT_FALSE(female.isEmpty());
+    const QString clutch =
+        db.scalar(QStringLiteral("SELECT ClutchID FROM Clutch WHERE FemaleID = ? ORDER BY ClutchID LIMIT 1"), {female})
+            .toString();
+    const QString one = FormulaText::equals(QStringLiteral("Master"), QStringLiteral("Id"), female);
+    const auto all = ParameterValue::range(QDate(2000, 1, 1), QDate(2030, 1, 1));
+    const QString growth =
+        FormulaText::equals(QStringLiteral("Activity"), QStringLiteral("Id"), female) +
+        QStringLiteral(" and {Activity.Activity} = \"Measurements\" and {Activity.Date} = {?DateRange}");
+    const QString clutchLabel = one + QStringLiteral(" and ") +
+                                FormulaText::equals(QStringLiteral("Clutch"), QStringLiteral("ClutchId"), clutch);
+    using T = PageItem::Type;
+    const QMap<QString, ParameterValue> none;
+    const QMap<QString, ParameterValue> feed{
+        {QStringLiteral("Activity"), ParameterValue::single(QStringLiteral("Feed"))}};
+    const QList<std::tuple<QString, QString, QMap<QString, ParameterValue>, int, T>> cases{
+        {"picklistnew.rpt", "", none, 1, T::Text},
+        {"picklist2.rpt", "", none, 1, T::Box},
+        {"lifetimeactivityall.rpt", one, none, 20, T::Text},
+        {"lifetimeactivityallasc.rpt", "", none, 100, T::Text},
+        {"singlelifetimeactivityallasc.rpt", one, feed, 5, T::Text},
+        {"singlelifetimeactivityalldesc.rpt", "", feed, 100, T::Text},
+        {"cagecards4x6.rpt", one, none, 1, T::Barcode},
+        {"cagecards4x6.rpt", "", none, DemoCollection::animalCount(), T::Image},
+        {"cagecards5x7.rpt", one, none, 1, T::Image},
+        {"barcodelabelsingleroll.rpt", one, none, 1, T::Barcode},
+        {"barcodelabelsinglerollfreedom.rpt", one, none, 1, T::Barcode},
+        {"barcodelabelsingleroll_21.rpt", one, none, 1, T::Barcode},
+        {"clutchlabel.rpt", clutchLabel, none, 1, T::Barcode},
+        {"clutchlabelfreedom.rpt", clutchLabel, none, 1, T::Barcode},
+        {"clutchlabel_21.rpt", clutchLabel, none, 1, T::Barcode},
+        {"invonhand.rpt", "", none, 1, T::Text},
+        {"growthchartsingle.rpt", growth, {{QStringLiteral("DateRange"), all}}, 3, T::Chart},
+    };
+    for (const auto& [name, selection, params, minimumRows, mustShow] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        QString error;
+        const QString file = ReportLocator::find(name, s_ws->installationPath(), &error);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
+        const auto def = ReportDefinition::read(f.readAll(), &error);
+        ASSERT_TRUE(def.has_value()) << error.toStdString();
+        const auto rows = ReportQuery::run(db, *def, selection, params, &error);
+        ASSERT_TRUE(rows.has_value()) << error.toStdString();
+        EXPECT_GE(rows->rows.size(), minimumRows);
+        ReportLayout::Context context;
+        context.db = &db;
+        context.installationPath = s_ws->installationPath();
+        context.printDate = s_ws->clock().now();
+        context.params = params;
+        const auto pages = ReportLayout::layOut(*def, *rows, context, &error);
+        ASSERT_TRUE(pages.has_value()) << error.toStdString();
+        ASSERT_FALSE(pages->pages.isEmpty());
+        bool shown = false;
+        for (const LaidOutPage& page : pages->pages)
+            for (const PageItem& item : page.items)
+                shown = shown || (item.type == mustShow && (mustShow != T::Image || !item.image.isNull()) &&
+                                  (mustShow != T::Chart || item.points.size() >= 3));
+        EXPECT_TRUE(shown);
     }
 }
 
