@@ -1,6 +1,7 @@
 #include "cli_command.h"
 #include "pick_list.h"
 #include "progress.h"
+#include "report_runner.h"
 #include "settings_files.h"
 #include "workspace.h"
 
@@ -51,8 +52,19 @@ int picklist(CliContext& c)
 
     NullProgress progress;
     PickList pickList(c.ws, progress);
-    if (!pickList.compute(kind, processing, nullptr, &error))
+    PickList::Result result;
+    if (!pickList.compute(kind, processing, &result, &error))
         return Cli::failWith(error);
+    if (c.parser.isSet(Cli::pdfOption())) {
+        ReportRequest request;
+        request.report = PickList::reportFile(kind);
+        request.title = PickList::reportTitle(kind, result.pickDate, c.ws.usDateFormat);
+        request.settingsTitle = PickList::settingsTitle(kind);
+        if (const int status = Cli::writeReportPdf(c, request, {}, c.parser.value(Cli::pdfOption())); status != 0)
+            return status;
+        if (!c.parser.isSet(kCsv))
+            return 0; // the report was asked for, not the rows
+    }
     const std::optional<QStringList> lines = PickList::csvLines(c.ws.db(), &error);
     if (!lines)
         return Cli::failWith(error);
@@ -72,7 +84,8 @@ int picklist(CliContext& c)
 QList<CliCommand> Cli::activityCommands()
 {
     return {{QStringLiteral("picklist"),
-             QStringLiteral("compute a feeding pick list into feedpick and write its rows as CSV"),
-             {kList, kDate, kCsv},
+             {},
+             QStringLiteral("compute a feeding pick list into feedpick; write its rows as CSV and/or its report"),
+             {kList, kDate, kCsv, Cli::pdfOption()},
              picklist}};
 }

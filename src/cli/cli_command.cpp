@@ -1,9 +1,11 @@
 #include "cli_command.h"
 
 #include "installation.h"
+#include "settings_files.h"
 #include "workspace.h"
 
 #include <QDir>
+#include <QSysInfo>
 #include <cstdio>
 
 namespace Cli {
@@ -27,7 +29,13 @@ bool openInstallation(Workspace& ws, const QString& path, QString* error)
         *error = problem;
         return false;
     }
-    return ws.db().open(ws.databaseFile(), false, error);
+    if (!ws.db().open(ws.databaseFile(), false, error))
+        return false;
+    // As the program starts: the setup's date format, and this computer's name for its printer settings.
+    ws.usDateFormat = ZvIni::load(ws.files()).usDateFormat();
+    if (ws.workstation().isEmpty())
+        ws.setWorkstation(QSysInfo::machineHostName());
+    return true;
 }
 
 } // namespace Cli

@@ -63,6 +63,22 @@ std::optional<QString> CliPrompter::chooseFile(FileMode, const QString& title, c
     return askText(title, title, QString());
 }
 
+std::optional<QString> CliPrompter::chooseText(const QString& title, const QString& label, const QStringList&,
+                                               const QString&)
+{
+    printLine(stderr, QStringLiteral("Cannot ask \"%1\": give it with --param.").arg(label.isEmpty() ? title : label));
+    m_unanswered = true;
+    return std::nullopt;
+}
+
+std::optional<Prompter::Dates> CliPrompter::askDates(const QString& title, const QString& label, bool, const Dates&,
+                                                     bool)
+{
+    printLine(stderr, QStringLiteral("Cannot ask \"%1\": give it with --param.").arg(label.isEmpty() ? title : label));
+    m_unanswered = true;
+    return std::nullopt;
+}
+
 void CliProgress::start(int minimum, int maximum, const QString& phase)
 {
     m_min = minimum;

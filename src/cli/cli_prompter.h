@@ -18,6 +18,12 @@ public:
     std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
     std::optional<QString> chooseFile(FileMode mode, const QString& title, const QString& directory,
                                       const QString& filter) override;
+    /** Refused: on the command line a report's parameters are given with --param. */
+    std::optional<QString> chooseText(const QString& title, const QString& label, const QStringList& items,
+                                      const QString& initial) override;
+    /** Refused: on the command line a report's parameters are given with --param. */
+    std::optional<Dates> askDates(const QString& title, const QString& label, bool range, const Dates& initial,
+                                  bool usFormat) override;
 
     /** A question could not be put to anyone. */
     bool unanswered() const { return m_unanswered; }

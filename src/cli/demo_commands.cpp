@@ -31,6 +31,7 @@ int demo(CliContext& c)
 QList<CliCommand> Cli::demoCommands()
 {
     return {{QStringLiteral("demo"),
+             {},
              QStringLiteral("make a new installation holding a small demo collection and its history"),
              {},
              demo}};

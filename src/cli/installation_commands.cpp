@@ -54,12 +54,14 @@ int info(CliContext& c)
 QList<CliCommand> Cli::installationCommands()
 {
     return {
-        {QStringLiteral("init"), QStringLiteral("make a new installation in the folder INSTALL"), {}, init},
+        {QStringLiteral("init"), {}, QStringLiteral("make a new installation in the folder INSTALL"), {}, init},
         {QStringLiteral("upgrade"),
+         {},
          QStringLiteral("bring INSTALL's data directory to the current layout"),
          {},
          upgrade},
         {QStringLiteral("info"),
+         {},
          QStringLiteral("list the tables with their row counts and the marker files present"),
          {},
          info},

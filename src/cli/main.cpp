@@ -3,27 +3,40 @@
 #include "paths.h"
 #include "workspace.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QGuiApplication>
 
 int main(int argc, char* argv[])
 {
-    // Pictures and, later, reports are drawn without a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Pictures, reports and their charts are drawn without a screen when there is none.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("vexlo-cli"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
+    // Charts are widgets: the application is a QApplication although it shows no window.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vexlo-cli"));
+    QApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
 
-    const QList<CliCommand> commands = Cli::installationCommands() + Cli::demoCommands() + Cli::activityCommands();
+    const QList<CliCommand> commands =
+        Cli::installationCommands() + Cli::demoCommands() + Cli::activityCommands() + Cli::reportCommands();
 
     QCommandLineParser parser;
     QString description = QStringLiteral("Vexlo Husbandry Database, headless commands:");
     QStringList names;
+    QStringList added;
     for (const CliCommand& command : commands) {
-        description += QStringLiteral("\n  %1 INSTALL").arg(command.name).leftJustified(21) + command.help;
+        const QString usage =
+            QStringList{command.name, QStringLiteral("INSTALL")}.join(QLatin1Char(' ')) +
+            (command.arguments.isEmpty() ? QString() : QLatin1Char(' ') + command.arguments.join(QLatin1Char(' ')));
+        description += QStringLiteral("\n  ") + usage.leftJustified(24) + QLatin1Char(' ') + command.help;
         names << command.name;
-        parser.addOptions(command.options);
+        // An option several commands read (--pdf) is added once.
+        for (const QCommandLineOption& option : command.options) {
+            if (!added.contains(option.names().first())) {
+                parser.addOption(option);
+                added << option.names().first();
+            }
+        }
     }
     parser.setApplicationDescription(description);
     parser.addHelpOption();
@@ -41,7 +54,7 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
-    if (args.size() != 2)
+    if (args.size() < 2)
         return Cli::failWith(QStringLiteral("expected a command and an installation folder; see --help"));
     const CliCommand* chosen = nullptr;
     for (const CliCommand& command : commands) {
@@ -50,6 +63,11 @@ int main(int argc, char* argv[])
     }
     if (!chosen)
         return Cli::failWith(QStringLiteral("unknown command %1; see --help").arg(args.at(0)));
+    if (args.size() != 2 + chosen->arguments.size())
+        return Cli::failWith(QStringLiteral("%1 takes INSTALL%2; see --help")
+                                 .arg(chosen->name, chosen->arguments.isEmpty()
+                                                        ? QString()
+                                                        : QLatin1Char(' ') + chosen->arguments.join(QLatin1Char(' '))));
     // An option of another command is a mistake, not something to ignore silently.
     QStringList own;
     for (const QCommandLineOption& option : chosen->options)
@@ -70,7 +88,7 @@ int main(int argc, char* argv[])
         ws.clock().setFixed(moment);
     }
     CliPrompter prompter(parser.isSet(yes));
-    CliContext context{ws, prompter, args.at(1), parser};
+    CliContext context{ws, prompter, args.at(1), parser, args.mid(2)};
     const int status = chosen->run(context);
     if (status == 0 && prompter.unanswered())
         return Cli::failWith(QStringLiteral("a question could not be answered; run again with --yes or at a terminal"));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 /** Every message and question the user sees passes through a Prompter, with its exact text and kind. */
@@ -21,6 +23,26 @@ public:
     /** Lets the user choose a file or a folder; nullopt when cancelled. */
     virtual std::optional<QString> chooseFile(FileMode mode, const QString& title, const QString& directory,
                                               const QString& filter) = 0;
+
+    /**
+     * Asks for a text, offering the items in their order in an editable list (the user may pick one or type
+     * another); nullopt when cancelled.
+     */
+    virtual std::optional<QString> chooseText(const QString& title, const QString& label, const QStringList& items,
+                                              const QString& initial) = 0;
+
+    /** A date, or a range of dates from .. to. */
+    struct Dates
+    {
+        QDate from;
+        QDate to; // the same as from when a single date was asked
+    };
+    /**
+     * Asks for a date (range false) or a range of dates, shown in the setup's date format (US order when usFormat);
+     * nullopt when cancelled.
+     */
+    virtual std::optional<Dates> askDates(const QString& title, const QString& label, bool range, const Dates& initial,
+                                          bool usFormat) = 0;
 
     void message(const QString& text) { ask(Kind::Plain, Buttons::Ok, text); }
     void information(const QString& text) { ask(Kind::Information, Buttons::Ok, text); }
@@ -52,6 +74,14 @@ public:
     }
     std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> chooseFile(FileMode, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseText(const QString&, const QString&, const QStringList&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<Dates> askDates(const QString&, const QString&, bool, const Dates&, bool) override
     {
         return std::nullopt;
     }

@@ -48,14 +48,24 @@ public:
 
     ReportRunner(Workspace& ws, Prompter& prompter, ReportOutput& output);
 
-    /** Values given beforehand (vexlo-cli --param): these parameters are not asked for. */
+    /**
+     * Values given beforehand (vexlo-cli --param): these parameters are not asked for. A text value is read as the
+     * parameter's type says: a number, a date as yyyy-MM-dd, a range as a range of such dates.
+     */
     void setGivenParameters(const QMap<QString, ParameterValue>& values) { m_given = values; }
+    /** Off where no one can answer (the command line): a parameter not given beforehand fails the run, naming it. */
+    void setAskParameters(bool ask) { m_ask = ask; }
 
     Outcome run(const ReportRequest& request);
+
+    /** The message of the last failed run, as it was shown. */
+    const QString& lastError() const { return m_lastError; }
 
 private:
     Workspace& m_ws;
     Prompter& m_prompter;
     ReportOutput& m_output;
     QMap<QString, ParameterValue> m_given;
+    bool m_ask = true;
+    QString m_lastError;
 };

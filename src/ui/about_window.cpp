@@ -37,9 +37,8 @@ AboutWindow::AboutWindow(const QString& programFolder, const QString& supportAdd
     version->setObjectName(QStringLiteral("aboutVersion"));
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                .arg(supportAddress.toHtmlEscaped(), tr("Support and updates")),
-                            this);
+    auto* link = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(supportAddress.toHtmlEscaped(), tr("Support and updates")), this);
     link->setObjectName(QStringLiteral("aboutLink"));
     link->setAlignment(Qt::AlignCenter);
     link->setOpenExternalLinks(true);

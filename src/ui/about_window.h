@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-/** The splash and About window: a borderless centred picture with the version and the support link; it closes itself. */
+/** The splash and About window: a borderless centred picture with the version and the support link; it closes itself.
+ */
 class AboutWindow : public QWidget
 {
     Q_OBJECT

@@ -7,9 +7,7 @@
 #include <QVBoxLayout>
 
 DefaultDateDialog::DefaultDateDialog(QWidget* parent)
-    : QDialog(parent)
-    , m_picker(new QDateEdit(this))
-    , m_calendar(new QCalendarWidget(this))
+    : QDialog(parent), m_picker(new QDateEdit(this)), m_calendar(new QCalendarWidget(this))
 {
     setObjectName(QStringLiteral("defaultDateDialog"));
     setWindowTitle(QStringLiteral("Set Default Activity Date"));

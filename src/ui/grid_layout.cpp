@@ -5,10 +5,7 @@
 #include <QSettings>
 #include <QTableView>
 
-GridLayout::GridLayout(QTableView* view, QString file)
-    : QObject(view)
-    , m_view(view)
-    , m_file(std::move(file))
+GridLayout::GridLayout(QTableView* view, QString file) : QObject(view), m_view(view), m_file(std::move(file))
 {
     QSettings stored(m_file, QSettings::IniFormat);
     // Titles are stored as numbered pairs: a title may hold characters a settings key cannot.

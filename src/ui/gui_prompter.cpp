@@ -1,9 +1,19 @@
 #include "gui_prompter.h"
 
+#include "date_text.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 GuiPrompter::GuiPrompter(QWidget* parent) : m_parent(parent) {}
 
@@ -99,4 +109,86 @@ std::optional<QString> GuiPrompter::chooseFile(FileMode mode, const QString& tit
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
+}
+
+namespace {
+
+/** A dialog with the label on top, the fields in a form and OK / Cancel below. */
+class PromptDialog : public QDialog
+{
+public:
+    PromptDialog(QWidget* parent, const QString& title, const QString& label) : QDialog(parent)
+    {
+        setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+        auto* layout = new QVBoxLayout(this);
+        if (!label.isEmpty())
+            layout->addWidget(new QLabel(label, this));
+        m_form = new QFormLayout;
+        layout->addLayout(m_form);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        buttons->setObjectName(QStringLiteral("promptButtons"));
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
+    QFormLayout* form() const { return m_form; }
+
+    bool run()
+    {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int result = exec();
+        QApplication::restoreOverrideCursor();
+        return result == QDialog::Accepted;
+    }
+
+private:
+    QFormLayout* m_form;
+};
+
+QDateEdit* dateEdit(QWidget* parent, const QString& name, const QDate& date, bool usFormat)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(DateText::displayFormat(usFormat));
+    edit->setDate(date.isValid() ? date : QDate::currentDate());
+    return edit;
+}
+
+} // namespace
+
+std::optional<QString> GuiPrompter::chooseText(const QString& title, const QString& label, const QStringList& items,
+                                               const QString& initial)
+{
+    PromptDialog dialog(dialogParent(), title, label);
+    auto* combo = new QComboBox(&dialog);
+    combo->setObjectName(QStringLiteral("promptChoice"));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setMinimumContentsLength(24);
+    combo->setCurrentText(initial.isEmpty() && !items.isEmpty() ? items.first() : initial);
+    dialog.form()->addRow(combo);
+    if (!dialog.run())
+        return std::nullopt;
+    return combo->currentText();
+}
+
+std::optional<Prompter::Dates> GuiPrompter::askDates(const QString& title, const QString& label, bool range,
+                                                     const Dates& initial, bool usFormat)
+{
+    PromptDialog dialog(dialogParent(), title, label);
+    QDateEdit* from = dateEdit(&dialog, QStringLiteral("promptFrom"), initial.from, usFormat);
+    QDateEdit* to = nullptr;
+    if (range) {
+        to = dateEdit(&dialog, QStringLiteral("promptTo"), initial.to.isValid() ? initial.to : initial.from, usFormat);
+        dialog.form()->addRow(QStringLiteral("From"), from);
+        dialog.form()->addRow(QStringLiteral("To"), to);
+    } else {
+        dialog.form()->addRow(from);
+    }
+    if (!dialog.run())
+        return std::nullopt;
+    Dates dates{from->date(), to ? to->date() : from->date()};
+    return dates;
 }

@@ -15,6 +15,12 @@ public:
     std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
     std::optional<QString> chooseFile(FileMode mode, const QString& title, const QString& directory,
                                       const QString& filter) override;
+    /** A small dialog with an editable list holding the items in their order. */
+    std::optional<QString> chooseText(const QString& title, const QString& label, const QStringList& items,
+                                      const QString& initial) override;
+    /** A small dialog with one date picker, or two (from and to) for a range. */
+    std::optional<Dates> askDates(const QString& title, const QString& label, bool range, const Dates& initial,
+                                  bool usFormat) override;
 
     /** The window a message or file dialog shown now belongs to: the active window of the program, else the parent. */
     QWidget* dialogParent() const;

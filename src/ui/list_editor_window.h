@@ -5,15 +5,13 @@
 #include <utility>
 
 /** A name-list window whose commands go straight to a list service of the same interface. */
-template <typename List>
-class ListEditorWindow : public NameListWindow
+template <typename List> class ListEditorWindow : public NameListWindow
 {
 public:
     /** The arguments after the parent build the list service. */
     template <typename... ListArgs>
     ListEditorWindow(const QString& caption, const QString& objectName, QWidget* parent, ListArgs&&... listArgs)
-        : NameListWindow(caption, objectName, parent)
-        , m_list(std::forward<ListArgs>(listArgs)...)
+        : NameListWindow(caption, objectName, parent), m_list(std::forward<ListArgs>(listArgs)...)
     {
     }
 

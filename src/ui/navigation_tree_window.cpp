@@ -5,9 +5,7 @@
 #include <QVBoxLayout>
 
 NavigationTreeWindow::NavigationTreeWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , m_tree(workspace)
-    , m_view(new QTreeWidget(this))
+    : QWidget(parent, Qt::Window), m_tree(workspace), m_view(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("navigationTreeWindow"));
     setWindowTitle(NavigationTree::caption());

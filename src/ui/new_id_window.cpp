@@ -8,10 +8,8 @@
 #include <QVBoxLayout>
 
 NewIdWindow::NewIdWindow(AnimalIdChange& change, const QString& oldId, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_change(change)
-    , m_oldId(oldId)
-    , m_edit(new QLineEdit(AnimalIdChange::editText(), this))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_change(change), m_oldId(oldId),
+      m_edit(new QLineEdit(AnimalIdChange::editText(), this))
 {
     setObjectName(QStringLiteral("newIdWindow"));
     setModal(true);

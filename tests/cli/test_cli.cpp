@@ -4,6 +4,9 @@
 #include "test_home.h"
 #include "upgrade_chain.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -41,6 +44,38 @@ QStringList withoutQtNoise(const QString& err)
             lines << line;
     }
     return lines;
+}
+
+/** Runs a poppler tool on a PDF file and gives its standard output. */
+QString poppler(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    for (const QString& line : poppler(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QString pdfText(const QString& pdf)
+{
+    return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
 }
 
 } // namespace
@@ -129,6 +164,11 @@ TEST(Cli, BadInputFailsWithOneLineReason)
           QStringLiteral("--date"), QStringLiteral("16/12/2026")}},
         {"option of another command",
          {QStringLiteral("info"), home.installationPath(), QStringLiteral("--list"), QStringLiteral("today")}},
+        {"report without its file", {QStringLiteral("report"), home.installationPath()}},
+        {"report without --pdf", {QStringLiteral("report"), home.installationPath(), QStringLiteral("x.rpt")}},
+        {"parameter without a name",
+         {QStringLiteral("report"), home.installationPath(), QStringLiteral("x.rpt"), QStringLiteral("--param"),
+          QStringLiteral("=Feed"), QStringLiteral("--pdf"), home.root() + QStringLiteral("x.pdf")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,4 +228,123 @@ TEST(Cli, PickListWritesItsRowsAsCsv)
     EXPECT_EQ(TestHome::readLines(csv),
               (QStringList{header, QStringLiteral("B2,\"Nala, \"\"the\"\" queen\",Python regius,2026-12-10,Small "
                                                   "Rat,FT,0,7,6")}));
+}
+
+// A header with the title and the parameter, one line per animal fed within the dates (fifty lines fill a page).
+const char* const kFeedings = R"({"format": 1, "title": "Feedings", "units": "in",
+ "page": {"size": "Letter", "margins": {"left": 0.5, "top": 0.5, "right": 0.5, "bottom": 0.5}},
+ "data": {"table": "Activity",
+          "joins": [{"table": "Master", "from": "Activity.Id", "to": "Master.Id"}],
+          "selection": "{Activity.Activity} = {?Kind} and {Activity.Date} = {?Dates}",
+          "sort": [{"field": "Activity.Id"}],
+          "parameters": [{"name": "Kind", "type": "text"}, {"name": "Dates", "type": "daterange"}]},
+ "bands": {"reportHeader": {"height": 0.5, "items": [{"type": "text", "x": 0, "y": 0, "width": 6, "height": 0.4,
+                                                      "text": "{Report.Title} of {Parameter.Kind}"}]},
+           "detail": {"height": 0.2, "items": [{"type": "text", "x": 0, "y": 0, "width": 6, "height": 0.2,
+                                                "text": "{Master.Id} {Master.Name}"}]}}})";
+
+// vexlo-cli report: a report found by name or given as a path, its parameters from --param, into a PDF.
+TEST(Cli, ReportRunsIntoAPdfWithItsParametersGivenOnTheCommandLine)
+{
+    TestHome home;
+    {
+        Workspace& ws = home.workspace();
+        for (int i = 1; i <= 60; ++i) {
+            const QString id = QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'));
+            TableRows::insert(ws.db(), QStringLiteral("Master"),
+                              {{"Id", id}, {"Name", QStringLiteral("Snake %1").arg(i)}});
+            TableRows::insert(ws.db(), QStringLiteral("Activity"),
+                              {{"Id", id},
+                               {"Date", i <= 50 ? "2026-12-05" : "2026-11-05"},
+                               {"Activity", "Feed"},
+                               {"Stamp", QStringLiteral("s%1").arg(i)}});
+        }
+    }
+    writeText(home.installationPath() + QStringLiteral("Reports/feedings.rpt"), kFeedings);
+    const QString pdf = home.root() + QStringLiteral("feedings.pdf");
+    const QStringList common{QStringLiteral("--param"),       QStringLiteral("Kind=Feed"), QStringLiteral("--param"),
+                             QStringLiteral("Extra=ignored"), QStringLiteral("--pdf"),     pdf};
+
+    const Result byName =
+        runCli(home, QStringList{QStringLiteral("report"), home.installationPath(), QStringLiteral("feedings"),
+                                 QStringLiteral("--param"), QStringLiteral("Dates=2026-12-01..2026-12-31"),
+                                 QStringLiteral("--title"), QStringLiteral("December feedings")} +
+                         common);
+    ASSERT_EQ(byName.status, 0) << byName.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 2);
+    QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("December feedings of Feed")));
+    EXPECT_TRUE(text.contains(QStringLiteral("N50 Snake 50")));
+    EXPECT_FALSE(text.contains(QStringLiteral("N51 Snake 51"))); // fed in November
+
+    // A path (it has a folder part) to a file outside Reports/, with a selection replacing the report's own.
+    const QString path = home.root() + QStringLiteral("mine/feedings.rpt");
+    writeText(path, kFeedings);
+    const Result byPath =
+        runCli(home, QStringList{QStringLiteral("report"), home.installationPath(), path, QStringLiteral("--where"),
+                                 QStringLiteral("{Master.Id} = \"N51\""), QStringLiteral("--param"),
+                                 QStringLiteral("Dates=2026-01-01..2026-01-02")} +
+                         common);
+    ASSERT_EQ(byPath.status, 0) << byPath.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Feedings of Feed")));
+    EXPECT_TRUE(text.contains(QStringLiteral("N51 Snake 51")));
+    EXPECT_FALSE(text.contains(QStringLiteral("N01 Snake 1")));
+
+    // A parameter the report asks for and that was not given: named, nothing written, no waiting for an answer.
+    QFile::remove(pdf);
+    const Result missing = runCli(
+        home, QStringList{QStringLiteral("report"), home.installationPath(), QStringLiteral("feedings.rpt")} + common);
+    EXPECT_NE(missing.status, 0);
+    EXPECT_EQ(withoutQtNoise(missing.err),
+              QStringList{QStringLiteral(
+                  "vexlo-cli: The report \"feedings.rpt\" asks for the parameter \"Dates\", which was not given.")});
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // A name is looked up in the report folders only; a path that is not there is named as a path.
+    const Result unknownName = runCli(home, {QStringLiteral("report"), home.installationPath(),
+                                             QStringLiteral("nosuch"), QStringLiteral("--pdf"), pdf});
+    EXPECT_NE(unknownName.status, 0);
+    EXPECT_TRUE(unknownName.err.contains(QStringLiteral("\"nosuch.rpt\" is neither in")))
+        << unknownName.err.toStdString();
+    const Result unknownPath = runCli(home, {QStringLiteral("report"), home.installationPath(),
+                                             QStringLiteral("./nosuch.rpt"), QStringLiteral("--pdf"), pdf});
+    EXPECT_NE(unknownPath.status, 0);
+    EXPECT_TRUE(unknownPath.err.contains(QStringLiteral("The report file \"./nosuch.rpt\" does not exist.")))
+        << unknownPath.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// picklist --pdf: the list computed, then its report (the program's own definition) with the pick date as its title.
+TEST(Cli, PickListWritesItsReportAsPdf)
+{
+    TestHome home;
+    {
+        Workspace& ws = home.workspace();
+        TableRows::insert(ws.db(), QStringLiteral("Master"),
+                          {{"Id", "B2"}, {"Name", "Nala"}, {"Species", "Python regius"}, {"Inactive", 0}});
+        // Fed three days ago, every two days: due today.
+        TableRows::insert(ws.db(), QStringLiteral("Master2"), {{"Id", "B2"}, {"FeedingInterval", 2}});
+        TableRows::insert(ws.db(), QStringLiteral("Activity"),
+                          {{"Id", "B2"},
+                           {"Date", "2026-12-10"},
+                           {"Activity", "Feed"},
+                           {"FoodType", "Small Rat"},
+                           {"FoodState", "FT"},
+                           {"FoodQty", 1},
+                           {"Regurge", 0},
+                           {"FoodRefused", 0},
+                           {"Stamp", "202612102026-12-10 08:00:00"}});
+    }
+    const QString pdf = home.root() + QStringLiteral("picklist.pdf");
+    const Result r = runCli(home, {QStringLiteral("--now"), QStringLiteral("2026-12-13T09:00:00"),
+                                   QStringLiteral("picklist"), home.installationPath(), QStringLiteral("--list"),
+                                   QStringLiteral("today"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringList{pdf + QStringLiteral(": 1 page(s) written")}); // the report only, not the rows
+    EXPECT_EQ(pdfPages(pdf), 1);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Pick List Date is: 12/13/2026 09:00:00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nala")));
 }

@@ -21,12 +21,18 @@ public:
         Kind kind;
         Buttons buttons;
         QString text;
+        QStringList items; // the values a list offered, in order
     };
 
     Answer ask(Kind kind, Buttons buttons, const QString& text) override;
     std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
     std::optional<QString> chooseFile(FileMode mode, const QString& title, const QString& directory,
                                       const QString& filter) override;
+    /** Takes the reply from the text queue, as askText does, and records the items offered. */
+    std::optional<QString> chooseText(const QString& title, const QString& label, const QStringList& items,
+                                      const QString& initial) override;
+    std::optional<Dates> askDates(const QString& title, const QString& label, bool range, const Dates& initial,
+                                  bool usFormat) override;
 
     /** Fails the test whenever something is shown while a transaction is open on the database (which outlives it). */
     void watch(const Database& db);
@@ -35,13 +41,15 @@ public:
     void queueAnswer(Answer answer) { m_answers.push_back(answer); }
     /** Queues the reply to the next text question or file choice; nullopt cancels. */
     void queueText(std::optional<QString> text) { m_texts.push_back(std::move(text)); }
+    /** Queues the reply to the next date question; nullopt cancels. */
+    void queueDates(std::optional<Dates> dates) { m_dates.push_back(std::move(dates)); }
 
     const QList<Shown>& shown() const { return m_shown; }
     /** The texts of everything shown, in order. */
     QStringList texts() const;
     void clear() { m_shown.clear(); }
     /** Answers not used up by the test. */
-    size_t pendingAnswers() const { return m_answers.size() + m_texts.size(); }
+    size_t pendingAnswers() const { return m_answers.size() + m_texts.size() + m_dates.size(); }
 
 private:
     void checkNoTransaction(const QString& text) const;
@@ -50,4 +58,5 @@ private:
     QList<Shown> m_shown;
     std::deque<Answer> m_answers;
     std::deque<std::optional<QString>> m_texts;
+    std::deque<std::optional<Dates>> m_dates;
 };
