@@ -1,9 +1,11 @@
 #include "report_menu.h"
 
 #include "activity_page.h"
+#include "custom_report_viewer.h"
 #include "processing_date_window.h"
 #include "progress.h"
 #include "prompter.h"
+#include "window_report_output.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -24,6 +26,11 @@ ReportMenu::ReportMenu(Workspace& ws, Prompter& prompter, Progress& progress, QM
       m_activityPage(activityPage), m_pickDate(ws.clock().now())
 {
     setObjectName(QStringLiteral("reportMenu"));
+    m_outputFactory = [this](std::function<void()> finished) {
+        auto output = std::make_unique<WindowReportOutput>(&m_window, m_ws, m_prompter);
+        output->setFinished(std::move(finished));
+        return std::unique_ptr<ReportOutput>(std::move(output));
+    };
 }
 
 ReportMenu::~ReportMenu() = default;
@@ -162,4 +169,13 @@ void ReportMenu::reportDone(int output)
     m_scanBox.setFocus();
 }
 
-void ReportMenu::onCustomReportViewer() {}
+void ReportMenu::onCustomReportViewer()
+{
+    if (!m_viewer) {
+        m_viewer = new CustomReportViewer(m_ws, m_prompter, &m_window);
+        m_viewer->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_viewer->show();
+    m_viewer->raise();
+    m_viewer->activateWindow();
+}

@@ -1,6 +1,7 @@
 #include "activity_table_model.h"
 #include "activity_vocabulary.h"
 #include "activity_window_fixture.h"
+#include "custom_report_viewer.h"
 #include "report_menu.h"
 #include "settings_files.h"
 
@@ -264,7 +265,7 @@ TEST_F(ReportMenuTest, ThePickListLiftsTheActivityFilterAndGivesTheWindowBack)
     EXPECT_TRUE(ws.files().isOn(SettingFile::BreedingOnly));
     EXPECT_TRUE(child<QProgressBar>(&window, "progressGauge")->isHidden());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    QTRY_VERIFY(child<QLineEdit>(&window, "scanBox")->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return child<QLineEdit>(&window, "scanBox")->hasFocus(); }, 2000));
 
     // The box applies the filter again when the keeper turns it off and on.
     QTest::mouseClick(breedingOnly, Qt::LeftButton);
@@ -353,6 +354,24 @@ TEST_F(ClutchLabelTest, IsNotPrintedWithoutTheSetting)
 {
     layEggs();
     EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(ReportMenuTest, CtrlAltVOpensTheOneCustomReportViewer)
+{
+    auto* scan = child<QLineEdit>(&window, "scanBox");
+    scan->setFocus();
+    QTest::keyClick(scan, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openWindow("customReportViewer") != nullptr; }, 2000));
+    EXPECT_TRUE(scan->text().isEmpty()) << "the key went to the command, not into the scan box";
+    // Pressed again, from the main window: the same viewer comes forward.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    scan->setFocus();
+    QTest::keyClick(scan, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(openWindows("customReportViewer"), 1);
+    EXPECT_EQ(window.findChildren<CustomReportViewer*>().size(), 1);
+    openWindow("customReportViewer")->close();
 }
 
 } // namespace
