@@ -166,6 +166,8 @@ void ReportMenu::reportDone(int output)
     if (it == m_outputs.end())
         return;
     m_outputs.erase(it);
+    // The keeper was in the preview (or just sent the pages off): the main window takes the keys again.
+    m_window.activateWindow();
     m_scanBox.setFocus();
 }
 

@@ -69,6 +69,8 @@ protected:
             ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
         }
         ActivityWindowTest::SetUp();
+        if (m_realOutput)
+            return;
         window.reportMenu()->setOutputFactory([this](std::function<void()> finished) {
             return std::make_unique<RecordingOutput>(runs, std::move(finished));
         });
@@ -114,6 +116,7 @@ protected:
     QString noMessages() { return prompter.texts().join(QLatin1Char('\n')); }
 
     std::vector<RecordedRun> runs;
+    bool m_realOutput = false;
 };
 
 QStringList captions(const QMenu* menu)
@@ -354,6 +357,33 @@ TEST_F(ClutchLabelTest, IsNotPrintedWithoutTheSetting)
 {
     layEggs();
     EXPECT_TRUE(runs.empty());
+}
+
+/** The window's own output: the preview window. */
+class ReportPreviewTest : public ReportMenuTest
+{
+protected:
+    ReportPreviewTest() { m_realOutput = true; }
+};
+
+TEST_F(ReportPreviewTest, AReportOpensInThePreviewAndClosingItGivesTheScanBoxTheFocus)
+{
+    animal(QStringLiteral("F1"), 7);
+    feed(QStringLiteral("F1"), QStringLiteral("2026-12-10"), 1);
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    child<QPushButton>(&page(), "newActivityButton")->setFocus();
+    press("actionActivityReportAscending");
+    QWidget* preview = openWindow("reportPreview");
+    ASSERT_NE(preview, nullptr) << noMessages().toStdString();
+    // The keeper works on while the preview is open; a second report opens a preview of its own.
+    press("actionActivityReportDescending");
+    ASSERT_EQ(openWindows("reportPreview"), 2);
+    for (int i = 0; i < 2; ++i)
+        openWindow("reportPreview")->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return openWindows("reportPreview") == 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return child<QLineEdit>(&window, "scanBox")->hasFocus(); }, 2000));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << noMessages().toStdString();
 }
 
 TEST_F(ReportMenuTest, CtrlAltVOpensTheOneCustomReportViewer)
