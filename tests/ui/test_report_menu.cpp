@@ -221,6 +221,31 @@ TEST_F(ReportMenuTest, ButtonsRunTheirReportForTheCurrentAnimal)
     EXPECT_TRUE(prompter.texts().isEmpty()) << noMessages().toStdString();
 }
 
+TEST_F(ReportMenuTest, PickActOffersTheActivityListAndCancellingItPrintsNothing)
+{
+    animal(QStringLiteral("F1"), 7);
+    row(QStringLiteral("F1"), QStringLiteral("2026-12-11"), QStringLiteral("Tail Check"), 1);
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    QStringList list = ws.files().lines(SettingFile::ActivityItemsIni);
+    list << QStringLiteral("Tail Check");
+    ASSERT_TRUE(ws.files().writeLines(SettingFile::ActivityItemsIni, list));
+
+    prompter.queueText(QStringLiteral("Tail Check"));
+    press("actionPickActButton");
+    ASSERT_EQ(runs.size(), 1u) << noMessages().toStdString();
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("singlelifetimeactivityalldesc.rpt"));
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().at(0).items, list);
+
+    prompter.clear();
+    prompter.queueText(std::nullopt);
+    child<QPushButton>(&page(), "newActivityButton")->setFocus();
+    press("actionPickActButton");
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_EQ(prompter.pendingAnswers(), 0u);
+    EXPECT_TRUE(child<QLineEdit>(&window, "scanBox")->hasFocus());
+}
+
 TEST_F(ReportMenuTest, TheCageCardButtonFollowsTheCardFormatBetweenPresses)
 {
     animal(QStringLiteral("F1"), 7);
