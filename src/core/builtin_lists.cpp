@@ -5,13 +5,26 @@ namespace BuiltinLists {
 const QStringList& activityNames()
 {
     static const QStringList names{
-        QStringLiteral("Feed"),          QStringLiteral("Regurge"),  QStringLiteral("Observation"),
-        QStringLiteral("Cage Maintenance"), QStringLiteral("Defecate"), QStringLiteral("Urate"),
-        QStringLiteral("Opaque"),        QStringLiteral("Shed"),     QStringLiteral("Measurements"),
-        QStringLiteral("Medication"),    QStringLiteral("Cycled"),   QStringLiteral("Cooling"),
-        QStringLiteral("Burmation"),     QStringLiteral("Pairing"),  QStringLiteral("Courting"),
-        QStringLiteral("Copulation"),    QStringLiteral("Follicles"), QStringLiteral("Ovulation"),
-        QStringLiteral("Clutch (Eggs Laid)"), QStringLiteral("Clutch (Live Birth)"),
+        QStringLiteral("Feed"),
+        QStringLiteral("Regurge"),
+        QStringLiteral("Observation"),
+        QStringLiteral("Cage Maintenance"),
+        QStringLiteral("Defecate"),
+        QStringLiteral("Urate"),
+        QStringLiteral("Opaque"),
+        QStringLiteral("Shed"),
+        QStringLiteral("Measurements"),
+        QStringLiteral("Medication"),
+        QStringLiteral("Cycled"),
+        QStringLiteral("Cooling"),
+        QStringLiteral("Burmation"),
+        QStringLiteral("Pairing"),
+        QStringLiteral("Courting"),
+        QStringLiteral("Copulation"),
+        QStringLiteral("Follicles"),
+        QStringLiteral("Ovulation"),
+        QStringLiteral("Clutch (Eggs Laid)"),
+        QStringLiteral("Clutch (Live Birth)"),
     };
     return names;
 }
@@ -49,17 +62,24 @@ const QStringList& foodItemNames()
     return names;
 }
 
-const QStringList& reportSettingsTitles()
+const QList<ReportSettingsTemplate>& reportSettingsTemplates()
 {
-    static const QStringList titles{
-        QStringLiteral("Activity and Financial Reports"), QStringLiteral("Barcode Labels"),
-        QStringLiteral("Main Screen Barcode Label"),      QStringLiteral("Main Screen Atl Barcode Label"),
-        QStringLiteral("Clutch Label"),                   QStringLiteral("Cage Card 4x6"),
-        QStringLiteral("Cage Card 4x6 All"),              QStringLiteral("Cage Card 5x7"),
-        QStringLiteral("Cage Card 5x7 All"),              QStringLiteral("Cage Label 5164"),
-        QStringLiteral("Charts"),
+    const QString portrait = QStringLiteral("orPortrait");
+    const QString landscape = QStringLiteral("orLandscape");
+    static const QList<ReportSettingsTemplate> templates{
+        {QStringLiteral("Activity and Financial Reports"), portrait},
+        {QStringLiteral("Barcode Labels"), portrait},
+        {QStringLiteral("Main Screen Barcode Label"), portrait},
+        {QStringLiteral("Main Screen Atl Barcode Label"), portrait},
+        {QStringLiteral("Clutch Label"), portrait},
+        {QStringLiteral("Cage Card 4x6"), landscape},
+        {QStringLiteral("Cage Card 4x6 All"), landscape},
+        {QStringLiteral("Cage Card 5x7"), landscape},
+        {QStringLiteral("Cage Card 5x7 All"), landscape},
+        {QStringLiteral("Cage Label 5164"), portrait},
+        {QStringLiteral("Charts"), landscape},
     };
-    return titles;
+    return templates;
 }
 
 const QList<StarterSpecies>& starterSpecies()

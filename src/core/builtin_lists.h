@@ -17,8 +17,19 @@ QStringList newInstallationActivityList();
 /** The food box's built-in list, also the food item list of a new installation. */
 const QStringList& foodItemNames();
 
-/** The titles under which report print settings are kept per workstation. */
-const QStringList& reportSettingsTitles();
+/** A template row of the report print settings: its title and the orientation the program's reports of it have. */
+struct ReportSettingsTemplate
+{
+    QString title;
+    QString orientation;
+};
+
+/**
+ * The titles under which report print settings are kept per workstation, as a new installation's template rows. A
+ * stored row turns every report of its title, so each template carries the orientation those reports are drawn in
+ * (the cage cards and charts lie on their long side; labels print as they are drawn).
+ */
+const QList<ReportSettingsTemplate>& reportSettingsTemplates();
 
 struct StarterSpecies
 {

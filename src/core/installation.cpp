@@ -33,9 +33,9 @@ bool fillFirstRows(Database& db, QString* error)
                                 "VALUES (?, ?, 1, '1', '1', '1', 1, 0)"),
                  {QStringLiteral("grams"), QStringLiteral("cm")}, error))
         return false;
-    for (const QString& title : BuiltinLists::reportSettingsTitles()) {
+    for (const BuiltinLists::ReportSettingsTemplate& row : BuiltinLists::reportSettingsTemplates()) {
         if (!db.exec(QStringLiteral("INSERT INTO reports (Report, Orientation, Preview) VALUES (?, ?, ?)"),
-                     {title, QStringLiteral("orPortrait"), QStringLiteral("Yes")}, error))
+                     {row.title, row.orientation, QStringLiteral("Yes")}, error))
             return false;
     }
     for (const QString& food : BuiltinLists::foodItemNames()) {

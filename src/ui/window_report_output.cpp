@@ -6,11 +6,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QToolBar>
 
 WindowReportOutput::WindowReportOutput(QWidget* parent, Workspace& ws, Prompter& prompter)
@@ -61,6 +63,10 @@ bool WindowReportOutput::preview(const LaidOutReport& report, const ReportReques
             m_finished();
     });
     m_preview = dialog;
+    // Maximised by the window manager; the screen's whole work area as well, for a desktop without one.
+    const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        dialog->setGeometry(screen->availableGeometry());
     dialog->showMaximized();
     return true;
 }

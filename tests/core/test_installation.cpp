@@ -33,14 +33,25 @@ TEST(Installation, NewInstallationHoldsItsFirstRowsFilesAndFolders)
     QSqlQuery reports;
     ASSERT_TRUE(
         db.select(reports, QStringLiteral("SELECT Report, Pc, Orientation, Preview FROM reports ORDER BY rowid")));
-    QStringList titles;
+    // The settings titles the program uses, each with the orientation its reports are drawn in.
+    const QList<QStringList> expected{{"Activity and Financial Reports", "orPortrait"},
+                                      {"Barcode Labels", "orPortrait"},
+                                      {"Main Screen Barcode Label", "orPortrait"},
+                                      {"Main Screen Atl Barcode Label", "orPortrait"},
+                                      {"Clutch Label", "orPortrait"},
+                                      {"Cage Card 4x6", "orLandscape"},
+                                      {"Cage Card 4x6 All", "orLandscape"},
+                                      {"Cage Card 5x7", "orLandscape"},
+                                      {"Cage Card 5x7 All", "orLandscape"},
+                                      {"Cage Label 5164", "orPortrait"},
+                                      {"Charts", "orLandscape"}};
+    QList<QStringList> rows;
     while (reports.next()) {
-        titles << reports.value(0).toString();
+        rows << QStringList{reports.value(0).toString(), reports.value(2).toString()};
         EXPECT_TRUE(reports.value(1).toString().isEmpty());
-        EXPECT_EQ(reports.value(2).toString(), QStringLiteral("orPortrait"));
         EXPECT_EQ(reports.value(3).toString(), QStringLiteral("Yes"));
     }
-    EXPECT_EQ(titles, BuiltinLists::reportSettingsTitles());
+    EXPECT_EQ(rows, expected);
 
     QSqlQuery food;
     ASSERT_TRUE(db.select(food, QStringLiteral("SELECT Itemname, code, Onhand FROM fooditems ORDER BY rowid")));

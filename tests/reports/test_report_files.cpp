@@ -1,7 +1,9 @@
+#include "builtin_lists.h"
 #include "demo_collection.h"
 #include "demo_history.h"
 #include "pick_list.h"
 #include "progress.h"
+#include "report_commands.h"
 #include "report_definition.h"
 #include "report_layout.h"
 #include "report_locator.h"
@@ -96,6 +98,33 @@ protected:
 };
 QTemporaryDir* DemoReports::s_dir = nullptr;
 Workspace* DemoReports::s_ws = nullptr;
+
+// A stored settings row turns every report of its title to its orientation, so each report a command runs under a
+// title must be drawn in the orientation the title's template row stores (else its items would be cut off).
+TEST_F(DemoReports, EveryCommandsReportIsDrawnAsItsSettingsTitleTurnsIt)
+{
+    QMap<QString, bool> landscape;
+    for (const BuiltinLists::ReportSettingsTemplate& row : BuiltinLists::reportSettingsTemplates())
+        landscape.insert(row.title, row.orientation == QLatin1String("orLandscape"));
+    QList<ReportRequest> requests;
+    ReportCommands commands(*s_ws);
+    for (int c = 0; c <= int(ReportCommands::Command::ClutchLabel); ++c)
+        requests << commands.request(ReportCommands::Command(c), QStringLiteral("A1"), QStringLiteral("C1"));
+    for (PickList::Kind kind : {PickList::Kind::Daily, PickList::Kind::Future, PickList::Kind::Problem})
+        requests << ReportCommands::pickList(kind, s_ws->clock().now(), true);
+    for (const ReportRequest& request : requests) {
+        if (request.settingsTitle.isEmpty())
+            continue;
+        SCOPED_TRACE(request.report.toStdString());
+        ASSERT_TRUE(landscape.contains(request.settingsTitle)) << request.settingsTitle.toStdString();
+        QString error;
+        QFile f(ReportLocator::find(request.report, s_ws->installationPath(), &error));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
+        const auto def = ReportDefinition::read(f.readAll(), &error);
+        ASSERT_TRUE(def.has_value()) << error.toStdString();
+        EXPECT_EQ(def->page.landscape, landscape.value(request.settingsTitle)) << request.settingsTitle.toStdString();
+    }
+}
 
 TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
 {
