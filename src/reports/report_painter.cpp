@@ -330,6 +330,10 @@ private:
             const double pad = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.1, 1.0);
             yAxis->setRange(low - pad, high + pad);
             yAxis->applyNiceNumbers();
+        } else {
+            // Without points the axes have no range: their made-up labels (the first days of 1970) would mislead.
+            xAxis->setLabelsVisible(false);
+            yAxis->setLabelsVisible(false);
         }
 
         // Laid out now: a chart otherwise places its axes only when the event loop next runs.
