@@ -30,8 +30,7 @@ QString programFolder(const QString& homeOverride)
     const QString home = effectiveHomeOverride(homeOverride);
     if (!home.isEmpty())
         return asFolder(home);
-    return asFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                    QStringLiteral("/vexlo"));
+    return asFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vexlo"));
 }
 
 QString defaultInstallationPath(const QString& programFolder, const QString& homeOverride)
@@ -48,6 +47,21 @@ QString installedReportsFolder()
     if (QFileInfo(beside).isDir())
         return asFolder(beside);
     return asFolder(QStringLiteral(VEXLO_REPORTS_DIR));
+}
+
+QString guideFile(QStringList* searched)
+{
+    const QStringList places{
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("guide/index.html")),
+        QDir(QStringLiteral(VEXLO_GUIDE_DIR)).filePath(QStringLiteral("index.html")),
+    };
+    for (const QString& place : places) {
+        if (searched)
+            *searched << QDir::cleanPath(place);
+        if (QFileInfo(place).isFile())
+            return QDir::cleanPath(place);
+    }
+    return {};
 }
 
 } // namespace Paths

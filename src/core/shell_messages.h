@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-/** The texts the main window's own commands show (default date, PC mode). */
+/** The texts the main window's own commands show (default date, PC mode, Help). */
 namespace ShellMessages {
 
 inline QString enableInSetup()
@@ -17,6 +18,23 @@ inline QString closingForPcMode()
 inline QString defaultDateChosen(const QString& shownDate)
 {
     return QStringLiteral("date is ") + shownDate;
+}
+
+/** Help found no address in links.ini and no guide in any of the places looked at. */
+inline QString guideMissing(const QStringList& searched)
+{
+    return QStringLiteral("The keeper's guide was not found. It was looked for at:\n") +
+           searched.join(QLatin1Char('\n'));
+}
+/** Online Forum found no address in links.ini. */
+inline QString noForumAddress(const QString& linksFile)
+{
+    return QStringLiteral("No forum address is set up: write it on line 2 of %1.").arg(linksFile);
+}
+/** The desktop has nothing to open an address with. */
+inline QString cannotOpen(const QString& address)
+{
+    return QStringLiteral("%1 could not be opened: no web browser is set up on this workstation.").arg(address);
 }
 
 } // namespace ShellMessages

@@ -37,12 +37,16 @@ AboutWindow::AboutWindow(const QString& programFolder, const QString& supportAdd
     version->setObjectName(QStringLiteral("aboutVersion"));
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
-    auto* link = new QLabel(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(supportAddress.toHtmlEscaped(), tr("Support and updates")), this);
-    link->setObjectName(QStringLiteral("aboutLink"));
-    link->setAlignment(Qt::AlignCenter);
-    link->setOpenExternalLinks(true);
-    layout->addWidget(link);
+    // Without a support address (links.ini line 1) there is nothing to link to; Help opens the keeper's guide.
+    if (!supportAddress.trimmed().isEmpty()) {
+        auto* link = new QLabel(
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(supportAddress.toHtmlEscaped(), tr("Support and updates")),
+            this);
+        link->setObjectName(QStringLiteral("aboutLink"));
+        link->setAlignment(Qt::AlignCenter);
+        link->setOpenExternalLinks(true);
+        layout->addWidget(link);
+    }
     adjustSize();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -20,6 +20,7 @@
 #include "genealogy_page.h"
 #include "general_page.h"
 #include "grid_layout.h"
+#include "help_links.h"
 #include "navigation_tree_window.h"
 #include "new_id_window.h"
 #include "photos_page.h"
@@ -556,9 +557,17 @@ void MainWindow::stepTab(int step)
 
 void MainWindow::openLink(int line)
 {
-    const QString address = m_ws.files().line(SettingFile::LinksIni, line).trimmed();
-    if (!address.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    QString error;
+    const QUrl url = line == 1 ? HelpLinks::help(m_ws.files(), &error) : HelpLinks::forum(m_ws.files(), &error);
+    if (url.isEmpty()) {
+        if (line == 1)
+            m_prompter.error(error);
+        else
+            m_prompter.information(error);
+        return;
+    }
+    if (!QDesktopServices::openUrl(url))
+        m_prompter.error(ShellMessages::cannotOpen(url.toDisplayString()));
 }
 
 void MainWindow::onVerticalTabletMode()

@@ -1,0 +1,309 @@
+// Takes the keeper's guide's pictures from the real windows: a demo installation in a temporary folder with a fixed
+// clock, the main window and the windows a keeper opens from it, each saved as a PNG. Run under an X server
+// (scripts/guide-screenshots starts one); nothing here needs anything beyond Qt and the program's own libraries.
+
+#include "activity_page.h"
+#include "animal_record.h"
+#include "demo_collection.h"
+#include "demo_history.h"
+#include "main_window.h"
+#include "paths.h"
+#include "prompter.h"
+#include "workspace.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+/** The moment the pictures are taken at, so that every run shows the same dates and day counts. */
+const QDateTime kNow(QDate(2024, 5, 14), QTime(8, 30));
+
+[[noreturn]] void fail(const QString& text)
+{
+    std::fprintf(stderr, "guide screenshots: %s\n", qPrintable(text));
+    std::exit(1);
+}
+
+/**
+ * Answers as a keeper taking the tour would: a date range of the last year, the first offered item. A message the
+ * tour does not expect fails the run, so that no picture silently shows a window that went wrong.
+ */
+class TourPrompter : public Prompter
+{
+public:
+    Answer ask(Kind, Buttons, const QString& text) override { fail(QStringLiteral("unexpected message: ") + text); }
+    std::optional<QString> askText(const QString&, const QString&, const QString& initial) override { return initial; }
+    std::optional<QString> chooseFile(FileMode, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseText(const QString&, const QString&, const QStringList& items,
+                                      const QString& initial) override
+    {
+        return items.contains(QStringLiteral("Feed")) ? QStringLiteral("Feed") : initial;
+    }
+    std::optional<Dates> askDates(const QString&, const QString&, bool, const Dates&, bool) override
+    {
+        return Dates{kNow.date().addYears(-3), kNow.date()};
+    }
+};
+
+void settle(int ms = 250)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+/** The visible top-level window of that object name, once it has appeared. */
+QWidget* waitForWindow(const QString& name)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    fail(QStringLiteral("the window %1 did not open").arg(name));
+}
+
+template <typename T> T* child(QObject* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        fail(QStringLiteral("no %1 in %2").arg(name, parent->objectName()));
+    return found;
+}
+
+class Tour
+{
+public:
+    Tour(MainWindow& window, QString folder) : m_window(window), m_folder(std::move(folder)) {}
+
+    void save(QWidget* widget, const QString& name)
+    {
+        widget->raise();
+        settle();
+        const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        // Without an alpha channel, and with the strongest PNG compression (quality 0), the pictures stay small.
+        const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        if (!picture.save(path, "PNG", 0))
+            fail(QStringLiteral("cannot write ") + path);
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    void trigger(const QString& action) { child<QAction>(&m_window, action)->trigger(); }
+    void click(QWidget* parent, const QString& button) { child<QPushButton>(parent, button)->click(); }
+
+    void showTab(const QString& caption)
+    {
+        auto* tabs = m_window.findChild<QTabWidget*>();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i).remove(QLatin1Char('&')) == caption) {
+                tabs->setCurrentIndex(i);
+                settle();
+                return;
+            }
+        }
+        fail(QStringLiteral("no tab ") + caption);
+    }
+
+    void goTo(const QString& id)
+    {
+        if (!m_window.animalRecord().moveTo(id))
+            fail(QStringLiteral("no animal ") + id);
+        m_window.showCurrentAnimal();
+        settle();
+    }
+
+    /** A report command's preview, at a size that shows a page legibly. */
+    void preview(const QString& action, const QString& name)
+    {
+        trigger(action);
+        QWidget* dialog = waitForWindow(QStringLiteral("reportPreview"));
+        dialog->setGeometry(40, 40, 1000, 760);
+        settle(600);
+        save(dialog, name);
+        dialog->close();
+        settle();
+    }
+
+    /** A quick post's "Record Activity" dialog, pictured and left without storing. */
+    QWidget* quickPost(const QString& button)
+    {
+        click(m_window.activityPage(), button);
+        return waitForWindow(QStringLiteral("activityDialog"));
+    }
+
+    void cancel(QWidget* dialog)
+    {
+        click(dialog, QStringLiteral("cancelButton"));
+        settle();
+    }
+
+    /** Selects the first row of the activity grid whose activity is the given name. */
+    void selectActivity(const QString& activity)
+    {
+        auto* grid = child<QTableView>(m_window.activityPage(), QStringLiteral("activityGrid"));
+        QAbstractItemModel* model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (model->data(model->index(row, column)).toString() == activity) {
+                    grid->setCurrentIndex(model->index(row, column));
+                    grid->scrollTo(model->index(row, column));
+                    settle();
+                    return;
+                }
+            }
+        }
+        fail(QStringLiteral("no activity row ") + activity);
+    }
+
+private:
+    MainWindow& m_window;
+    QString m_folder;
+};
+
+void makeDemo(const QString& home)
+{
+    Workspace ws(Paths::asFolder(home));
+    ws.clock().setFixed(kNow);
+    QString error;
+    if (!DemoCollection::create(ws, Paths::asFolder(home) + QStringLiteral("installation"), &error) ||
+        !DemoHistory::fill(ws, &error))
+        fail(error);
+    // A keeper's own report, as the custom report viewer finds it.
+    QFile::copy(Paths::installedReportsFolder() + QStringLiteral("invonhand.rpt"),
+                ws.installationPath() + QStringLiteral("customreports/Feeder stock.rpt"));
+}
+
+QString demoFemaleWithClutch(Workspace& ws)
+{
+    QSqlQuery q(ws.db().handle());
+    if (!q.exec(QStringLiteral("SELECT FemaleID FROM Clutch ORDER BY Date DESC LIMIT 1")) || !q.next())
+        fail(QStringLiteral("the demo holds no clutch"));
+    return q.value(0).toString();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vexlo Husbandry Database"));
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VEXLO_GUIDE_DIR "/images");
+    if (!QDir().mkpath(folder))
+        fail(QStringLiteral("cannot make ") + folder);
+
+    QTemporaryDir home;
+    if (!home.isValid())
+        fail(QStringLiteral("no temporary folder"));
+    makeDemo(home.path());
+
+    Workspace ws(Paths::asFolder(home.path()));
+    ws.clock().setFixed(kNow);
+    TourPrompter prompter;
+    MainWindow window(ws, prompter, home.path());
+    QString error;
+    if (!window.initialize(&error))
+        fail(error);
+    QSignalSpy shown(&window, &MainWindow::firstShowFinished);
+    window.showForStart();
+    if (!shown.wait(15000))
+        fail(QStringLiteral("the main window did not finish its start"));
+    window.showNormal();
+    window.setGeometry(0, 0, 1240, 860);
+    settle(500);
+
+    Tour tour(window, folder);
+    const QString boa = QStringLiteral("WC-2017-2");
+    tour.goTo(boa);
+    tour.save(&window, QStringLiteral("main-window"));
+
+    tour.trigger(QStringLiteral("actionFind"));
+    QWidget* find = waitForWindow(QStringLiteral("findWindow"));
+    find->setGeometry(60, 60, 1000, 560);
+    QTest::keyClicks(child<QLineEdit>(find, QStringLiteral("findSearch")), QStringLiteral("WC-2019"));
+    tour.save(find, QStringLiteral("find"));
+    find->close();
+    settle();
+
+    tour.showTab(QStringLiteral("Activity"));
+    tour.save(&window, QStringLiteral("activity-tab"));
+
+    QWidget* dialog = tour.quickPost(QStringLiteral("quickPostFeedButton"));
+    tour.save(dialog, QStringLiteral("record-feed"));
+    tour.cancel(dialog);
+    dialog = tour.quickPost(QStringLiteral("quickPostShedButton"));
+    tour.save(dialog, QStringLiteral("record-shed"));
+    tour.cancel(dialog);
+    dialog = tour.quickPost(QStringLiteral("quickPostMeasurementsButton"));
+    QTest::keyClicks(child<QLineEdit>(dialog, QStringLiteral("weightEdit")), QStringLiteral("1650"));
+    tour.save(dialog, QStringLiteral("record-weight"));
+    tour.cancel(dialog);
+
+    const QString female = demoFemaleWithClutch(ws);
+    tour.goTo(female);
+    tour.showTab(QStringLiteral("Activity"));
+    tour.click(window.activityPage(), QStringLiteral("newActivityButton"));
+    dialog = waitForWindow(QStringLiteral("activityDialog"));
+    child<QComboBox>(dialog, QStringLiteral("activityBox"))->setCurrentText(QStringLiteral("Clutch (Eggs Laid)"));
+    tour.save(dialog, QStringLiteral("record-clutch"));
+    tour.cancel(dialog);
+    tour.selectActivity(QStringLiteral("Clutch (Eggs Laid)"));
+    tour.showTab(QStringLiteral("Clutch Data"));
+    tour.save(&window, QStringLiteral("clutch-data"));
+    tour.showTab(QStringLiteral("General"));
+
+    tour.trigger(QStringLiteral("actionBulkActivity"));
+    QWidget* bulk = waitForWindow(QStringLiteral("bulkActivityWindow"));
+    tour.save(bulk, QStringLiteral("bulk-activity"));
+    bulk->close();
+    tour.trigger(QStringLiteral("actionFeederInventory"));
+    QWidget* inventory = waitForWindow(QStringLiteral("feederInventoryWindow"));
+    tour.save(inventory, QStringLiteral("feeder-inventory"));
+    inventory->close();
+    settle();
+
+    tour.preview(QStringLiteral("actionFeederPickList"), QStringLiteral("picklist-today"));
+    tour.trigger(QStringLiteral("actionFutureDatePickList"));
+    QWidget* processing = waitForWindow(QStringLiteral("processingDateWindow"));
+    tour.save(processing, QStringLiteral("processing-date"));
+    processing->close();
+    settle();
+    tour.preview(QStringLiteral("actionProblemFeederPickList"), QStringLiteral("picklist-problem"));
+
+    tour.goTo(boa);
+    tour.preview(QStringLiteral("actionCageCard4x6Current"), QStringLiteral("cage-card"));
+    tour.preview(QStringLiteral("actionPrintBarcodeLabel"), QStringLiteral("label"));
+    tour.preview(QStringLiteral("actionLifetimeActivityCurrentDesc"), QStringLiteral("activity-history"));
+    tour.preview(QStringLiteral("actionGrowthChartCurrent"), QStringLiteral("growth-chart"));
+
+    tour.trigger(QStringLiteral("actionCustomReportViewer"));
+    QWidget* viewer = waitForWindow(QStringLiteral("customReportViewer"));
+    viewer->setGeometry(60, 60, 900, 560);
+    tour.save(viewer, QStringLiteral("custom-report-viewer"));
+    viewer->close();
+    settle();
+    return 0;
+}
