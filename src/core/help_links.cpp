@@ -1,18 +1,17 @@
 #include "help_links.h"
 
-#include "paths.h"
 #include "settings_files.h"
 #include "shell_messages.h"
 
 namespace HelpLinks {
 
-QUrl help(const SettingsFiles& files, QString* error)
+QUrl help(const SettingsFiles& files, QString* error, GuideLocator locate)
 {
     const QString address = files.line(SettingFile::LinksIni, 1).trimmed();
     if (!address.isEmpty())
         return QUrl::fromUserInput(address);
     QStringList searched;
-    const QString guide = Paths::guideFile(&searched);
+    const QString guide = locate(&searched);
     if (guide.isEmpty()) {
         if (error)
             *error = ShellMessages::guideMissing(searched);

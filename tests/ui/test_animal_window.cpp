@@ -7,6 +7,7 @@
 #include "gui_test.h"
 #include "main_window.h"
 #include "main_window_start.h"
+#include "paths.h"
 #include "photo_editor.h"
 #include "picture_view.h"
 #include "scripted_prompter.h"
@@ -682,6 +683,26 @@ TEST_F(AnimalWindowTest, CommandsCarryTheirCaptionsAndShortCutsAndHelpOpensTheCo
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/vexlo")),
                                            QUrl(QStringLiteral("https://forum.example.org/"))}));
+}
+
+TEST_F(AnimalWindowTest, HelpWithoutAnAddressOpensTheKeepersGuideAndABlankForumSaysSo)
+{
+    // links.ini names no support page (a new workstation's file has none): Help opens the guide shipped with the
+    // program, as a local file.
+    TestHome::writeLines(home.programFolder() + QStringLiteral("links.ini"), {QString(), QString()});
+    addAnimal(seed, QStringLiteral("A"));
+    start();
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    press(Qt::Key_F1);
+    trigger("actionOnlineForum");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened.first(), QUrl::fromLocalFile(Paths::guideFile()));
+    EXPECT_TRUE(catcher.opened.first().toLocalFile().endsWith(QStringLiteral("guide/index.html")));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No forum address is set up: write it on line 2 of %1.")
+                                                .arg(home.programFolder() + QStringLiteral("links.ini"))});
 }
 
 #include "test_animal_window.moc"
