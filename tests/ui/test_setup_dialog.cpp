@@ -243,7 +243,14 @@ TEST_F(SetupDialogTest, OkStoresOnlyTheChangedFieldsAndRefusesATooLongName)
     child<QLineEdit>(&dialog(), "setupName")->setText(QStringLiteral("Scale House"));
     child<QLineEdit>(&dialog(), "setupNextIDNumber")->setText(QStringLiteral("42"));
     child<QCheckBox>(&dialog(), "setupHideFinancial")->setChecked(true);
+    clickCaptioned("US Date format");
+    clickCaptioned("Use Feeder Inventory Tracking.");
+    EXPECT_FALSE(ws.usDateFormat); // at once for the run; the file at OK
+    EXPECT_EQ(TestHome::readLines(programFile("zv.ini")).value(0), QStringLiteral("usadate"));
     pressOk();
+    EXPECT_EQ(TestHome::readLines(programFile("zv.ini")).value(0), QStringLiteral("eurodate"));
+    EXPECT_EQ(TestHome::readLines(programFile("zv.ini")).value(3), QStringLiteral("true"));
+    EXPECT_TRUE(ws.feederTracking);
     EXPECT_FALSE(dialog().isVisible());
     EXPECT_EQ(setupValue("Name").toString(), QStringLiteral("Scale House"));
     EXPECT_EQ(setupValue("NextIDNumber").toInt(), 42);
