@@ -6,7 +6,6 @@
 #include "paths.h"
 #include "progress.h"
 #include "prompter.h"
-#include "report_settings_store.h"
 #include "settings_files.h"
 #include "upgrade_chain.h"
 #include "workspace.h"
@@ -156,20 +155,9 @@ bool Startup::connectDatabase(QString* error)
 
 bool Startup::setupStartWork(QString* error)
 {
-    debug(QStringLiteral("starting setup params"));
+    // The setup dialog's own start-up work (backup folder, zv.ini, feeder tracking question, this workstation's
+    // report settings rows) runs when the main window creates it, after this.
     const SettingsFiles files = m_ws.files();
-    if (!files.exists(SettingFile::Backup2Ini) &&
-        !files.writeLines(SettingFile::Backup2Ini, {m_ws.installationPath() + QStringLiteral("backups")}, error))
-        return false;
-
-    const ZvIni zv = ZvIni::load(files);
-    m_ws.usDateFormat = zv.usDateFormat();
-    m_ws.feederTracking = zv.feederTrackingOn();
-
-    if (ReportSettingsStore::copyTemplates(m_ws.db(), m_ws.workstation(), error) < 0)
-        return false;
-    debug(QStringLiteral("setup params complete"));
-
     // The activity entry dialog needs its list file: a missing one gets the built-in names.
     if (!files.exists(SettingFile::ActivityItemsIni) &&
         !files.writeLines(SettingFile::ActivityItemsIni, BuiltinLists::activityNames(), error))

@@ -28,6 +28,7 @@
 #include "record_commands.h"
 #include "report_menu.h"
 #include "settings_files.h"
+#include "setup_dialog.h"
 #include "shell_messages.h"
 #include "startup.h"
 #include "workspace.h"
@@ -100,6 +101,10 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     buildReports();
     restoreGridLayouts();
     m_dateDialog = new DefaultDateDialog(this);
+    m_setupDialog = new SetupDialog(m_ws, m_prompter, this);
+    connect(m_setupDialog, &SetupDialog::financialHiddenChanged, m_general, &GeneralPage::setFinancialHidden);
+    // A new data path takes effect at the next start: the program ends so that nothing stays open on the old one.
+    connect(m_setupDialog, &SetupDialog::closeProgramRequested, this, &QWidget::close, Qt::QueuedConnection);
     setWindowTitle(captionFor(width(), height()));
     // Sees the keys of every control of the window before the control does (eventFilter).
     qApp->installEventFilter(this);
@@ -196,6 +201,10 @@ void MainWindow::buildMenus()
     edit->addAction(m_commands->cancel());
     edit->addSeparator();
     edit->addAction(m_commands->remove());
+    edit->addSeparator();
+    QAction* setup = edit->addAction(QStringLiteral("System Setup Data"));
+    setup->setObjectName(QStringLiteral("actionSystemSetupData"));
+    connect(setup, &QAction::triggered, this, [this] { m_setupDialog->openForEditing(); });
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QMenu* filter = view->addMenu(QStringLiteral("Filter Database"));
@@ -341,7 +350,9 @@ bool MainWindow::initialize(QString* error)
     m_tabletMode->setChecked(m_ws.flags.tabletMode);
     syncFilterMarks();
     restorePosition();
-    m_general->setFinancialHidden(AnimalRecord::hideFinancialEdits(m_ws.db()));
+    // The setup dialog's own start-up work: financial fields, backup folder, zv.ini, this workstation's report rows.
+    if (!m_setupDialog->startUp(error))
+        return false;
     m_general->reloadLists();
     // The activity box reads its list now, before the list upgrades of the first showing: names they add are
     // offered from the next start (or once the Activity Items editor closes).
@@ -742,7 +753,6 @@ void MainWindow::buildActivityMenus()
 
 void MainWindow::startActivity()
 {
-    FeederInventory::offerInitialisation(m_ws, m_prompter);
     setCurrentAnimal(m_ws.currentAnimalId);
 }
 

@@ -34,6 +34,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTabWidget;
+class SetupDialog;
 class Startup;
 class Workspace;
 
@@ -84,6 +85,8 @@ public:
     ActivityDialog* activityDialog() const { return m_activityDialog; }
     /** The "Reports" menu and the report buttons. */
     ReportMenu* reportMenu() const { return m_reports; }
+    /** "User/Company Setup Information", made with the window and kept for the whole run. */
+    SetupDialog* setupDialog() const { return m_setupDialog; }
 
 Q_SIGNALS:
     /** Emitted when the first showing's work is done (upgrades, default date, tabs), or stopped by a failure. */
@@ -136,6 +139,7 @@ private:
     Workspace& m_ws;
     Prompter& m_prompter;
     std::unique_ptr<Startup> m_startup;
+    SetupDialog* m_setupDialog = nullptr;
     std::unique_ptr<AnimalRecord> m_record;
     std::unique_ptr<AnimalPhotos> m_photos;
     RecordCommands* m_commands = nullptr;

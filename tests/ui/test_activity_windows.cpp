@@ -297,9 +297,10 @@ TEST(ActivityStart, TrackingQuestionWhenZvIniNeverSettledIt)
     ScriptedPrompter prompter;
     prompter.watch(ws.db());
     MainWindow window(ws, prompter, home.programFolder());
+    // Asked while the setup dialog is made with the window.
+    prompter.queueAnswer(Prompter::Answer::Yes);
     QString error;
     ASSERT_TRUE(window.initialize(&error)) << error.toStdString();
-    prompter.queueAnswer(Prompter::Answer::Yes);
     QSignalSpy done(&window, &MainWindow::firstShowFinished);
     window.showForStart();
     ASSERT_TRUE(done.wait(5000));
