@@ -11,6 +11,7 @@
 #include "bulk_activity_window.h"
 #include "clutch_data_page.h"
 #include "clutch_info_panel.h"
+#include "contact_commands.h"
 #include "date_text.h"
 #include "default_date_dialog.h"
 #include "feeder_inventory.h"
@@ -97,6 +98,8 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     buildMenus();
     buildActivity();
     buildReports();
+    m_contacts = new ContactCommands(m_ws, m_prompter, *this);
+    m_contacts->install();
     restoreGridLayouts();
     m_dateDialog = new DefaultDateDialog(this);
     setWindowTitle(captionFor(width(), height()));
@@ -779,6 +782,7 @@ void MainWindow::onFeederInventory()
     }
     m_feederInventory = window;
     connect(window, &FeederInventoryWindow::foodItemsRequested, this, &MainWindow::onFoodItemList);
+    connect(window, &FeederInventoryWindow::vendorsRequested, m_contacts, &ContactCommands::addNewVendor);
     window->show();
 }
 
