@@ -40,6 +40,8 @@ const char* const kShipped[] = {
     "clutchlabel_21.rpt",
     "invonhand.rpt",
     "growthchartsingle.rpt",
+    "vendorlisting.rpt",
+    "rcpt.rpt",
 };
 
 TEST(ReportFiles, EveryShippedReportIsThereAndReads)
@@ -112,6 +114,7 @@ TEST_F(DemoReports, EveryCommandsReportIsDrawnAsItsSettingsTitleTurnsIt)
         requests << commands.request(ReportCommands::Command(c), QStringLiteral("A1"), QStringLiteral("C1"));
     for (PickList::Kind kind : {PickList::Kind::Daily, PickList::Kind::Future, PickList::Kind::Problem})
         requests << ReportCommands::pickList(kind, s_ws->clock().now(), true);
+    requests << ReportCommands::vendorList() << ReportCommands::receipt(QStringLiteral("A1"));
     for (const ReportRequest& request : requests) {
         if (request.settingsTitle.isEmpty())
             continue;
@@ -137,6 +140,9 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
     const QString clutch =
         db.scalar(QStringLiteral("SELECT ClutchID FROM Clutch WHERE FemaleID = ? ORDER BY ClutchID LIMIT 1"), {female})
             .toString();
+    const QString sold =
+        db.scalar(QStringLiteral("SELECT Id FROM Master WHERE soldto IS NOT NULL ORDER BY Id LIMIT 1")).toString();
+    ASSERT_FALSE(sold.isEmpty());
     const QString one = FormulaText::equals(QStringLiteral("Master"), QStringLiteral("Id"), female);
     const auto all = ParameterValue::range(QDate(2000, 1, 1), QDate(2030, 1, 1));
     const QString growth =
@@ -166,6 +172,8 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
         {"clutchlabel_21.rpt", clutchLabel, none, 1, T::Barcode},
         {"invonhand.rpt", "", none, 1, T::Text},
         {"growthchartsingle.rpt", growth, {{QStringLiteral("DateRange"), all}}, 3, T::Chart},
+        {"vendorlisting.rpt", "", none, 6, T::Text},
+        {"rcpt.rpt", ReportCommands::receipt(sold).selection.value(), none, 1, T::Text},
     };
     for (const auto& [name, selection, params, minimumRows, mustShow] : cases) {
         SCOPED_TRACE(name.toStdString());
