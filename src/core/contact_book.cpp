@@ -168,7 +168,10 @@ bool ContactBook::edit()
 bool ContactBook::setValue(const QString& field, const QVariant& value)
 {
     const Schema::Field* f = schemaTable(m_kind).field(field);
-    if (!f || (m_state == State::Browsing && !edit()))
+    if (!f)
+        return false;
+    // Typing into an empty list starts its first row, as a form over an empty table does.
+    if (m_state == State::Browsing && !edit() && !(count() == 0 && startNew()))
         return false;
     m_values[f->name] = isFlag(*f) ? QVariant(value.toBool()) : QVariant(value.toString());
     return true;

@@ -56,7 +56,7 @@ public:
     bool startNew();
     /** Edit: puts the current row into editing; false when there is none. */
     bool edit();
-    /** Changes a field of the row being edited (starting an edit of the current row when browsing). */
+    /** Changes a field of the row being edited (starting an edit of the current row, or a new row of an empty list). */
     bool setValue(const QString& field, const QVariant& value);
     /**
      * Save: stores the pending edits (a new row is inserted). The name is required and every text is checked
