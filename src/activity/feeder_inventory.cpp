@@ -1,5 +1,6 @@
 #include "feeder_inventory.h"
 
+#include "contact_book.h"
 #include "food_item_list.h"
 #include "number_text.h"
 #include "prompter.h"
@@ -128,13 +129,7 @@ std::optional<StockRow> FeederInventory::row(const QString& item) const
 
 QStringList FeederInventory::vendors() const
 {
-    QStringList names;
-    QSqlQuery q;
-    if (m_ws.db().select(q, QStringLiteral("SELECT Name FROM vendor WHERE FVendor = 1 ORDER BY Name"))) {
-        while (q.next())
-            names << q.value(0).toString();
-    }
-    return names;
+    return ContactBook::vendorNames(m_ws.db(), ContactBook::VendorFlag::Feeder);
 }
 
 bool FeederInventory::startTransaction(const QString& item)

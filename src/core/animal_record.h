@@ -109,6 +109,8 @@ public:
     /**
      * Save: disables the ID field, sets `Sold` from `SoldPrice` and `Dead` from `DOD`, and stores both rows in one
      * transaction. A new animal whose ID is not settled yet is settled first as enterId() does.
+     * Racks are not built yet: the question whether to take a sold, dead or inactive animal off its rack (before the
+     * store) joins here with them, so that Save and "Complete Sale" ask it alike.
      */
     bool save();
     /**

@@ -17,6 +17,7 @@ enum class SettingFile {
     LinksIni,
     FsIni,
     TreeIni,
+    CagesIni,
     // Switch files
     Debug,
     Splash,

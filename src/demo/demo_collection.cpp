@@ -257,6 +257,64 @@ QByteArray jpeg(const QImage& image, QString* error)
     return bytes;
 }
 
+/** The breeders the bought animals came from, kept as animal vendors, and the buyers of the sold ones. */
+bool insertContacts(Database& db, QString* error)
+{
+    const struct
+    {
+        const char* name;
+        const char* address;
+        const char* city;
+        const char* state;
+        const char* zip;
+        const char* contact;
+        const char* phone;
+        const char* email;
+        bool animals, caging, supplies;
+    } vendors[] = {
+        {"Blue Ridge Reptiles", "118 Laurel Creek Rd", "Boone", "NC", "28607", "Amy Castell", "828-555-0112",
+         "amy@blueridgereptiles.example", true, false, false},
+        {"Coastal Constrictors", "4 Harbor Way", "Wilmington", "NC", "28401", "Jon Pike", "910-555-0190",
+         "sales@coastalconstrictors.example", true, false, false},
+        {"Sunbelt Serpents", "2290 Old Post Rd", "Macon", "GA", "31201", "Rita Gomez", "478-555-0133",
+         "rita@sunbeltserpents.example", true, false, false},
+        {"Northern Boas", "77 Birch Lane", "Duluth", "MN", "55802", "Erik Lund", "218-555-0175",
+         "erik@northernboas.example", true, false, false},
+        {"Piedmont Cage Works", "9 Mill St", "Greensboro", "NC", "27401", "Sam Yates", "336-555-0158",
+         "orders@piedmontcage.example", false, true, true},
+    };
+    for (const auto& v : vendors) {
+        if (!db.exec(QStringLiteral("INSERT INTO vendor (Name, Address1, City, State, Zip, Contact, Phone, Email, "
+                                    "Country, AVendor, FVendor, CVendor, SVendor) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'USA', ?, 0, ?, ?)"),
+                     {text(v.name), text(v.address), text(v.city), text(v.state), text(v.zip), text(v.contact),
+                      text(v.phone), text(v.email), v.animals ? 1 : 0, v.caging ? 1 : 0, v.supplies ? 1 : 0},
+                     error))
+            return false;
+    }
+    const struct
+    {
+        const char* name;
+        const char* address;
+        const char* city;
+        const char* state;
+        const char* zip;
+        const char* phone;
+    } customers[] = {
+        {"Dana Whitfield", "31 Orchard St", "Asheville", "NC", "28801", "828-555-0164"},
+        {"Marcus Lee", "1402 Pine Ave", "Charlotte", "NC", "28202", "704-555-0121"},
+        {"Priya Raman", "56 Elm Court", "Knoxville", "TN", "37902", "865-555-0108"},
+        {"Tom Okafor", "8 Ridge View Dr", "Greenville", "SC", "29601", "864-555-0186"},
+    };
+    for (const auto& c : customers) {
+        if (!db.exec(QStringLiteral("INSERT INTO customer (Name, Address1, City, State, Zip, Phone, Country) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, 'USA')"),
+                     {text(c.name), text(c.address), text(c.city), text(c.state), text(c.zip), text(c.phone)}, error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int animalCount()
@@ -346,6 +404,8 @@ bool fill(Workspace& ws, QString* error)
                  error))
         return false;
     if (!insertMorphs(db, error))
+        return false;
+    if (!insertContacts(db, error))
         return false;
 
     QHash<QString, Record> records;

@@ -926,8 +926,8 @@ bool storeClutch(Database& db, ActivityRow& row, const Animal& female, const Clu
 bool finishInventory(Workspace& ws, const QList<Planned>& rows, const QDate& today, Summary& summary, QString* error)
 {
     Database& db = ws.db();
-    if (!db.exec(QStringLiteral("INSERT INTO vendor (Name, City, State, Country, Phone, Comments, FVendor) "
-                                "VALUES (?, ?, ?, ?, ?, ?, 1)"),
+    if (!db.exec(QStringLiteral("INSERT INTO vendor (Name, City, State, Country, Phone, Comments, AVendor, FVendor, "
+                                "CVendor, SVendor) VALUES (?, ?, ?, ?, ?, ?, 0, 1, 0, 0)"),
                  {QString::fromUtf8(FeederVendor), QStringLiteral("Hendersonville"), QStringLiteral("NC"),
                   QStringLiteral("USA"), QStringLiteral("828-555-0147"),
                   QStringLiteral("Frozen rodents and rabbits; delivers every five weeks.")},

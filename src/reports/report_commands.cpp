@@ -185,3 +185,21 @@ ReportRequest ReportCommands::pickList(PickList::Kind kind, const QDateTime& pic
     r.settingsTitle = PickList::settingsTitle(kind);
     return r;
 }
+
+ReportRequest ReportCommands::vendorList()
+{
+    ReportRequest r;
+    r.report = QStringLiteral("vendorlisting.rpt");
+    r.exportFileName = QStringLiteral("Vendor List");
+    return r;
+}
+
+ReportRequest ReportCommands::receipt(const QString& id)
+{
+    ReportRequest r;
+    r.report = QStringLiteral("rcpt.rpt");
+    r.selection = currentAnimal(id);
+    r.settingsTitle = activityAndFinancial();
+    r.exportFileName = QStringLiteral("Receipt for ") + id;
+    return r;
+}

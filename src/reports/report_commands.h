@@ -60,6 +60,10 @@ public:
     /** The request of a computed pick list: its report, its title with the pick date, its settings title. */
     static ReportRequest pickList(PickList::Kind kind, const QDateTime& pickDate, bool usDateFormat);
 
+    /** "View Vendor List": every vendor, no selection, no stored settings. */
+    static ReportRequest vendorList();
+    /** The receipt of a sale: the sold animal, under the activity and financial reports' settings. */
+    static ReportRequest receipt(const QString& id);
     /** The settings title shared by the activity and financial reports. */
     static QString activityAndFinancial() { return QStringLiteral("Activity and Financial Reports"); }
 

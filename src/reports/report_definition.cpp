@@ -422,7 +422,15 @@ bool Reader::placeholders(const QString& path, const QString& text, QList<TextPa
             part.kind = TextPart::Kind::PageNumber;
         else if (lower == QStringLiteral("page.count"))
             part.kind = TextPart::Kind::PageCount;
-        else if (lower.startsWith(QStringLiteral("parameter."))) {
+        else if (lower.startsWith(QStringLiteral("setup."))) {
+            // The keeper's company details: the one setup row, whatever the report's tables are.
+            const Schema::Table* setup = Schema::table(QStringLiteral("usersetup"));
+            const Schema::Field* f = setup->field(name.mid(6).trimmed());
+            if (!f || f->type == Schema::FieldType::Graphic || f->type == Schema::FieldType::Blob)
+                return fail(path, QStringLiteral("{%1} is not a text field of the setup (usersetup)").arg(name));
+            part.kind = TextPart::Kind::Setup;
+            part.field = {setup->name, f->name};
+        } else if (lower.startsWith(QStringLiteral("parameter."))) {
             const QString wanted = name.mid(10);
             const auto declared =
                 std::find_if(m_def.parameters.begin(), m_def.parameters.end(),

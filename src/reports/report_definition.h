@@ -26,10 +26,10 @@ struct ReportField
 /** One piece of a text with placeholders: literal text, a field with its format, or a special value. */
 struct TextPart
 {
-    enum class Kind { Literal, Field, ReportTitle, PrintDate, PageNumber, PageCount, Parameter };
+    enum class Kind { Literal, Field, ReportTitle, PrintDate, PageNumber, PageCount, Parameter, Setup };
     Kind kind = Kind::Literal;
     QString literal;   // Literal: the text, with {{ and }} already turned into braces
-    ReportField field; // Field
+    ReportField field; // Field; Setup: the field of the setup row (`usersetup`)
     QString parameter; // Parameter: its name as declared
     QString format;    // empty, "date", "datetime", "yesno" or a number pattern such as "0.00"
 };

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -169,6 +171,7 @@ private:
     QString fill(const QList<TextPart>& parts, const Scope& scope, int pageNumber, int pageCount) const;
     QString fieldText(const Scope& scope, const ReportField& field, const QString& format) const;
     QString parameterText(const Scope& scope, const QString& name) const;
+    QString setupText(const ReportField& field) const;
     QImage imageFor(const ReportItem& item, const Scope& scope, const QSizeF& box);
     QString animalId(const Scope& scope) const;
     void chartPoints(const ReportItem& item, const Scope& scope, PageItem* out) const;
@@ -197,6 +200,7 @@ private:
     QList<Pending> m_pending;
     QHash<QString, QImage> m_images;
     std::optional<QByteArray> m_logo;
+    mutable std::optional<QSqlRecord> m_setup;     // the setup row, read once per report
     QHash<QString, ReportDefinition> m_subreports; // by lower-case name
     std::vector<std::unique_ptr<ReportRows>> m_subreportRows;
 };
@@ -556,6 +560,9 @@ QString Layouter::fill(const QList<TextPart>& parts, const Scope& scope, int pag
         case TextPart::Kind::Parameter:
             text += parameterText(scope, part.parameter);
             break;
+        case TextPart::Kind::Setup:
+            text += setupText(part.field);
+            break;
         }
     }
     return text;
@@ -586,6 +593,19 @@ QString Layouter::fieldText(const Scope& scope, const ReportField& field, const 
         return ok ? formatNumber(n, format) : raw;
     }
     return raw;
+}
+
+QString Layouter::setupText(const ReportField& field) const
+{
+    if (!m_setup) {
+        QSqlQuery q = m_ctx.db->query();
+        m_setup = m_ctx.db->select(q, QStringLiteral("SELECT * FROM usersetup LIMIT 1")) && q.next() ? q.record()
+                                                                                                     : QSqlRecord();
+    }
+    const QVariant v = m_setup->value(field.field);
+    if (fieldType(field) == Schema::FieldType::Boolean)
+        return isTrue(v) ? QStringLiteral("Yes") : QStringLiteral("No");
+    return v.isNull() ? QString() : v.toString();
 }
 
 QString Layouter::parameterText(const Scope& scope, const QString& name) const

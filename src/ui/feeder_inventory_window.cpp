@@ -278,9 +278,11 @@ void FeederInventoryWindow::onCancel()
 
 void FeederInventoryWindow::onVendorMenu(const QPoint& pos)
 {
-    // "Add New Vendor" joins the top of this menu once the Vendors window exists.
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("vendorMenu"));
+    connect(menu.addAction(QStringLiteral("Add New Vendor")), &QAction::triggered, this,
+            &FeederInventoryWindow::vendorsRequested);
+    menu.addSeparator();
     const QStringList vendors = m_inventory.vendors();
     for (const QString& name : vendors) {
         QAction* action = menu.addAction(name);
@@ -291,8 +293,6 @@ void FeederInventoryWindow::onVendorMenu(const QPoint& pos)
             m_edited.insert(m_vendor);
         });
     }
-    if (vendors.isEmpty())
-        menu.addAction(QStringLiteral("(no feeder vendors)"))->setEnabled(false);
     menu.exec(m_vendor->mapToGlobal(pos));
 }
 

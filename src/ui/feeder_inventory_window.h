@@ -30,6 +30,8 @@ public:
 Q_SIGNALS:
     /** "New Item" or "Delete Item": the Food Items editor is wanted. */
     void foodItemsRequested();
+    /** Emitted when "Add New Vendor" is chosen in the vendor menu. */
+    void vendorsRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -244,7 +244,7 @@ QWidget* GeneralPage::buildHousing()
     f->addRow(tr("Location"), location);
     QLineEdit* cage = lineEdit(QStringLiteral("cagetypeEdit"));
     m_binder->bind(cage, Part::Master, QStringLiteral("cagetype"));
-    f->addRow(tr("Cage Type"), cage);
+    f->addRow(QStringLiteral("Cage/Tub Type (right click)"), cage);
 
     auto* place = new QHBoxLayout;
     QLineEdit* rack = lineEdit(QStringLiteral("rackEdit"));

@@ -11,6 +11,7 @@
 #include "bulk_activity_window.h"
 #include "clutch_data_page.h"
 #include "clutch_info_panel.h"
+#include "contact_commands.h"
 #include "date_text.h"
 #include "default_date_dialog.h"
 #include "feeder_inventory.h"
@@ -99,6 +100,8 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     buildMenus();
     buildActivity();
     buildReports();
+    m_contacts = new ContactCommands(m_ws, m_prompter, *this);
+    m_contacts->install();
     restoreGridLayouts();
     m_dateDialog = new DefaultDateDialog(this);
     m_setupDialog = new SetupDialog(m_ws, m_prompter, this);
@@ -798,6 +801,7 @@ void MainWindow::onFeederInventory()
     }
     m_feederInventory = window;
     connect(window, &FeederInventoryWindow::foodItemsRequested, this, &MainWindow::onFoodItemList);
+    connect(window, &FeederInventoryWindow::vendorsRequested, m_contacts, &ContactCommands::addNewVendor);
     window->show();
 }
 

@@ -15,6 +15,7 @@ class QToolButton;
 class AnimalPhotos;
 class AnimalRecord;
 class ClutchDataPage;
+class ContactCommands;
 class ActivityDialog;
 class ActivityItemsWindow;
 class ActivityPage;
@@ -171,6 +172,7 @@ private:
     QToolButton* m_findButton = nullptr;
     QPointer<NavigationTreeWindow> m_tree;
     ReportMenu* m_reports = nullptr;
+    ContactCommands* m_contacts = nullptr;
     bool m_initialized = false;
     bool m_firstShowDone = false;
     bool m_closing = false;

@@ -54,6 +54,8 @@ public:
     void runPickList(PickList::Kind kind);
     /** "Print Clutch Label" for the animal and its clutch. */
     void printClutchLabel(const QString& id, const QString& clutchId);
+    /** Runs a request of another window (the vendor list, a sale's receipt) as the menu's own commands run. */
+    void run(const ReportRequest& request);
 
 Q_SIGNALS:
     /** Emitted before a command reads the current animal, so that edits still in the controls reach the record. */
@@ -61,7 +63,6 @@ Q_SIGNALS:
 
 private:
     QAction* addCommand(QMenu* menu, const QString& caption, const QString& name, std::function<void()> slot);
-    void run(const ReportRequest& request);
     void reportDone(int output);
     void onFutureDatePickList();
     void onCustomReportViewer();

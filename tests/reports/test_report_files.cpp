@@ -1,3 +1,5 @@
+#include "animal_record.h"
+#include "animal_sale.h"
 #include "builtin_lists.h"
 #include "demo_collection.h"
 #include "demo_history.h"
@@ -7,11 +9,15 @@
 #include "report_definition.h"
 #include "report_layout.h"
 #include "report_locator.h"
+#include "report_painter.h"
 #include "report_query.h"
+#include "report_runner.h"
+#include "scripted_prompter.h"
 #include "workspace.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,6 +46,8 @@ const char* const kShipped[] = {
     "clutchlabel_21.rpt",
     "invonhand.rpt",
     "growthchartsingle.rpt",
+    "vendorlisting.rpt",
+    "rcpt.rpt",
 };
 
 TEST(ReportFiles, EveryShippedReportIsThereAndReads)
@@ -112,6 +120,7 @@ TEST_F(DemoReports, EveryCommandsReportIsDrawnAsItsSettingsTitleTurnsIt)
         requests << commands.request(ReportCommands::Command(c), QStringLiteral("A1"), QStringLiteral("C1"));
     for (PickList::Kind kind : {PickList::Kind::Daily, PickList::Kind::Future, PickList::Kind::Problem})
         requests << ReportCommands::pickList(kind, s_ws->clock().now(), true);
+    requests << ReportCommands::vendorList() << ReportCommands::receipt(QStringLiteral("A1"));
     for (const ReportRequest& request : requests) {
         if (request.settingsTitle.isEmpty())
             continue;
@@ -137,6 +146,9 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
     const QString clutch =
         db.scalar(QStringLiteral("SELECT ClutchID FROM Clutch WHERE FemaleID = ? ORDER BY ClutchID LIMIT 1"), {female})
             .toString();
+    const QString sold =
+        db.scalar(QStringLiteral("SELECT Id FROM Master WHERE soldto IS NOT NULL ORDER BY Id LIMIT 1")).toString();
+    ASSERT_FALSE(sold.isEmpty());
     const QString one = FormulaText::equals(QStringLiteral("Master"), QStringLiteral("Id"), female);
     const auto all = ParameterValue::range(QDate(2000, 1, 1), QDate(2030, 1, 1));
     const QString growth =
@@ -166,6 +178,8 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
         {"clutchlabel_21.rpt", clutchLabel, none, 1, T::Barcode},
         {"invonhand.rpt", "", none, 1, T::Text},
         {"growthchartsingle.rpt", growth, {{QStringLiteral("DateRange"), all}}, 3, T::Chart},
+        {"vendorlisting.rpt", "", none, 6, T::Text},
+        {"rcpt.rpt", ReportCommands::receipt(sold).selection.value(), none, 1, T::Text},
     };
     for (const auto& [name, selection, params, minimumRows, mustShow] : cases) {
         SCOPED_TRACE(name.toStdString());
@@ -193,6 +207,64 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
                                   (mustShow != T::Chart || item.points.size() >= 3));
         EXPECT_TRUE(shown);
     }
+}
+
+/** Writes what the runner hands it into a PDF, whether the settings ask for the preview or the printer. */
+class PdfOutput : public ReportOutput
+{
+public:
+    explicit PdfOutput(QString path) : m_path(std::move(path)) {}
+    bool preview(const LaidOutReport& report, const ReportRequest&, QString* error) override
+    {
+        return ReportPainter::writePdf(report, m_path, error);
+    }
+    bool print(const LaidOutReport& report, const QString&, QString* error) override
+    {
+        return ReportPainter::writePdf(report, m_path, error);
+    }
+
+private:
+    QString m_path;
+};
+
+// A sale completed as the customers window completes it, then its receipt as the command prints it: the page shows
+// the company, the animal, the buyer and the price.
+TEST_F(DemoReports, TheReceiptOfASaleRendersToPdfWithTheAnimalBuyerAndPrice)
+{
+    Database& db = s_ws->db();
+    const QString id =
+        db.scalar(QStringLiteral("SELECT Id FROM Master WHERE soldto IS NULL AND COALESCE(Dead, 0) = 0 ORDER BY Id"))
+            .toString();
+    ASSERT_FALSE(id.isEmpty());
+    ScriptedPrompter prompter;
+    prompter.watch(db);
+    NullProgress progress;
+    AnimalRecord record(*s_ws, prompter, progress);
+    ASSERT_TRUE(record.refresh());
+    ASSERT_TRUE(record.moveTo(id));
+    AnimalSale sale(*s_ws, record, prompter);
+    sale.start();
+    const QString buyer = QStringLiteral("Kim O'Hara");
+    ASSERT_TRUE(sale.complete(QStringLiteral("1185.5"), QStringLiteral("12/13/2026"), buyer));
+
+    const QString pdf = QDir(s_dir->path()).filePath(QStringLiteral("receipt.pdf"));
+    PdfOutput output(pdf);
+    ReportRunner runner(*s_ws, prompter, output);
+    const ReportRequest request = ReportCommands::receipt(id);
+    EXPECT_EQ(request.settingsTitle, QStringLiteral("Activity and Financial Reports"));
+    const ReportRunner::Outcome outcome = runner.run(request);
+    ASSERT_TRUE(outcome == ReportRunner::Outcome::Previewed || outcome == ReportRunner::Outcome::Printed)
+        << runner.lastError().toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    const QString company = db.scalar(QStringLiteral("SELECT Name FROM usersetup")).toString();
+    for (const QString& shown :
+         {company, id, buyer, QStringLiteral("1,185.50"), QStringLiteral("12/13/2026"), QStringLiteral("RECEIPT")})
+        EXPECT_TRUE(page.contains(shown)) << shown.toStdString() << "\n" << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("RECEIPT")), 1) << "one receipt: the sold animal only";
+    EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
 } // namespace
