@@ -47,7 +47,13 @@ const QDateTime kNow(QDate(2024, 5, 14), QTime(8, 30));
 class TourPrompter : public Prompter
 {
 public:
-    Answer ask(Kind, Buttons, const QString& text) override { fail(QStringLiteral("unexpected message: ") + text); }
+    Answer ask(Kind, Buttons buttons, const QString& text) override
+    {
+        // The one note the tour expects: the setup dialog's reminder on opening its hatchling ID page.
+        if (text.startsWith(QLatin1String("Hatchling ID generation segements are used")) && buttons == Buttons::Ok)
+            return Answer::Ok;
+        fail(QStringLiteral("unexpected message: ") + text);
+    }
     std::optional<QString> askText(const QString&, const QString&, const QString& initial) override { return initial; }
     std::optional<QString> chooseFile(FileMode, const QString&, const QString&, const QString&) override
     {
@@ -304,6 +310,38 @@ int main(int argc, char* argv[])
     viewer->setGeometry(60, 60, 900, 560);
     tour.save(viewer, QStringLiteral("custom-report-viewer"));
     viewer->close();
+    settle();
+
+    tour.trigger(QStringLiteral("actionSystemSetupData"));
+    QWidget* setup = waitForWindow(QStringLiteral("setupDialog"));
+    auto* setupTabs = child<QTabWidget>(setup, QStringLiteral("setupTabs"));
+    const QList<std::pair<QString, QString>> setupPages{
+        {QStringLiteral("User Info"), QStringLiteral("setup-user-info")},
+        {QStringLiteral("System Options"), QStringLiteral("setup-options")},
+        {QStringLiteral("Path Options"), QStringLiteral("setup-paths")},
+        {QStringLiteral("Hatchling ID Generation"), QStringLiteral("setup-hatchling-ids")},
+        {QStringLiteral("Report Setup"), QStringLiteral("setup-reports")}};
+    for (const auto& [caption, name] : setupPages) {
+        for (int k = 0; k < setupTabs->count(); ++k) {
+            if (setupTabs->tabText(k) == caption)
+                setupTabs->setCurrentIndex(k);
+        }
+        if (setupTabs->tabText(setupTabs->currentIndex()) != caption)
+            fail(QStringLiteral("the setup dialog has no page \"%1\"").arg(caption));
+        settle();
+        tour.save(setup, name);
+    }
+    child<QPushButton>(setup, QStringLiteral("setupCancel"))->click();
+    settle();
+
+    tour.trigger(QStringLiteral("actionVendors"));
+    QWidget* vendors = waitForWindow(QStringLiteral("vendorsWindow"));
+    tour.save(vendors, QStringLiteral("vendors"));
+    vendors->close();
+    tour.trigger(QStringLiteral("actionCustomers"));
+    QWidget* customers = waitForWindow(QStringLiteral("customersWindow"));
+    tour.save(customers, QStringLiteral("customers"));
+    customers->close();
     settle();
     return 0;
 }
