@@ -342,10 +342,12 @@ void SetupDialog::buildReportPage(QTabWidget* tabs)
     auto* layout = new QGridLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Select the report you wish to set default parameters for.")), 0, 0, 1,
                       2);
-    m_reportGrid = new QTableWidget(0, 4);
+    m_reportGrid = new QTableWidget(0, 5);
     m_reportGrid->setObjectName(QStringLiteral("setupReportGrid"));
     m_reportGrid->setHorizontalHeaderLabels({QStringLiteral("Report"), QStringLiteral("Printer"),
-                                             QStringLiteral("Orientation"), QStringLiteral("Preview")});
+                                             QStringLiteral("Orientation"), QStringLiteral("Preview"),
+                                             QStringLiteral("Pc")});
+    m_reportGrid->setWordWrap(false);
     m_reportGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_reportGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_reportGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -666,10 +668,12 @@ void SetupDialog::loadReportRows()
     m_reportGrid->setRowCount(int(m_reportRows.size()));
     for (int r = 0; r < m_reportRows.size(); ++r) {
         const SystemSetup::ReportRow& row = m_reportRows[r];
-        const QStringList cells{row.report, row.printer, row.orientation, row.preview};
+        // The grid shows this workstation's rows only: each one's Pc is this workstation.
+        const QStringList cells{row.report, row.printer, row.orientation, row.preview, m_ws.workstation()};
         for (int c = 0; c < cells.size(); ++c)
             m_reportGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
+    m_reportGrid->resizeColumnsToContents();
     if (!m_reportRows.isEmpty())
         m_reportGrid->setCurrentCell(0, 0);
     onReportRowChanged();

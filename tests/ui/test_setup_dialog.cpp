@@ -421,6 +421,12 @@ TEST_F(SetupDialogTest, ReportSetupChangesThisWorkstationsRowOnly)
     ASSERT_GT(mine, 0);
     auto* grid = child<QTableWidget>(&dialog(), "setupReportGrid");
     EXPECT_EQ(grid->rowCount(), mine);
+    // The columns of the grid, the last naming the workstation of each row.
+    QStringList headers;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        headers << grid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers, QStringList({"Report", "Printer", "Orientation", "Preview", "Pc"}));
+    EXPECT_EQ(grid->item(0, 4)->text(), me);
     const QString title = grid->item(0, 0)->text();
     ASSERT_TRUE(ws.db().exec(QStringLiteral("INSERT INTO reports (Report, Orientation, Preview, Pc) VALUES (?, "
                                             "'orPortrait', 'Yes', 'OTHERPC')"),
