@@ -1,3 +1,4 @@
+#include "bench_photo.h"
 #include "report_painter.h"
 
 #include <QApplication>
@@ -13,28 +14,10 @@
 
 namespace {
 
-/** A distinct photo as a decoded JPEG: gradient, shapes and the number, so no two compress alike. */
+/** A distinct photo, decoded as the layout hands it over. */
 QImage photo(int n)
 {
-    QImage image(800, 600, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 800, 600);
-    gradient.setColorAt(0, QColor::fromHsv((n * 37) % 360, 120, 230));
-    gradient.setColorAt(1, QColor::fromHsv((n * 53 + 120) % 360, 200, 90));
-    painter.fillRect(image.rect(), gradient);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 12; ++i) {
-        painter.setBrush(QColor::fromHsv((n * 11 + i * 29) % 360, 180, 200));
-        painter.drawEllipse(QPointF((n * 13 + i * 71) % 800, (n * 7 + i * 47) % 600), 40 + i * 5, 25 + i * 3);
-    }
-    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 60));
-    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(n));
-    painter.end();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return QImage::fromData(jpeg, "JPEG");
+    return QImage::fromData(benchPhotoJpeg(n), "JPEG");
 }
 
 PageItem text(const QRectF& rect, const QString& value, double size = 10, bool bold = false)

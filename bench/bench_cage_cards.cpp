@@ -1,5 +1,6 @@
 // Prints 1,000 4x6 cage cards, each with a photo and a barcode, to a PDF through the shipped cagecards4x6.rpt, and
 // times each step. The promise: under 10 s from reading the definition to the finished file (release build).
+#include "bench_photo.h"
 #include "database.h"
 #include "demo_rows.h"
 #include "installation.h"
@@ -11,38 +12,16 @@
 #include "workspace.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
 constexpr int kCards = 1000;
-
-// A photo as a keeper's camera gives it, scaled down: 800 x 600 JPEG, different for every animal.
-QByteArray photo(int number)
-{
-    QImage image(800, 600, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 800, 600);
-    g.setColorAt(0, QColor::fromHsv((number * 37) % 360, 120, 220));
-    g.setColorAt(1, QColor::fromHsv((number * 37 + 90) % 360, 200, 90));
-    p.fillRect(image.rect(), g);
-    p.setPen(QPen(QColor(40, 30, 20), 40, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRect(120, 100 + number % 80, 560, 360), 16 * 20, 16 * 300);
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return bytes;
-}
 
 bool fill(Workspace& ws, QString* error)
 {
@@ -63,7 +42,7 @@ bool fill(Workspace& ws, QString* error)
             return false;
         if (!db.exec(QStringLiteral("INSERT INTO Photos (Id, Stamp, Photo, DateTaken, Cardphoto, cofo) "
                                     "VALUES (?, ?, ?, ?, 1, 0)"),
-                     {id, QStringLiteral("20240101120000"), photo(k), QStringLiteral("2024-01-01")}, error))
+                     {id, QStringLiteral("20240101120000"), benchPhotoJpeg(k), QStringLiteral("2024-01-01")}, error))
             return false;
         for (int a = 0; a < 6; ++a) {
             if (!db.exec(QStringLiteral("INSERT INTO Activity (Id, Date, Activity, FoodType, FoodState, FoodQty, "
