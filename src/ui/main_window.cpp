@@ -18,6 +18,7 @@
 #include "feeder_inventory_window.h"
 #include "find_window.h"
 #include "food_items_window.h"
+#include "genealogy.h"
 #include "genealogy_page.h"
 #include "general_page.h"
 #include "grid_layout.h"
@@ -163,6 +164,7 @@ void MainWindow::buildWidgets()
     m_clutchData = new ClutchDataPage(m_ws, m_tabs);
     m_tabs->addTab(m_clutchData, QStringLiteral("Clutch Data"));
     m_genealogy = new GenealogyPage(m_ws, *m_record, m_prompter, m_tabs);
+    connect(m_genealogy, &GenealogyPage::ancestorRequested, this, &MainWindow::onAncestor);
     m_tabs->addTab(m_genealogy, QStringLiteral("Genealogy"));
     m_photosPage = new PhotosPage(m_ws, *m_photos, m_prompter, m_tabs);
     m_tabs->addTab(m_photosPage, QStringLiteral("Photos"));
@@ -286,6 +288,18 @@ void MainWindow::goToAnimal(const QString& id)
     m_record->moveTo(id);
     showCurrentAnimal();
     m_activityPage->showLastRow();
+}
+
+void MainWindow::onAncestor(const QString& id)
+{
+    commitEdits();
+    QString message;
+    if (!Genealogy::canLocate(m_record->ids(), id, &message)) {
+        if (!message.isEmpty())
+            m_prompter.message(message);
+        return;
+    }
+    goToAnimal(id);
 }
 
 void MainWindow::onNavigationTree()

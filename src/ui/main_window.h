@@ -135,6 +135,7 @@ private:
     void onChangeAnimalId();
     void onNavigationTree();
     void goToAnimal(const QString& id);
+    void onAncestor(const QString& id);
     void buildReports();
 
     Workspace& m_ws;
