@@ -109,6 +109,7 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     m_dateDialog = new DefaultDateDialog(this);
     m_setupDialog = new SetupDialog(m_ws, m_prompter, this);
     connect(m_setupDialog, &SetupDialog::financialHiddenChanged, m_general, &GeneralPage::setFinancialHidden);
+    connect(m_setupDialog, &SetupDialog::speciesListRequested, this, [this] { onSpeciesList(false, m_setupDialog); });
     // A new data path takes effect at the next start: the program ends so that nothing stays open on the old one.
     connect(m_setupDialog, &SetupDialog::closeProgramRequested, this, &QWidget::close, Qt::QueuedConnection);
     setWindowTitle(captionFor(width(), height()));
@@ -306,7 +307,7 @@ void MainWindow::onAncestor(const QString& id)
     goToAnimal(id);
 }
 
-void MainWindow::onSpeciesList(bool morphLookup)
+void MainWindow::onSpeciesList(bool morphLookup, QWidget* over)
 {
     if (m_speciesWindow)
         return;
@@ -314,7 +315,8 @@ void MainWindow::onSpeciesList(bool morphLookup)
     std::optional<QString> lookup;
     if (morphLookup)
         lookup = m_record->values().text(AnimalValues::Part::Master, QStringLiteral("CommonName"));
-    auto* window = new SpeciesWindow(m_ws.db(), m_prompter, lookup, this);
+    // Over the setup dialog it is that dialog's child, so that the dialog's modality does not block it.
+    auto* window = new SpeciesWindow(m_ws.db(), m_prompter, lookup, over ? over : this);
     m_speciesWindow = window;
     connect(window, &SpeciesWindow::morphChosen, this, [this](const QString& morph) {
         setFromLookUp({{QStringLiteral("Morph"), morph}});

@@ -137,7 +137,8 @@ private:
     void onNavigationTree();
     void goToAnimal(const QString& id);
     void onAncestor(const QString& id);
-    void onSpeciesList(bool morphLookup);
+    /** Opens "Edit Species List" once, over the given window (this one when none). */
+    void onSpeciesList(bool morphLookup, QWidget* over = nullptr);
     void onSpeciesReference();
     /** Sets fields of the current animal from a look-up window, putting the record into edit first. */
     void setFromLookUp(const QList<std::pair<QString, QString>>& fields);

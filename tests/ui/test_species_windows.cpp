@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "main_window_start.h"
 #include "scripted_prompter.h"
+#include "setup_dialog.h"
 #include "test_animals.h"
 #include "test_home.h"
 
@@ -173,4 +174,18 @@ TEST_F(SpeciesWindows, ReferenceSearchFillsTheSpeciesOfTheAnimal)
     EXPECT_EQ(shown("commonNameCombo"), QStringLiteral("Corn Snake"));
     EXPECT_EQ(shown("speciesCombo"), QStringLiteral("Pantherophis guttatus"));
     EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+// The setup dialog's "Species List" opens the same list, over the setup dialog.
+TEST_F(SpeciesWindows, SetupDialogOpensTheSpeciesList)
+{
+    QAction* action = window->setupDialog()->findChild<QAction*>(QStringLiteral("actionSetupSpeciesList"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("Species List"));
+    action->trigger();
+    auto* species = window->setupDialog()->findChild<QDialog*>(QStringLiteral("speciesWindow"));
+    ASSERT_NE(species, nullptr);
+    EXPECT_EQ(listed(child<QListWidget>(species, "speciesGrid")), (QStringList{"Ball Python", "Corn Snake"}));
+    child<QAction>(window.get(), "actionSpeciesList")->trigger();
+    EXPECT_EQ(window->findChildren<QDialog*>(QStringLiteral("speciesWindow")).size(), 1);
 }
