@@ -1,6 +1,7 @@
 #include "genealogy_page.h"
 
 #include "animal_record.h"
+#include "genealogy.h"
 #include "record_binder.h"
 #include "workspace.h"
 
@@ -10,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -28,7 +31,8 @@ QFormLayout* form(QGroupBox* box)
 } // namespace
 
 GenealogyPage::GenealogyPage(Workspace& ws, AnimalRecord& record, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), m_record(record), m_binder(new RecordBinder(record, prompter, ws, this))
+    : QWidget(parent), m_ws(ws), m_prompter(prompter), m_record(record),
+      m_binder(new RecordBinder(record, prompter, ws, this))
 {
     setObjectName(QStringLiteral("GenealogyTab"));
     using L = AnimalDetails::LineageLabel;
@@ -53,6 +57,10 @@ GenealogyPage::GenealogyPage(Workspace& ws, AnimalRecord& record, Prompter& prom
                              QStringLiteral("DGrandDamName"), QStringLiteral("DGrandDamSource"), false, L::DamsDam),
                     3, 1);
     grid->addWidget(buildHatch(), 0, 2, 2, 1);
+    auto* bacon = new QPushButton(QStringLiteral("Bacon Bits"));
+    bacon->setObjectName(QStringLiteral("baconBitsButton"));
+    connect(bacon, &QPushButton::clicked, this, &GenealogyPage::onBaconBits);
+    grid->addWidget(bacon, 2, 2, Qt::AlignLeft | Qt::AlignTop);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
@@ -93,6 +101,12 @@ QWidget* GenealogyPage::ancestor(const QString& title, const QString& name, cons
         edit->setObjectName(name + QString::fromLatin1(row.suffix));
         m_binder->bind(edit, row.part, row.field);
         f->addRow(row.caption, edit);
+        if (qstrcmp(row.suffix, "IdEdit") == 0) {
+            // The ID is a link to the ancestor's own record: the hand cursor shows while it holds an ID.
+            m_idEdits << edit;
+            edit->installEventFilter(this);
+            connect(edit, &QLineEdit::textChanged, this, &GenealogyPage::followLinks);
+        }
     }
     auto* morph = new QLabel;
     morph->setObjectName(name + QStringLiteral("Morph"));
@@ -149,6 +163,37 @@ void GenealogyPage::showLineage()
 void GenealogyPage::followState()
 {
     m_binder->followState();
+    followLinks();
+}
+
+void GenealogyPage::followLinks()
+{
+    // After the binder, which sets the edits' own cursor as it makes them read-only or editable.
+    for (QLineEdit* edit : std::as_const(m_idEdits)) {
+        if (!edit->text().isEmpty())
+            edit->setCursor(Qt::PointingHandCursor);
+        else
+            edit->setCursor(edit->isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+    }
+}
+
+bool GenealogyPage::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && event->type() == QEvent::Enter && m_idEdits.contains(edit))
+        followLinks();
+    if (edit && event->type() == QEvent::MouseButtonPress && m_idEdits.contains(edit) && !edit->text().isEmpty() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Q_EMIT ancestorRequested(edit->text());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GenealogyPage::onBaconBits()
+{
+    m_binder->commitPending();
+    Genealogy::baconBits(m_ws.db(), m_prompter, m_record.values());
 }
 
 bool GenealogyPage::commitPending()

@@ -15,9 +15,11 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -126,7 +128,19 @@ QWidget* GeneralPage::buildIdentity()
     connect(m_commonName, &QComboBox::activated, this, [this](int index) { onSpeciesPicked(true, index); });
     connect(m_species, &QComboBox::activated, this, [this](int index) { onSpeciesPicked(false, index); });
     f->addRow(tr("Common Name"), m_commonName);
-    f->addRow(tr("Species"), m_species);
+    const auto withLookUp = [this](QWidget* field, const char* name, auto signal) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(field, 1);
+        auto* button = new QPushButton(QStringLiteral("Look Up Species"));
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, signal);
+        layout->addWidget(button);
+        return row;
+    };
+    f->addRow(tr("Species"), withLookUp(m_species, "lookUpSpeciesButton", &GeneralPage::speciesLookupRequested));
 
     QLineEdit* locality = lineEdit(QStringLiteral("localityEdit"));
     m_binder->bind(locality, Part::Master, QStringLiteral("Locality"));
@@ -138,7 +152,7 @@ QWidget* GeneralPage::buildIdentity()
     m_morph->setMinimumContentsLength(12);
     m_morph->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_binder->bind(m_morph, Part::Master, QStringLiteral("Morph"), RecordBinder::Mode::EditElsewhere);
-    f->addRow(tr("Morph"), m_morph);
+    f->addRow(tr("Morph"), withLookUp(m_morph, "lookUpMorphButton", &GeneralPage::morphLookupRequested));
 
     auto* sex = new QComboBox;
     sex->setObjectName(QStringLiteral("sexCombo"));

@@ -49,6 +49,10 @@ public:
 Q_SIGNALS:
     /** Emitted when the keeper clicks the picture. */
     void pictureClicked();
+    /** Emitted by "Look Up Species" beside the species: the species and common name reference. */
+    void speciesLookupRequested();
+    /** Emitted by "Look Up Species" beside the morph: the species list in morph look-up mode. */
+    void morphLookupRequested();
     /** Emitted when the record moved or changed its state from here (a typed ID was settled or refused). */
     void recordChanged();
 

@@ -18,6 +18,7 @@
 #include "feeder_inventory_window.h"
 #include "find_window.h"
 #include "food_items_window.h"
+#include "genealogy.h"
 #include "genealogy_page.h"
 #include "general_page.h"
 #include "grid_layout.h"
@@ -31,6 +32,8 @@
 #include "settings_files.h"
 #include "setup_dialog.h"
 #include "shell_messages.h"
+#include "species_reference_window.h"
+#include "species_window.h"
 #include "startup.h"
 #include "workspace.h"
 
@@ -106,6 +109,7 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     m_dateDialog = new DefaultDateDialog(this);
     m_setupDialog = new SetupDialog(m_ws, m_prompter, this);
     connect(m_setupDialog, &SetupDialog::financialHiddenChanged, m_general, &GeneralPage::setFinancialHidden);
+    connect(m_setupDialog, &SetupDialog::speciesListRequested, this, [this] { onSpeciesList(false, m_setupDialog); });
     // A new data path takes effect at the next start: the program ends so that nothing stays open on the old one.
     connect(m_setupDialog, &SetupDialog::closeProgramRequested, this, &QWidget::close, Qt::QueuedConnection);
     setWindowTitle(captionFor(width(), height()));
@@ -163,6 +167,9 @@ void MainWindow::buildWidgets()
     m_clutchData = new ClutchDataPage(m_ws, m_tabs);
     m_tabs->addTab(m_clutchData, QStringLiteral("Clutch Data"));
     m_genealogy = new GenealogyPage(m_ws, *m_record, m_prompter, m_tabs);
+    connect(m_genealogy, &GenealogyPage::ancestorRequested, this, &MainWindow::onAncestor);
+    connect(m_general, &GeneralPage::speciesLookupRequested, this, &MainWindow::onSpeciesReference);
+    connect(m_general, &GeneralPage::morphLookupRequested, this, [this] { onSpeciesList(true); });
     m_tabs->addTab(m_genealogy, QStringLiteral("Genealogy"));
     m_photosPage = new PhotosPage(m_ws, *m_photos, m_prompter, m_tabs);
     m_tabs->addTab(m_photosPage, QStringLiteral("Photos"));
@@ -286,6 +293,71 @@ void MainWindow::goToAnimal(const QString& id)
     m_record->moveTo(id);
     showCurrentAnimal();
     m_activityPage->showLastRow();
+}
+
+void MainWindow::onAncestor(const QString& id)
+{
+    commitEdits();
+    QString message;
+    if (!Genealogy::canLocate(m_record->ids(), id, &message)) {
+        if (!message.isEmpty())
+            m_prompter.message(message);
+        return;
+    }
+    goToAnimal(id);
+}
+
+void MainWindow::onSpeciesList(bool morphLookup, QWidget* over)
+{
+    if (m_speciesWindow)
+        return;
+    commitEdits();
+    std::optional<QString> lookup;
+    if (morphLookup)
+        lookup = m_record->values().text(AnimalValues::Part::Master, QStringLiteral("CommonName"));
+    // Over the setup dialog it is that dialog's child, so that the dialog's modality does not block it.
+    auto* window = new SpeciesWindow(m_ws.db(), m_prompter, lookup, over ? over : this);
+    m_speciesWindow = window;
+    connect(window, &SpeciesWindow::morphChosen, this, [this](const QString& morph) {
+        setFromLookUp({{QStringLiteral("Morph"), morph}});
+    });
+    connect(window, &SpeciesWindow::animalsChanged, this, [this] {
+        m_record->refresh();
+        showCurrentAnimal();
+    });
+    connect(window, &QDialog::finished, m_general, &GeneralPage::reloadLists);
+    window->show();
+}
+
+void MainWindow::onSpeciesReference()
+{
+    commitEdits();
+    auto* window = new SpeciesReferenceWindow(m_ws.db(), m_prompter, this);
+    connect(window, &SpeciesReferenceWindow::speciesChosen, this,
+            [this](const QString& commonName, const QString& species) {
+                setFromLookUp({{QStringLiteral("Species"), species}, {QStringLiteral("CommonName"), commonName}});
+            });
+    // Closing the reference, with or without a choice, leaves the animal record in edit.
+    connect(window, &QDialog::finished, this, [this] { setFromLookUp({}); });
+    window->show();
+}
+
+void MainWindow::setFromLookUp(const QList<std::pair<QString, QString>>& fields)
+{
+    if (m_record->currentIndex() < 0 && m_record->state() != AnimalRecord::State::Inserting)
+        return;
+    if (!m_record->isEditing() && !m_record->edit()) {
+        showCurrentAnimal();
+        return;
+    }
+    QString error;
+    for (const auto& [field, value] : fields) {
+        if (!m_record->setValue(AnimalValues::Part::Master, field, value, &error))
+            break;
+    }
+    showCurrentAnimal();
+    if (!error.isEmpty())
+        m_prompter.error(error);
 }
 
 void MainWindow::onNavigationTree()
@@ -736,6 +808,7 @@ void MainWindow::buildActivityMenus()
         return action;
     };
     add(edit, QStringLiteral("Activity List"), QStringLiteral("actionActivityList"), &MainWindow::onActivityList);
+    add(edit, QStringLiteral("Species List"), QStringLiteral("actionSpeciesList"), [this] { onSpeciesList(false); });
     add(edit, QStringLiteral("Food Item List"), QStringLiteral("actionFoodItemList"), &MainWindow::onFoodItemList);
     add(edit, QStringLiteral("Feeder Inventory"), QStringLiteral("actionFeederInventory"),
         &MainWindow::onFeederInventory);

@@ -31,6 +31,7 @@ class RecordCommands;
 class ReportMenu;
 class Prompter;
 class QAction;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -135,6 +136,12 @@ private:
     void onChangeAnimalId();
     void onNavigationTree();
     void goToAnimal(const QString& id);
+    void onAncestor(const QString& id);
+    /** Opens "Edit Species List" once, over the given window (this one when none). */
+    void onSpeciesList(bool morphLookup, QWidget* over = nullptr);
+    void onSpeciesReference();
+    /** Sets fields of the current animal from a look-up window, putting the record into edit first. */
+    void setFromLookUp(const QList<std::pair<QString, QString>>& fields);
     void buildReports();
 
     Workspace& m_ws;
@@ -172,6 +179,7 @@ private:
     QToolButton* m_findButton = nullptr;
     QPointer<NavigationTreeWindow> m_tree;
     ReportMenu* m_reports = nullptr;
+    QPointer<QDialog> m_speciesWindow;
     ContactCommands* m_contacts = nullptr;
     bool m_initialized = false;
     bool m_firstShowDone = false;

@@ -84,6 +84,9 @@ void SetupDialog::buildMenu()
     QAction* exports = paths->addAction(QStringLiteral("Set Report Export Path"));
     exports->setObjectName(QStringLiteral("actionSetReportExportPath"));
     connect(exports, &QAction::triggered, this, &SetupDialog::onSetReportExportPath);
+    QAction* species = bar->addAction(QStringLiteral("Species List"));
+    species->setObjectName(QStringLiteral("actionSetupSpeciesList"));
+    connect(species, &QAction::triggered, this, &SetupDialog::speciesListRequested);
 }
 
 void SetupDialog::buildUserInfoPage(QTabWidget* tabs)

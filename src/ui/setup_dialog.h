@@ -48,6 +48,8 @@ Q_SIGNALS:
     void closeProgramRequested();
     /** Emitted at start when "Auto Backup on Startup" is on: the backup dialog opens (once it exists). */
     void backupAtStartRequested();
+    /** Emitted by the menu's "Species List": the species list opens over this dialog. */
+    void speciesListRequested();
 
 private:
     void buildUserInfoPage(QTabWidget* tabs);

@@ -390,3 +390,59 @@ TEST_F(Navigation, ClutchStoredFromTheActivityDialogShowsAtOnceOnClutchData)
     EXPECT_EQ(model->index(0, int(titles.indexOf(QStringLiteral("Clutch ID")))).data().toString(),
               QStringLiteral("BP26-7*A1"));
 }
+
+// The Genealogy tab: the ancestors' IDs are links with the hand cursor to their records, an ancestor the window
+// does not show gives the locate message, the morph labels are filled when the tab opens, and Bacon Bits writes
+// the first rows of the family tree.
+TEST_F(Navigation, GenealogyLinksJumpToShownAncestors)
+{
+    Database& db = home.workspace().db();
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET SireID = 'C3', SireName = 'Snake C3' WHERE Id = 'A1'")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master2 SET GrandDamID = 'B2' WHERE Id = 'A1'")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Morph = 'Pastel' WHERE Id = 'C3'")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Morph = 'Mojave', Sold = 1 WHERE Id = 'B2'")));
+    start();
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    auto* genealogy = window->findChild<QWidget*>(QStringLiteral("GenealogyTab"));
+    tabs->setCurrentWidget(genealogy);
+    const auto label = [&](const char* name) { return window->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    const auto idEdit = [&](const char* name) {
+        return window->findChild<QLineEdit*>(QString::fromLatin1(name) + QStringLiteral("IdEdit"));
+    };
+    EXPECT_EQ(label("sireMorph"), QStringLiteral("Pastel"));
+    EXPECT_EQ(label("siresDamMorph"), QStringLiteral("Mojave"));
+    EXPECT_EQ(label("damMorph"), QString());
+
+    // An empty ID keeps the normal cursor and a click does nothing.
+    EXPECT_NE(idEdit("dam")->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(idEdit("dam"), Qt::LeftButton);
+    EXPECT_EQ(shownId(), QStringLiteral("A1"));
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // The grand dam is sold: hidden by "Hide Sold Animals", she cannot be reached.
+    window->findChild<QAction*>(QStringLiteral("actionHideSold"))->trigger();
+    ASSERT_EQ(shownId(), QStringLiteral("A1"));
+    EXPECT_EQ(idEdit("siresDam")->cursor().shape(), Qt::PointingHandCursor);
+    prompter.clear();
+    QTest::mouseClick(idEdit("siresDam"), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList{"Locate Record Failed.  Animal may be inactive."});
+    EXPECT_EQ(prompter.shown().value(0).kind, Prompter::Kind::Plain);
+    EXPECT_EQ(shownId(), QStringLiteral("A1"));
+
+    prompter.clear();
+    window->findChild<QPushButton*>(QStringLiteral("baconBitsButton"))->click();
+    EXPECT_EQ(prompter.texts(), (QStringList{"start", "end"}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(id || ':' || side || ':' || COALESCE(morph, ''), ',') "
+                                       "FROM treedata"))
+                  .toString(),
+              QStringLiteral("A1:A:,C3:S:Pastel"));
+
+    // The sire is shown: a click makes him current, on the same tab, with his own lineage.
+    EXPECT_EQ(idEdit("sire")->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(idEdit("sire"), Qt::LeftButton);
+    EXPECT_EQ(shownId(), QStringLiteral("C3"));
+    EXPECT_EQ(tabs->currentWidget(), genealogy);
+    EXPECT_EQ(idEdit("sire")->text(), QString());
+    EXPECT_NE(idEdit("sire")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(label("sireMorph"), QString());
+}
