@@ -74,7 +74,7 @@ QStringList morphs(Database& db, const std::optional<QString>& commonName, QStri
     return list;
 }
 
-bool store(Database& db, SpeciesRow& row, SpeciesRename* rename, QString* error)
+bool store(Database& db, SpeciesRow& row, const SpeciesRow& original, SpeciesRename* rename, QString* error)
 {
     if (rename)
         *rename = SpeciesRename();
@@ -100,20 +100,42 @@ bool store(Database& db, SpeciesRow& row, SpeciesRename* rename, QString* error)
         row.key = key;
         return true;
     }
-    // The names as stored now, read inside the transaction: they decide whether this is a rename.
+    // Only the fields the keeper changed are written, over the row as it is stored now: a counter raised meanwhile
+    // by a clutch or a hatchling generation on another workstation stays. The names stored now decide the rename.
     QSqlQuery q;
     if (!db.select(q, QStringLiteral("SELECT CommonName, Species FROM Species WHERE %1 = ?").arg(Database::rowKey()),
                    {row.key}, error))
         return false;
     if (!q.next())
         return fail(error, QStringLiteral("The species row is no longer in the list."));
-    SpeciesRename changed{q.value(0).toString(), q.value(1).toString(), row.commonName, row.species};
+    SpeciesRename changed{q.value(0).toString(), q.value(1).toString(), q.value(0).toString(), q.value(1).toString()};
     q.finish();
-    QVariantList update = values;
+    QStringList sets;
+    QVariantList update;
+    const auto set = [&](const char* field, bool differs, const QVariant& value) {
+        if (!differs)
+            return;
+        sets << QString::fromLatin1(field) + QStringLiteral(" = ?");
+        update << value;
+    };
+    const auto differs = [](const QVariant& a, const QVariant& b) {
+        return a.isNull() != b.isNull() || (!a.isNull() && a.toString() != b.toString());
+    };
+    if (row.commonName != original.commonName)
+        changed.newCommonName = row.commonName;
+    if (row.species != original.species)
+        changed.newSpecies = row.species;
+    set("CommonName", row.commonName != original.commonName, orNull(row.commonName));
+    set("Species", row.species != original.species, orNull(row.species));
+    set("IncubationDays", differs(row.incubationDays, original.incubationDays), row.incubationDays);
+    set("NextClutchNo", differs(row.nextClutchNo, original.nextClutchNo), row.nextClutchNo);
+    set("ClutchPrefix", row.clutchPrefix != original.clutchPrefix, orNull(row.clutchPrefix));
+    set("Hatchling", differs(row.hatchling, original.hatchling), row.hatchling);
+    if (sets.isEmpty())
+        return true;
     update << row.key;
-    if (!db.exec(QStringLiteral("UPDATE Species SET CommonName = ?, Species = ?, IncubationDays = ?, NextClutchNo = ?, "
-                                "ClutchPrefix = ?, Hatchling = ? WHERE %1 = ?")
-                     .arg(Database::rowKey()),
+    if (!db.exec(QStringLiteral("UPDATE Species SET %1 WHERE %2 = ?")
+                     .arg(sets.join(QStringLiteral(", ")), Database::rowKey()),
                  update, error))
         return false;
     if (changed.changed() && changed.oldCommonName != changed.newCommonName) {
@@ -161,13 +183,13 @@ bool carryIntoAnimals(Database& db, const SpeciesRename& rename, int* changedRow
     return true;
 }
 
-bool storeAsked(Database& db, Prompter& prompter, SpeciesRow& row, bool* animalsChanged)
+bool storeAsked(Database& db, Prompter& prompter, SpeciesRow& row, const SpeciesRow& original, bool* animalsChanged)
 {
     if (animalsChanged)
         *animalsChanged = false;
     SpeciesRename rename;
     QString error;
-    if (!store(db, row, &rename, &error)) {
+    if (!store(db, row, original, &rename, &error)) {
         prompter.error(error);
         return false;
     }

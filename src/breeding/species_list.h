@@ -51,12 +51,13 @@ QList<SpeciesRow> rows(Database& db, const std::optional<QString>& onlyCommonNam
 QStringList morphs(Database& db, const std::optional<QString>& commonName, QString* error = nullptr);
 
 /**
- * Stores a species row in one transaction: a new row is inserted (row.key is set), a stored row has its fields
- * written afresh. When a stored row's common name or species changed, its morphs move to the new common name in
- * the same transaction and rename tells what changed (changed() false otherwise). Texts wider than their fields are
- * refused with the field's message, and nothing is stored.
+ * Stores a species row in one transaction: a new row is inserted (row.key is set); of a stored row only the
+ * fields that differ from original (the row as the list read it) are written, over the row as it is stored now. When a
+ * stored row's common name or species changed, its morphs move to the new common name in the same transaction and
+ * rename tells what changed (changed() false otherwise). Texts wider than their fields are refused with the field's
+ * message, and nothing is stored.
  */
-bool store(Database& db, SpeciesRow& row, SpeciesRename* rename, QString* error);
+bool store(Database& db, SpeciesRow& row, const SpeciesRow& original, SpeciesRename* rename, QString* error);
 
 /**
  * Carries a rename into the animal records in one transaction: the common name where the old common name stood,
@@ -70,7 +71,8 @@ bool carryIntoAnimals(Database& db, const SpeciesRename& rename, int* changedRow
  * carries the new names into the animal records (animalsChanged is then true), No leaves them. Failures are shown
  * as errors, after any transaction has ended. False when the row was not stored.
  */
-bool storeAsked(Database& db, Prompter& prompter, SpeciesRow& row, bool* animalsChanged = nullptr);
+bool storeAsked(Database& db, Prompter& prompter, SpeciesRow& row, const SpeciesRow& original,
+                bool* animalsChanged = nullptr);
 
 /** Deletes a species row (no question is asked). */
 bool remove(Database& db, const QVariant& key, QString* error);

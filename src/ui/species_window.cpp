@@ -196,7 +196,7 @@ void SpeciesWindow::onStore()
     row.clutchPrefix = m_prefix->text();
     row.hatchling = numberOf(m_hatchling);
     bool animals = false;
-    if (!SpeciesList::storeAsked(m_db, m_prompter, row, &animals))
+    if (!SpeciesList::storeAsked(m_db, m_prompter, row, m_row, &animals))
         return;
     if (animals)
         Q_EMIT animalsChanged();

@@ -66,12 +66,13 @@ struct SpeciesFixture : ::testing::Test
 // Renaming a species moves its morphs at once; the animal records follow only when the keeper answers Yes.
 void SpeciesFixture::rename(Prompter::Answer answer, const QStringList& animals)
 {
-    SpeciesRow row = ballPython();
+    const SpeciesRow read = ballPython();
+    SpeciesRow row = read;
     row.commonName = QStringLiteral("Royal Python");
     row.species = QStringLiteral("Python regius regius");
     prompter.queueAnswer(answer);
     bool animalsChanged = false;
-    ASSERT_TRUE(SpeciesList::storeAsked(db, prompter, row, &animalsChanged));
+    ASSERT_TRUE(SpeciesList::storeAsked(db, prompter, row, read, &animalsChanged));
     EXPECT_EQ(prompter.texts(), QStringList{"Update existing animal master records that match Ball Python and "
                                             "Python regius to Royal Python and Python regius regius?"});
     EXPECT_EQ(prompter.shown().value(0).buttons, Prompter::Buttons::YesNo);
@@ -106,14 +107,33 @@ TEST_F(SpeciesFixture, StoringWithoutRenameAsksNothing)
                      QVariant(),
                      QStringLiteral("MS"),
                      QVariant()};
-    ASSERT_TRUE(SpeciesList::storeAsked(db, prompter, added));
+    ASSERT_TRUE(SpeciesList::storeAsked(db, prompter, added, SpeciesRow()));
     EXPECT_FALSE(added.key.isNull());
-    SpeciesRow same = ballPython();
+    const SpeciesRow read = ballPython();
+    SpeciesRow same = read;
     same.incubationDays = 60;
-    ASSERT_TRUE(SpeciesList::storeAsked(db, prompter, same));
+    ASSERT_TRUE(SpeciesList::storeAsked(db, prompter, same, read));
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(ballPython().incubationDays.toInt(), 60);
     EXPECT_EQ(SpeciesList::rows(db, QStringLiteral("Milk Snake")).value(0).clutchPrefix, QStringLiteral("MS"));
+}
+
+// The keeper changes the incubation days while another workstation takes a clutch number and generates hatchlings:
+// the counters raised meanwhile stay, and a name the keeper did not touch is not written back over a rename.
+TEST_F(SpeciesFixture, StoringWritesOnlyWhatTheKeeperChanged)
+{
+    const SpeciesRow read = ballPython();
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Species SET NextClutchNo = 7, Hatchling = 12, Species = 'Python regius "
+                                       "(royal)' WHERE CommonName = 'Ball Python'")));
+    SpeciesRow row = read;
+    row.incubationDays = 60;
+    ASSERT_TRUE(SpeciesList::storeAsked(db, prompter, row, read));
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    const SpeciesRow stored = ballPython();
+    EXPECT_EQ(stored.incubationDays.toInt(), 60);
+    EXPECT_EQ(stored.nextClutchNo.toInt(), 7);
+    EXPECT_EQ(stored.hatchling.toInt(), 12);
+    EXPECT_EQ(stored.species, QStringLiteral("Python regius (royal)"));
 }
 
 // Widths: the species row's own fields refuse before anything is stored; a new common name that fits the species
@@ -122,7 +142,7 @@ TEST_F(SpeciesFixture, NamesTooWideAreRefusedNamingTheField)
 {
     SpeciesRow row = ballPython();
     row.clutchPrefix = QStringLiteral("TOOLONG");
-    EXPECT_FALSE(SpeciesList::storeAsked(db, prompter, row));
+    EXPECT_FALSE(SpeciesList::storeAsked(db, prompter, row, ballPython()));
     EXPECT_EQ(prompter.texts(), QStringList{"ClutchPrefix can hold at most 5 characters."});
     EXPECT_EQ(ballPython().clutchPrefix, QStringLiteral("BP"));
 
@@ -131,7 +151,7 @@ TEST_F(SpeciesFixture, NamesTooWideAreRefusedNamingTheField)
     row.commonName = QString(76, QLatin1Char('n'));
     prompter.queueAnswer(Prompter::Answer::Yes);
     bool animalsChanged = true;
-    EXPECT_TRUE(SpeciesList::storeAsked(db, prompter, row, &animalsChanged));
+    EXPECT_TRUE(SpeciesList::storeAsked(db, prompter, row, ballPython(), &animalsChanged));
     EXPECT_FALSE(animalsChanged);
     EXPECT_EQ(prompter.texts().value(1), QStringLiteral("CommonName can hold at most 75 characters."));
     EXPECT_EQ(prompter.shown().value(1).kind, Prompter::Kind::Error);
