@@ -7,6 +7,8 @@
 #include "species_list.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -177,7 +179,9 @@ bool SexMorphEntry::post(int* written)
         const auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
         for (qsizetype i = 0; ok && i < m_rows.size(); ++i) {
             const SexMorphRow& row = m_rows[i];
-            if (row.id.isEmpty())
+            // A row the keeper filled nothing into leaves its hatchling as it is: a clutch sexed in two sittings
+            // keeps what the first one posted.
+            if (row.id.isEmpty() || (row.sex.isEmpty() && row.morph.isEmpty()))
                 continue;
             QSqlQuery found;
             ok = m_db.select(found, QStringLiteral("SELECT Id FROM Master WHERE Id = ?"), {row.id}, &error);
@@ -199,7 +203,11 @@ bool SexMorphEntry::post(int* written)
         return false;
     }
     if (count == 0) {
-        m_prompter.warning(QStringLiteral("None of the hatchlings in the table is stored: nothing was posted."));
+        const bool filled = std::any_of(m_rows.cbegin(), m_rows.cend(), [](const SexMorphRow& row) {
+            return !row.id.isEmpty() && (!row.sex.isEmpty() || !row.morph.isEmpty());
+        });
+        m_prompter.warning(filled ? QStringLiteral("None of the hatchlings in the table is stored: nothing was posted.")
+                                  : QStringLiteral("No sex or morph has been added to the table: nothing was posted."));
         return false;
     }
     if (written)

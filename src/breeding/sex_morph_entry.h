@@ -63,7 +63,8 @@ public:
 
     /**
      * "Post to Hatchling Records": every row's hatchling, read afresh inside one transaction, gets the row's sex and
-     * morph (an empty cell empties the field); rows whose animal is not stored are skipped. Nothing else of the
+     * morph; a row left without sex and morph leaves its hatchling as stored, and rows whose animal is not stored
+     * are skipped. Nothing else of the
      * animal is written. False with the message shown when nothing could be posted or the write failed (nothing is
      * then changed). written receives the number of animal records written.
      */

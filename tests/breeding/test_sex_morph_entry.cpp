@@ -228,8 +228,8 @@ TEST_F(SexMorphEntryTest, AddWithEveryRowSexedAddressesNoRow)
     EXPECT_FALSE(entry.add(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QString()));
 }
 
-// Post writes Sex and Morph of every row's hatchling and nothing else, in one go; an empty row empties them; a row
-// whose animal is gone is skipped.
+// Post writes Sex and Morph of every row's hatchling and nothing else, in one go; a row left empty keeps what its
+// hatchling has (a clutch sexed in two sittings loses nothing); a row whose animal is gone is skipped.
 TEST_F(SexMorphEntryTest, PostWritesSexAndMorphOnly)
 {
     loadEggs();
@@ -237,17 +237,23 @@ TEST_F(SexMorphEntryTest, PostWritesSexAndMorphOnly)
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Master WHERE Id = 'H1'")));
     // Another workstation renames a hatchling meanwhile: the post keeps that.
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Name = 'Renamed' WHERE Id = 'H2'")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Sex = 'F', Morph = 'Pastel' WHERE Id = 'H4'")));
     int written = 0;
     EXPECT_TRUE(entry.post(&written));
-    EXPECT_EQ(written, 4);
+    EXPECT_EQ(written, 3);
     EXPECT_TRUE(prompter.texts().isEmpty());
     EXPECT_EQ(stored({"H3", "H2", "H5", "H4"}), (QStringList{"H3:M/Albino/Name of H3", "H2:F/Albino/Renamed",
-                                                             "H5:F/Albino/Name of H5", "H4:null/null/Name of H4"}));
+                                                             "H5:F/Albino/Name of H5", "H4:F/Pastel/Name of H4"}));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Master WHERE Id = 'H1'")).toInt(), 0);
 }
 
-TEST_F(SexMorphEntryTest, PostWithNoStoredHatchlingSaysSo)
+TEST_F(SexMorphEntryTest, PostWithNothingToWriteSaysSo)
 {
+    loadEggs();
+    EXPECT_FALSE(entry.post());
+    EXPECT_EQ(prompter.texts(), QStringList{"No sex or morph has been added to the table: nothing was posted."});
+    prompter.clear();
+
     loadEggs();
     ASSERT_TRUE(entry.add(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QString()));
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Master WHERE Id LIKE 'H%'")));
