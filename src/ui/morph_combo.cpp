@@ -37,6 +37,12 @@ void MorphCombo::focusInEvent(QFocusEvent* event)
     QComboBox::focusInEvent(event);
 }
 
+void MorphCombo::keyPressEvent(QKeyEvent* event)
+{
+    m_lastKeyWasBackspace = event->key() == Qt::Key_Backspace;
+    QComboBox::keyPressEvent(event);
+}
+
 bool MorphCombo::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lineEdit()) {

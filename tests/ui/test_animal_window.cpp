@@ -386,7 +386,9 @@ TEST_F(AnimalWindowTest, MorphFieldCompletesTypingAndAddsANewMorphOnLeaving)
     EXPECT_EQ(listed, (QStringList{"Pastel", "Piebald", "Pinstripe"}));
 
     // Backspace removes the completed part (the typed letters keep the entry's case) and does not complete again.
-    QTest::keyClick(line, Qt::Key_Backspace);
+    // Typed as the keyboard sends it: to the focus widget, which is the combo, not its line edit.
+    ASSERT_EQ(QApplication::focusWidget(), morph);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     EXPECT_EQ(line->text(), QStringLiteral("Pa"));
     EXPECT_TRUE(line->selectedText().isEmpty());
 
