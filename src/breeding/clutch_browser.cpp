@@ -103,10 +103,9 @@ ClutchBrowser::Range ClutchBrowser::openingRange() const
 
 bool ClutchBrowser::saveRange(const Range& range, QString* error) const
 {
-    return m_ws.files().writeLines(SettingFile::Cdate1Ini,
-                                   {DateText::display(range.start, m_ws.usDateFormat),
-                                    DateText::display(range.end, m_ws.usDateFormat)},
-                                   error);
+    return m_ws.files().writeLines(
+        SettingFile::Cdate1Ini,
+        {DateText::display(range.start, m_ws.usDateFormat), DateText::display(range.end, m_ws.usDateFormat)}, error);
 }
 
 std::optional<QStringList> ClutchBrowser::filterValues(FilterType type, QString* error) const
@@ -124,7 +123,7 @@ std::optional<QStringList> ClutchBrowser::filterValues(FilterType type, QString*
 }
 
 std::optional<ClutchBrowser::ClutchList> ClutchBrowser::clutches(const Range& range, FilterType type,
-                                                                   const QString& value, QString* error) const
+                                                                 const QString& value, QString* error) const
 {
     QStringList fields;
     for (const Column& c : clutchGrid)

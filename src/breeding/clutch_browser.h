@@ -55,15 +55,15 @@ public:
     /** Writes the range to `cdate1.ini` (line 1 start, line 2 end) in the keeper's date format. */
     bool saveRange(const Range& range, QString* error) const;
 
-    /** "Show All" followed by the first column of every distinct species and common name pair, in the filter's order. */
+    /** "Show All" followed by the first column of every distinct species and common name pair, in the filter's order.
+     */
     std::optional<QStringList> filterValues(FilterType type, QString* error) const;
 
     /**
      * The clutches dated from start to end (both included) joined with their females, by date; a value other than
      * "Show All" keeps the clutches whose female has that species (or common name).
      */
-    std::optional<ClutchList> clutches(const Range& range, FilterType type, const QString& value,
-                                       QString* error) const;
+    std::optional<ClutchList> clutches(const Range& range, FilterType type, const QString& value, QString* error) const;
 
     /** The hatchlings of a clutch (their `Master` and `Master2` fields), in table order. */
     std::optional<QueryRows> hatchlings(const QString& clutchId, QString* error) const;

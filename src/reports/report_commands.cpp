@@ -226,7 +226,7 @@ ReportRequest ReportCommands::hatchlingLabels(HatchlingLabels kind, const QStrin
         break;
     case L::AfterGeneration:
         r.report = m_ws.files().isOn(SettingFile::UseAltForBaby) ? QStringLiteral("barcodelabelsingleroll_alt.rpt")
-                                                                  : regular();
+                                                                 : regular();
         r.output = ReportRequest::Output::PrinterWhenStored;
         break;
     }

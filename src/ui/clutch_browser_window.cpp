@@ -190,7 +190,8 @@ void ClutchBrowserWindow::showHatchlings()
     m_hatchlings = QueryRows{};
     if (row >= 0 && row < m_clutches.rows.rows.size()) {
         QString error;
-        const std::optional<QueryRows> rows = m_browser.hatchlings(clutchValue(row, QStringLiteral("ClutchID")), &error);
+        const std::optional<QueryRows> rows =
+            m_browser.hatchlings(clutchValue(row, QStringLiteral("ClutchID")), &error);
         if (rows)
             m_hatchlings = *rows;
         else

@@ -913,7 +913,8 @@ void MainWindow::onClutchRecords()
     if (m_clutchBrowser)
         return;
     commitEdits();
-    auto* browser = new ClutchBrowserWindow(m_ws, m_prompter, [this] { return m_record->ids(); }, this);
+    auto* browser = new ClutchBrowserWindow(
+        m_ws, m_prompter, [this] { return m_record->ids(); }, this);
     browser->setAttribute(Qt::WA_DeleteOnClose);
     m_clutchBrowser = browser;
     connect(browser, &ClutchBrowserWindow::femaleRequested, this,

@@ -15,8 +15,9 @@ protected:
     {
         ws = &home.workspace();
         Database& db = ws->db();
-        addAnimal(db, QStringLiteral("F1"), keptAnimal(QStringLiteral("F1"), QStringLiteral("F"),
-                                                        QStringLiteral("Python regius"), QStringLiteral("Ball Python")));
+        addAnimal(db, QStringLiteral("F1"),
+                  keptAnimal(QStringLiteral("F1"), QStringLiteral("F"), QStringLiteral("Python regius"),
+                             QStringLiteral("Ball Python")));
         addAnimal(db, QStringLiteral("F2"),
                   keptAnimal(QStringLiteral("F2"), QStringLiteral("F"), QStringLiteral("Morelia spilota"),
                              QStringLiteral("Carpet Python")));
@@ -75,8 +76,7 @@ TEST_F(ClutchBrowserTest, TheValueListHoldsShowAllThenTheFirstColumnOfEachPair)
                            QStringLiteral("Morelia spilota"), QStringLiteral("Python regius")}));
     EXPECT_EQ(browser.filterValues(ClutchBrowser::FilterType::CommonName, nullptr).value(),
               (QStringList{QStringLiteral("Show All"), QString(), QStringLiteral("Ball Python"),
-                           QStringLiteral("Carpet Python"),
-                           QStringLiteral("Jungle Carpet")}));
+                           QStringLiteral("Carpet Python"), QStringLiteral("Jungle Carpet")}));
 }
 
 TEST_F(ClutchBrowserTest, HatchlingsOfAClutchAndNoRecordsToPrintForOneWithout)
@@ -85,7 +85,8 @@ TEST_F(ClutchBrowserTest, HatchlingsOfAClutchAndNoRecordsToPrintForOneWithout)
     const auto hatchlings = browser.hatchlings(QStringLiteral("C-start*F1"), nullptr);
     ASSERT_TRUE(hatchlings);
     QString message;
-    EXPECT_EQ(ClutchBrowser::labelIds(*hatchlings, &message), (QStringList{QStringLiteral("H2"), QStringLiteral("H1")}));
+    EXPECT_EQ(ClutchBrowser::labelIds(*hatchlings, &message),
+              (QStringList{QStringLiteral("H2"), QStringLiteral("H1")}));
     EXPECT_TRUE(message.isEmpty());
     EXPECT_EQ(browser.hatchlingIds(QStringLiteral("C-start*F1"), nullptr).value(),
               (QStringList{QStringLiteral("H2"), QStringLiteral("H1")}));
@@ -104,8 +105,8 @@ TEST_F(ClutchBrowserTest, DeleteRecordRemovesOnlyThatClutchAndLeavesItsActivityR
     // A second record of the same clutch ID (duplicates are not prevented) stays as well.
     clutch(QStringLiteral("C-start*F1"), QStringLiteral("F1"), QStringLiteral("2025-03-01"));
     QString error;
-    const auto list = ClutchBrowser(*ws).clutches(range, ClutchBrowser::FilterType::SpeciesName,
-                                                  ClutchBrowser::showAll(), &error);
+    const auto list =
+        ClutchBrowser(*ws).clutches(range, ClutchBrowser::FilterType::SpeciesName, ClutchBrowser::showAll(), &error);
     ASSERT_TRUE(list);
     QString message;
     EXPECT_EQ(ClutchBrowser(*ws).deleteClutch(list->keys.value(0), QStringLiteral("F1"), QStringLiteral("C-start*F1"),

@@ -214,8 +214,10 @@ TEST_F(ReportRunnerTest, ACommandsOutputChoiceOverridesTheStoredPreview)
         const char* preview; // nullptr: no row
         bool printed;
     } cases[] = {
-        {O::Preview, "No", false},          {O::Preview, "Yes", false},
-        {O::PrinterWhenStored, "Yes", true}, {O::PrinterWhenStored, "No", true},
+        {O::Preview, "No", false},
+        {O::Preview, "Yes", false},
+        {O::PrinterWhenStored, "Yes", true},
+        {O::PrinterWhenStored, "No", true},
         {O::PrinterWhenStored, nullptr, false},
     };
     for (const auto& c : cases) {
