@@ -18,6 +18,7 @@ enum class SettingFile {
     FsIni,
     TreeIni,
     CagesIni,
+    Cdate1Ini,
     // Switch files
     Debug,
     Splash,

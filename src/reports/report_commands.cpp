@@ -51,6 +51,7 @@ const QList<ReportCommands::MenuEntry>& ReportCommands::menuEntries()
         {Command::CageCard5x7All, "Cage Cards", "5x7 (all animals)", "actionCageCard5x7All"},
         {Command::GrowthChartCurrent, "Charts", "Growth Chart (current animal)", "actionGrowthChartCurrent"},
         {Command::FeederInventoryOnHand, "Feeding", "Feeder Inventory On Hand", "actionFeederInventoryOnHand"},
+        {Command::FamilyTree, "Quick Info", "Family Tree", "actionFamilyTree"},
     };
     return entries;
 }
@@ -155,6 +156,11 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
         r.selection = currentAnimal(id);
         r.settingsTitle = QStringLiteral("Main Screen Barcode Label");
         break;
+    case Command::FamilyTree:
+        r.report = QStringLiteral("familytree.rpt");
+        r.selection = currentAnimal(id);
+        r.settingsTitle = QStringLiteral("Cage Card 4x6 All");
+        break;
     case Command::ClutchLabel:
         switch (PrintFormats::label(m_ws.files())) {
         case PrintFormats::Label::None:
@@ -172,6 +178,56 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
         r.selection = currentAnimal(id) + QStringLiteral(" and ") +
                       FormulaText::equals(QStringLiteral("Clutch"), QStringLiteral("ClutchId"), clutchId);
         r.settingsTitle = QStringLiteral("Clutch Label");
+        break;
+    }
+    return r;
+}
+
+ReportRequest ReportCommands::hatchlingLabels(HatchlingLabels kind, const QStringList& ids) const
+{
+    using L = HatchlingLabels;
+    const auto regular = [this] {
+        switch (PrintFormats::label(m_ws.files())) {
+        case PrintFormats::Label::None:
+        case PrintFormats::Label::Standard:
+            break;
+        case PrintFormats::Label::Freedom:
+            return QStringLiteral("barcodelabelsinglerollfreedom.rpt");
+        case PrintFormats::Label::Inch2x1:
+            // The 2 x 1 inch roll has its own hatchling label, as the browser's third size prints.
+            return QStringLiteral("barcodelabelsingleroll_21.rpt");
+        }
+        return QStringLiteral("barcodelabelsingleroll.rpt");
+    };
+    ReportRequest r;
+    r.selection = FormulaText::in(QStringLiteral("Master"), QStringLiteral("Id"), ids);
+    r.settingsTitle = QStringLiteral("Barcode Labels");
+    switch (kind) {
+    case L::Roll225x125:
+        r.report = QStringLiteral("barcodelabelsingleroll.rpt");
+        break;
+    case L::Roll3x1:
+        r.report = QStringLiteral("barcodelabelsinglerollfreedom.rpt");
+        break;
+    case L::Roll2x1:
+        r.report = QStringLiteral("barcodelabelsingleroll_21.rpt");
+        break;
+    case L::Regular:
+        r.report = regular();
+        r.output = ReportRequest::Output::Preview;
+        break;
+    case L::Alt:
+        r.report = QStringLiteral("barcodelabelsingleroll_alt.rpt");
+        r.output = ReportRequest::Output::Preview;
+        break;
+    case L::Export:
+        r.report = QStringLiteral("velmarkexportlabel.rpt");
+        r.output = ReportRequest::Output::Preview;
+        break;
+    case L::AfterGeneration:
+        r.report = m_ws.files().isOn(SettingFile::UseAltForBaby) ? QStringLiteral("barcodelabelsingleroll_alt.rpt")
+                                                                 : regular();
+        r.output = ReportRequest::Output::PrinterWhenStored;
         break;
     }
     return r;

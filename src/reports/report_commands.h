@@ -35,6 +35,18 @@ public:
         FeederInventoryOnHand,
         BarcodeLabel, // the current animal's label in the setup's label format
         ClutchLabel,  // the current animal's clutch label in the setup's label format
+        FamilyTree,
+    };
+
+    /** The barcode labels of a clutch's hatchlings: the browser's three sizes and the "Clutch Data" tab's buttons. */
+    enum class HatchlingLabels {
+        Roll225x125,     // "2.25 x 1.25 Inch" of "Clutch Records"
+        Roll3x1,         // "3 x 1 Inch"
+        Roll2x1,         // "2 x 1 Inch"
+        Regular,         // the setup's label format
+        Alt,             // the alternate label
+        Export,          // the export label
+        AfterGeneration, // printed by hatchling generation: the setup's format, or the alternate label when chosen
     };
 
     /** A menu entry: its submenu of "Reports", its caption and the name tests and the window know it by. */
@@ -56,6 +68,14 @@ public:
      * and the activity list are read now, so a change made since the last command applies.
      */
     ReportRequest request(Command command, const QString& id, const QString& clutchId = QString()) const;
+
+    /**
+     * The labels of the hatchlings with these IDs (in their order); ids must not be empty. The label format and the
+     * alternate-label option are read now. Every label kind uses the printer and orientation stored under "Barcode
+     * Labels"; the browser's labels take the stored preview choice too, the tab's buttons always preview, and the
+     * labels after generation go straight to the printer when settings are stored.
+     */
+    ReportRequest hatchlingLabels(HatchlingLabels kind, const QStringList& ids) const;
 
     /** The request of a computed pick list: its report, its title with the pick date, its settings title. */
     static ReportRequest pickList(PickList::Kind kind, const QDateTime& pickDate, bool usDateFormat);

@@ -212,7 +212,20 @@ ReportRunner::Outcome ReportRunner::run(const ReportRequest& request)
     if (!pages)
         return fail(QStringLiteral("The report \"%1\" cannot be run: %2").arg(shownName, error));
 
-    if (applied.stored && applied.toPrinter) {
+    bool toPrinter = false;
+    if (applied.stored) {
+        switch (request.output) {
+        case ReportRequest::Output::StoredChoice:
+            toPrinter = applied.toPrinter;
+            break;
+        case ReportRequest::Output::Preview:
+            break;
+        case ReportRequest::Output::PrinterWhenStored:
+            toPrinter = true;
+            break;
+        }
+    }
+    if (toPrinter) {
         if (!m_output.print(*pages, applied.printer, &error))
             return fail(error);
         return Outcome::Printed;

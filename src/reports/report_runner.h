@@ -22,6 +22,10 @@ struct ReportRequest
     QString title;                          // empty: the report's own title
     QString exportFileName;                 // the file name proposed when exporting from the preview
     QString previewCaption;                 // the preview window's caption; empty: the title
+
+    /** Where stored settings send the pages: their own preview choice, always the preview, or always the printer. */
+    enum class Output { StoredChoice, Preview, PrinterWhenStored };
+    Output output = Output::StoredChoice; // without stored settings the preview opens in every case
 };
 
 /** Where a finished report goes: the preview window or a printer (the windows), a PDF file (the command line). */

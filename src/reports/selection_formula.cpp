@@ -634,6 +634,14 @@ QString equals(const QString& table, const QString& name, const QString& value)
     return QStringLiteral("%1 = %2").arg(field(table, name), literal(value));
 }
 
+QString in(const QString& table, const QString& name, const QStringList& values)
+{
+    QStringList literals;
+    for (const QString& v : values)
+        literals << literal(v);
+    return QStringLiteral("%1 in [%2]").arg(field(table, name), literals.join(QStringLiteral(", ")));
+}
+
 QString allOf(const QStringList& conditions)
 {
     QStringList parts;

@@ -56,6 +56,8 @@ QString literal(const QString& value);
 QString field(const QString& table, const QString& field);
 /** `{Table.Field} = "value"` */
 QString equals(const QString& table, const QString& field, const QString& value);
+/** `{Table.Field} in ["a", "b", ...]`; the list must hold a value (an empty list is no formula). */
+QString in(const QString& table, const QString& field, const QStringList& values);
 /** The conditions joined with "and", each in parentheses when there are several; empty ones are left out. */
 QString allOf(const QStringList& conditions);
 

@@ -269,6 +269,21 @@ void ActivityPage::showLastRow()
     showSelectedRow();
 }
 
+bool ActivityPage::selectClutch(const QString& clutchId)
+{
+    refresh();
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        const ActivityRow* row = m_model->rowAt(i);
+        if (row->id == m_animalId && row->clutchId == clutchId) {
+            m_grid->setCurrentIndex(m_model->index(i, 0));
+            m_grid->scrollTo(m_model->index(i, 0));
+            showSelectedRow();
+            return true;
+        }
+    }
+    return false;
+}
+
 void ActivityPage::showSelectedRow()
 {
     const ActivityRow* row = m_model->rowAt(m_grid->currentIndex().row());

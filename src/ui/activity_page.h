@@ -40,6 +40,8 @@ public Q_SLOTS:
     void refresh();
     /** The tab was selected: the rows are read again and the last row selected. */
     void showLastRow();
+    /** Selects the animal's activity row of the clutch (which shows the clutch); false when it has none. */
+    bool selectClutch(const QString& clutchId);
     /** "Record New Activity [Ctrl+Ins]". */
     void newActivity();
     /** A quick post of the named activity. */

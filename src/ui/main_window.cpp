@@ -9,6 +9,7 @@
 #include "animal_photos.h"
 #include "animal_record.h"
 #include "bulk_activity_window.h"
+#include "clutch_browser_window.h"
 #include "clutch_data_page.h"
 #include "clutch_info_panel.h"
 #include "contact_commands.h"
@@ -899,4 +900,39 @@ void MainWindow::buildReports()
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_reports->addButtons(bar);
+
+    auto* clutchRecords = new QAction(QStringLiteral("Clutch Records"), this);
+    clutchRecords->setObjectName(QStringLiteral("actionClutchRecords"));
+    connect(clutchRecords, &QAction::triggered, this, &MainWindow::onClutchRecords);
+    auto* reportsMenu = menuBar()->findChild<QMenu*>(QStringLiteral("menuReports"));
+    menuBar()->insertAction(reportsMenu ? reportsMenu->menuAction() : nullptr, clutchRecords);
+}
+
+void MainWindow::onClutchRecords()
+{
+    if (m_clutchBrowser)
+        return;
+    commitEdits();
+    auto* browser = new ClutchBrowserWindow(
+        m_ws, m_prompter, [this] { return m_record->ids(); }, this);
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    m_clutchBrowser = browser;
+    connect(browser, &ClutchBrowserWindow::femaleRequested, this,
+            [this](const QString& femaleId, const QString& clutchId) {
+                goToAnimal(femaleId);
+                m_tabs->setCurrentWidget(m_clutchData);
+                m_activityPage->selectClutch(clutchId);
+            });
+    connect(browser, &ClutchBrowserWindow::hatchlingRequested, this, [this](const QString& id) {
+        goToAnimal(id);
+        m_tabs->setCurrentWidget(m_tabs->findChild<QWidget*>(QStringLiteral("ActivityTab")));
+    });
+    connect(browser, &ClutchBrowserWindow::labelsRequested, m_reports, &ReportMenu::printLabelsFor);
+    connect(browser, &ClutchBrowserWindow::cageCardRequested, this,
+            [this] { m_reports->runCommand(ReportCommands::Command::CageCardButton); });
+    connect(browser, &ClutchBrowserWindow::clutchDeleted, this, [this] {
+        m_clutchData->showHistory(m_record->reproductiveHistory());
+        m_activityPage->refresh();
+    });
+    browser->show();
 }

@@ -14,6 +14,7 @@ class QMenu;
 class QToolButton;
 class AnimalPhotos;
 class AnimalRecord;
+class ClutchBrowserWindow;
 class ClutchDataPage;
 class ContactCommands;
 class ActivityDialog;
@@ -143,6 +144,8 @@ private:
     /** Sets fields of the current animal from a look-up window, putting the record into edit first. */
     void setFromLookUp(const QList<std::pair<QString, QString>>& fields);
     void buildReports();
+    /** "Clutch Records", once. */
+    void onClutchRecords();
 
     Workspace& m_ws;
     Prompter& m_prompter;
@@ -181,6 +184,7 @@ private:
     ReportMenu* m_reports = nullptr;
     QPointer<QDialog> m_speciesWindow;
     ContactCommands* m_contacts = nullptr;
+    QPointer<ClutchBrowserWindow> m_clutchBrowser;
     bool m_initialized = false;
     bool m_firstShowDone = false;
     bool m_closing = false;

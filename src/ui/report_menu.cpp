@@ -1,6 +1,7 @@
 #include "report_menu.h"
 
 #include "activity_page.h"
+#include "clutch_browser.h"
 #include "custom_report_viewer.h"
 #include "processing_date_window.h"
 #include "progress.h"
@@ -52,7 +53,7 @@ void ReportMenu::buildMenu(QMenuBar* bar, QAction* before)
     bar->insertMenu(before, reports);
 
     QMap<QString, QMenu*> submenus;
-    for (const char* title : {"Activity", "Cage Cards", "Charts", "Feeding"}) {
+    for (const char* title : {"Activity", "Cage Cards", "Charts", "Feeding", "Quick Info"}) {
         QMenu* sub = reports->addMenu(QString::fromLatin1(title));
         sub->setObjectName(QStringLiteral("menuReports") + QString::fromLatin1(title).remove(QLatin1Char(' ')));
         submenus.insert(QString::fromLatin1(title), sub);
@@ -109,6 +110,29 @@ void ReportMenu::runCommand(Command command)
 void ReportMenu::printClutchLabel(const QString& id, const QString& clutchId)
 {
     run(ReportCommands(m_ws).request(Command::ClutchLabel, id, clutchId));
+}
+
+void ReportMenu::printHatchlingLabels(ReportCommands::HatchlingLabels kind, const QString& clutchId)
+{
+    using L = ReportCommands::HatchlingLabels;
+    if ((kind == L::Regular || kind == L::Alt || kind == L::Export) && m_scanBox.isEnabled())
+        m_scanBox.setFocus();
+    QString error;
+    const std::optional<QStringList> ids = ClutchBrowser(m_ws).hatchlingIds(clutchId, &error);
+    if (!ids) {
+        m_prompter.error(error);
+        return;
+    }
+    printLabelsFor(kind, *ids);
+}
+
+void ReportMenu::printLabelsFor(ReportCommands::HatchlingLabels kind, const QStringList& ids)
+{
+    if (ids.isEmpty()) {
+        m_prompter.message(ClutchBrowser::noRecordsMessage());
+        return;
+    }
+    run(ReportCommands(m_ws).hatchlingLabels(kind, ids));
 }
 
 void ReportMenu::runPickList(PickList::Kind kind)

@@ -54,6 +54,14 @@ public:
     void runPickList(PickList::Kind kind);
     /** "Print Clutch Label" for the animal and its clutch. */
     void printClutchLabel(const QString& id, const QString& clutchId);
+    /**
+     * The barcode labels of the hatchlings of a clutch, as `Master2` lists them (the "Clutch Data" tab's "Regular",
+     * "ALT" and "EXP", and the labels after hatchling generation). The tab's buttons first put the focus into the
+     * scan box when it is enabled. A clutch without hatchlings prints nothing and says so.
+     */
+    void printHatchlingLabels(ReportCommands::HatchlingLabels kind, const QString& clutchId);
+    /** The labels of the hatchlings with these IDs ("Clutch Records"); none prints nothing and says so. */
+    void printLabelsFor(ReportCommands::HatchlingLabels kind, const QStringList& ids);
     /** Runs a request of another window (the vendor list, a sale's receipt) as the menu's own commands run. */
     void run(const ReportRequest& request);
 

@@ -193,3 +193,63 @@ TEST_F(ReportCommandsTest, PickListsRunTheirReportWithThePickDateInTheTitle)
 }
 
 } // namespace
+
+// The hatchling labels: each command's report for each label format, the hatchling-list formula with its literals
+// escaped, the settings title, and which output the stored settings choose.
+TEST_F(ReportCommandsTest, HatchlingLabelsRunTheirReportForEachLabelFormat)
+{
+    using L = ReportCommands::HatchlingLabels;
+    using O = ReportRequest::Output;
+    const QStringList ids{QStringLiteral("BP-001"), QStringLiteral("Ab\"1")};
+    const QString formula = QStringLiteral(R"({Master.Id} in ["BP-001", "Ab""1"])");
+    const struct
+    {
+        L kind;
+        SettingFile format; // ZvIni: none chosen
+        bool alt;           // "Print ALT labels during hatchling generation"
+        const char* report;
+        O output;
+    } cases[] = {
+        {L::Roll225x125, SettingFile::LabelFreedom, false, "barcodelabelsingleroll.rpt", O::StoredChoice},
+        {L::Roll3x1, SettingFile::LabelStandard, false, "barcodelabelsinglerollfreedom.rpt", O::StoredChoice},
+        {L::Roll2x1, SettingFile::LabelStandard, false, "barcodelabelsingleroll_21.rpt", O::StoredChoice},
+        {L::Regular, SettingFile::ZvIni, false, "barcodelabelsingleroll.rpt", O::Preview},
+        {L::Regular, SettingFile::LabelStandard, false, "barcodelabelsingleroll.rpt", O::Preview},
+        {L::Regular, SettingFile::LabelFreedom, false, "barcodelabelsinglerollfreedom.rpt", O::Preview},
+        {L::Regular, SettingFile::Label21, false, "barcodelabelsingleroll_21.rpt", O::Preview},
+        {L::Regular, SettingFile::LabelStandard, true, "barcodelabelsingleroll.rpt", O::Preview},
+        {L::Alt, SettingFile::LabelFreedom, false, "barcodelabelsingleroll_alt.rpt", O::Preview},
+        {L::Export, SettingFile::LabelFreedom, false, "velmarkexportlabel.rpt", O::Preview},
+        {L::AfterGeneration, SettingFile::ZvIni, false, "barcodelabelsingleroll.rpt", O::PrinterWhenStored},
+        {L::AfterGeneration, SettingFile::LabelFreedom, false, "barcodelabelsinglerollfreedom.rpt",
+         O::PrinterWhenStored},
+        {L::AfterGeneration, SettingFile::Label21, false, "barcodelabelsingleroll_21.rpt", O::PrinterWhenStored},
+        {L::AfterGeneration, SettingFile::LabelFreedom, true, "barcodelabelsingleroll_alt.rpt", O::PrinterWhenStored},
+        {L::AfterGeneration, SettingFile::ZvIni, true, "barcodelabelsingleroll_alt.rpt", O::PrinterWhenStored},
+    };
+    const QList<SettingFile> group{SettingFile::LabelStandard, SettingFile::LabelFreedom, SettingFile::Label21};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.report) + " kind " + std::to_string(int(c.kind)));
+        ASSERT_TRUE(files().selectSwitch(group, c.format));
+        ASSERT_TRUE(files().setSwitch(SettingFile::UseAltForBaby, c.alt));
+        const ReportRequest r = ReportCommands(*ws).hatchlingLabels(c.kind, ids);
+        EXPECT_EQ(r.report, QString::fromLatin1(c.report));
+        EXPECT_EQ(r.selection.value_or(QString()), formula);
+        EXPECT_EQ(r.settingsTitle, QStringLiteral("Barcode Labels"));
+        EXPECT_EQ(r.output, c.output);
+    }
+}
+
+TEST_F(ReportCommandsTest, FamilyTreePrintsTheAnimalUnderTheAllCardsSettings)
+{
+    const ReportRequest r = request(C::FamilyTree);
+    EXPECT_EQ(r.report, QStringLiteral("familytree.rpt"));
+    EXPECT_EQ(r.selection.value_or(QString()), QStringLiteral(R"({Master.Id} = "Ab""1")"));
+    EXPECT_EQ(r.settingsTitle, QStringLiteral("Cage Card 4x6 All"));
+    const auto& entries = ReportCommands::menuEntries();
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [](const ReportCommands::MenuEntry& e) { return e.command == C::FamilyTree; });
+    ASSERT_NE(entry, entries.end());
+    EXPECT_STREQ(entry->submenu, "Quick Info");
+    EXPECT_STREQ(entry->caption, "Family Tree");
+}

@@ -203,6 +203,40 @@ TEST_F(ReportRunnerTest, StoredSettingsOfThisWorkstationChoosePrinterAndOrientat
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
+// A command may override the stored preview choice: always the preview (printer and orientation still stored), or
+// always the printer when settings are stored; without a stored row both preview.
+TEST_F(ReportRunnerTest, ACommandsOutputChoiceOverridesTheStoredPreview)
+{
+    using O = ReportRequest::Output;
+    const struct
+    {
+        O output;
+        const char* preview; // nullptr: no row
+        bool printed;
+    } cases[] = {
+        {O::Preview, "No", false},
+        {O::Preview, "Yes", false},
+        {O::PrinterWhenStored, "Yes", true},
+        {O::PrinterWhenStored, "No", true},
+        {O::PrinterWhenStored, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.output)) + (c.preview ? c.preview : " no row"));
+        ASSERT_TRUE(
+            ws.db().exec(QStringLiteral("delete from reports where Report = ?"), {QStringLiteral("Animal Lists")}));
+        if (c.preview)
+            storeSettings(QStringLiteral("PC1"), QStringLiteral("orLandscape"), QString::fromLatin1(c.preview));
+        output.calls.clear();
+        ReportRequest r = request(QStringLiteral("animals"));
+        r.settingsTitle = QStringLiteral("Animal Lists");
+        r.output = c.output;
+        EXPECT_EQ(run(r), c.printed ? ReportRunner::Outcome::Printed : ReportRunner::Outcome::Previewed);
+        ASSERT_EQ(output.calls.size(), 1);
+        EXPECT_EQ(output.calls[0].printed, c.printed);
+        EXPECT_EQ(output.calls[0].report.landscape, c.preview != nullptr);
+    }
+}
+
 TEST_F(ReportRunnerTest, StoredPortraitTurnsALandscapeReportAndAnEmptyPrinterIsTheDefault)
 {
     QByteArray text(kAnimals);

@@ -144,11 +144,12 @@ TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
     QStringList bar;
     for (const QAction* a : window.menuBar()->actions())
         bar << QString(a->text()).remove(QLatin1Char('&'));
-    EXPECT_EQ(bar, (QStringList{"File", "Edit", "View", "Navigate", "Reports", "Help"}));
+    EXPECT_EQ(bar, (QStringList{"File", "Edit", "View", "Navigate", "Clutch Records", "Reports", "Help"}));
 
     auto* reports = child<QMenu>(&window, "menuReports");
     ASSERT_NE(reports, nullptr);
-    EXPECT_EQ(captions(reports), (QStringList{"Activity", "Cage Cards", "Charts", "Feeding", "Custom Report Viewer"}));
+    EXPECT_EQ(captions(reports),
+              (QStringList{"Activity", "Cage Cards", "Charts", "Feeding", "Quick Info", "Custom Report Viewer"}));
     const struct
     {
         const char* title;
@@ -166,6 +167,7 @@ TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
         {"Feeding",
          {"Feeder Pick List (for today)", "Future Date Pick List", "Problem Feeder Info Pick List",
           "Feeder Inventory On Hand"}},
+        {"Quick Info", {"Family Tree"}},
     };
     for (const auto& e : expected) {
         const QMenu* sub = submenu(reports, QString::fromLatin1(e.title));
