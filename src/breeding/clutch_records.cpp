@@ -163,14 +163,25 @@ std::optional<QVariantMap> load(Database& db, const QString& femaleId, const QSt
 
 const QStringList& editableFields()
 {
-    static const QStringList fields{
-        QStringLiteral("N_eggslaidgood"),     QStringLiteral("N_eggslaidbad"),         QStringLiteral("N_eggslaidq"),
-        QStringLiteral("N_eggslaidtotal"),    QStringLiteral("ProjectedHatchDate"),    QStringLiteral("FirstEggPiping"),
-        QStringLiteral("LastEggPiping"),      QStringLiteral("FinalNumberHatchlings"), QStringLiteral("N_goodlive"),
-        QStringLiteral("N_badlive"),          QStringLiteral("N_qlive"),               QStringLiteral("N_totallive"),
-        QStringLiteral("FinalNumberLiveBorn"), QStringLiteral("IncubationType"),       QStringLiteral("Notes"),
-        QStringLiteral("Sire2"),              QStringLiteral("Sire3"),                 QStringLiteral("Sire4"),
-        QStringLiteral("Sire5")};
+    static const QStringList fields{QStringLiteral("N_eggslaidgood"),
+                                    QStringLiteral("N_eggslaidbad"),
+                                    QStringLiteral("N_eggslaidq"),
+                                    QStringLiteral("N_eggslaidtotal"),
+                                    QStringLiteral("ProjectedHatchDate"),
+                                    QStringLiteral("FirstEggPiping"),
+                                    QStringLiteral("LastEggPiping"),
+                                    QStringLiteral("FinalNumberHatchlings"),
+                                    QStringLiteral("N_goodlive"),
+                                    QStringLiteral("N_badlive"),
+                                    QStringLiteral("N_qlive"),
+                                    QStringLiteral("N_totallive"),
+                                    QStringLiteral("FinalNumberLiveBorn"),
+                                    QStringLiteral("IncubationType"),
+                                    QStringLiteral("Notes"),
+                                    QStringLiteral("Sire2"),
+                                    QStringLiteral("Sire3"),
+                                    QStringLiteral("Sire4"),
+                                    QStringLiteral("Sire5")};
     return fields;
 }
 
@@ -202,8 +213,9 @@ bool setTyped(QVariantMap& values, const QString& field, const QString& typed, b
         const QDate d = DateText::parse(t, usDateFormat);
         if (!d.isValid()) {
             if (error)
-                *error = QStringLiteral("%1: \"%2\" is not a date (%3).")
-                             .arg(f->name, t, usDateFormat ? QStringLiteral("mm/dd/yyyy") : QStringLiteral("dd/mm/yyyy"));
+                *error =
+                    QStringLiteral("%1: \"%2\" is not a date (%3).")
+                        .arg(f->name, t, usDateFormat ? QStringLiteral("mm/dd/yyyy") : QStringLiteral("dd/mm/yyyy"));
             return false;
         }
         values.insert(f->name, DateText::stored(d));
@@ -287,8 +299,8 @@ StoreOutcome storeEdits(Database& db, const QVariantMap& original, const QVarian
         return StoreOutcome::Failed;
     }
     values << key;
-    if (!db.exec(QStringLiteral("UPDATE Clutch SET %1 WHERE %2 = ?").arg(changed.join(QStringLiteral(", ")),
-                                                                         Database::rowKey()),
+    if (!db.exec(QStringLiteral("UPDATE Clutch SET %1 WHERE %2 = ?")
+                     .arg(changed.join(QStringLiteral(", ")), Database::rowKey()),
                  values, error) ||
         !tx.commit(error))
         return StoreOutcome::Failed;

@@ -98,7 +98,8 @@ GenerationResult HatchlingGeneration::run(const QString& damId, const QString& c
     GenerationResult result;
     Database& db = m_ws.db();
     const bool debug = m_ws.files().isOn(SettingFile::Debug);
-    const auto stop = [&](const QString& message, GenerationResult::Outcome outcome = GenerationResult::Outcome::Stopped) {
+    const auto stop = [&](const QString& message,
+                          GenerationResult::Outcome outcome = GenerationResult::Outcome::Stopped) {
         if (!message.isEmpty())
             m_prompter.message(message);
         result.outcome = outcome;
@@ -279,13 +280,13 @@ GenerationResult HatchlingGeneration::run(const QString& damId, const QString& c
         Transaction tx(db, Transaction::Mode::Immediate);
         if (!tx.isActive())
             return failWith(tx.error());
-        const QVariant clutchKey = db.scalar(
-            QStringLiteral("SELECT %1 FROM Clutch WHERE FemaleID = ? AND ClutchID = ? ORDER BY %1 LIMIT 1")
-                .arg(Database::rowKey()),
-            {damId, clutchId}, &error);
+        const QVariant clutchKey =
+            db.scalar(QStringLiteral("SELECT %1 FROM Clutch WHERE FemaleID = ? AND ClutchID = ? ORDER BY %1 LIMIT 1")
+                          .arg(Database::rowKey()),
+                      {damId, clutchId}, &error);
         if (!clutchKey.isValid())
             return failWith(error.isEmpty() ? QStringLiteral("The clutch record %1 is no longer stored.").arg(clutchId)
-                                        : error);
+                                            : error);
         if (!db.exec(QStringLiteral("UPDATE Clutch SET TrackingGenerated = 1 WHERE %1 = ?").arg(Database::rowKey()),
                      {clutchKey}, &error))
             return failWith(error);

@@ -11,9 +11,9 @@ class Workspace;
 struct GenerationResult
 {
     enum class Outcome {
-        Generated,  // the hatchlings are stored, the clutch marked generated and the counters advanced
-        Stopped,    // a check stopped it (its message has been shown); nothing changed but a "Bad scan." final number
-        OpenSetup,  // stopped as Stopped, and the hatchling ID settings of the Setup dialog should be opened
+        Generated, // the hatchlings are stored, the clutch marked generated and the counters advanced
+        Stopped,   // a check stopped it (its message has been shown); nothing changed but a "Bad scan." final number
+        OpenSetup, // stopped as Stopped, and the hatchling ID settings of the Setup dialog should be opened
     };
     Outcome outcome = Outcome::Stopped;
     /** The hatchling IDs, in the order they were created. */
