@@ -265,16 +265,29 @@ TEST_F(ClutchDataTest, GenTrackRunsEvenWhenGeneratedAndAsksForLabels)
     EXPECT_EQ(TableRows::column(db(), "SELECT COUNT(*) FROM Master2 WHERE ClutchID = ?", {kEggs}), QStringList{"2"});
 }
 
-// SaveClutchInfo stores the clutch, shows the Activity tab and puts the focus into the scan box.
-TEST_F(ClutchDataTest, SaveClutchInfo)
+// SaveClutchInfo (Ctrl+-, pressed in the field being typed) stores the clutch, shows the Activity tab and puts the
+// focus into the scan box; Ctrl+T reaches GenTrack from the same field.
+TEST_F(ClutchDataTest, SaveClutchInfoAndGenTrackKeys)
 {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     selectRow(kEggs);
     child<QTabWidget>(&window, "tabs")->setCurrentWidget(&tab());
     click(&tab(), "editClutchButton");
+    auto* edit = child<QLineEdit>(&tab(), "clutchIncubationType");
+    edit->setFocus();
     type("clutchIncubationType", "Artificial");
-    trigger("actionSaveClutchInfo");
+    QTest::keyClick(edit, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(stored("IncubationType").toString(), "Artificial");
     EXPECT_EQ(child<QTabWidget>(&window, "tabs")->currentWidget()->objectName(), "ActivityTab");
+    EXPECT_TRUE(child<QLineEdit>(&window, "scanBox")->hasFocus());
+
+    // The Activity tab selected its last row (the feeding): the egg clutch is brought back up.
+    selectRow(kEggs);
+    child<QTabWidget>(&window, "tabs")->setCurrentWidget(&tab());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(prompter.texts(), QStringList{"You Must Enter the Final Number and save to Generate Records."});
 }
 
 // Double-clicks: a clutch of a female the filter hides gives "Inactive Animal Record."; a shown hatchling opens on
