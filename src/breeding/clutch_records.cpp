@@ -1,5 +1,6 @@
 #include "clutch_records.h"
 
+#include "animal_details.h"
 #include "codes.h"
 #include "database.h"
 #include "date_text.h"
@@ -12,6 +13,31 @@ namespace {
 QVariant textOrNull(const QString& s)
 {
     return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+const Schema::Table& clutchTable()
+{
+    return *Schema::table(QStringLiteral("Clutch"));
+}
+
+QString quotedList(const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << QStringLiteral("\"%1\"").arg(f);
+    return quoted.join(QStringLiteral(", "));
+}
+
+bool isEmptyValue(const QVariant& v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (isEmptyValue(a) || isEmptyValue(b))
+        return isEmptyValue(a) == isEmptyValue(b);
+    return a.toString() == b.toString();
 }
 
 QVariant intOrNull(const std::optional<int>& v)
@@ -112,6 +138,205 @@ bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubat
                     clutch.eggs ? QStringLiteral("Eggs") : QStringLiteral("Live"), intOrNull(clutch.good),
                     intOrNull(clutch.bad), intOrNull(clutch.questionable), intOrNull(clutch.total), code, projected},
                    error);
+}
+
+QString emptyClutchIdMessage()
+{
+    return QStringLiteral("Please enter Clutch Activity Data.");
+}
+
+std::optional<QVariantMap> load(Database& db, const QString& femaleId, const QString& clutchId, QString* error)
+{
+    const QStringList fields = clutchTable().fieldNames();
+    QSqlQuery q;
+    if (!db.select(q,
+                   QStringLiteral("SELECT %1 FROM Clutch WHERE FemaleID = ? AND ClutchID = ? ORDER BY %2 LIMIT 1")
+                       .arg(quotedList(fields), Database::tableOrder()),
+                   {femaleId, clutchId}, error) ||
+        !q.next())
+        return std::nullopt;
+    QVariantMap values;
+    for (int i = 0; i < fields.size(); ++i)
+        values.insert(fields.at(i), q.value(i).toString().isEmpty() ? QVariant() : q.value(i));
+    return values;
+}
+
+const QStringList& editableFields()
+{
+    static const QStringList fields{QStringLiteral("N_eggslaidgood"),
+                                    QStringLiteral("N_eggslaidbad"),
+                                    QStringLiteral("N_eggslaidq"),
+                                    QStringLiteral("N_eggslaidtotal"),
+                                    QStringLiteral("ProjectedHatchDate"),
+                                    QStringLiteral("FirstEggPiping"),
+                                    QStringLiteral("LastEggPiping"),
+                                    QStringLiteral("FinalNumberHatchlings"),
+                                    QStringLiteral("N_goodlive"),
+                                    QStringLiteral("N_badlive"),
+                                    QStringLiteral("N_qlive"),
+                                    QStringLiteral("N_totallive"),
+                                    QStringLiteral("FinalNumberLiveBorn"),
+                                    QStringLiteral("IncubationType"),
+                                    QStringLiteral("Notes"),
+                                    QStringLiteral("Sire2"),
+                                    QStringLiteral("Sire3"),
+                                    QStringLiteral("Sire4"),
+                                    QStringLiteral("Sire5")};
+    return fields;
+}
+
+Kind kindOf(const QVariant& liveOrEggs)
+{
+    const QString k = liveOrEggs.toString();
+    if (k == QLatin1String("Eggs"))
+        return Kind::Eggs;
+    if (k == QLatin1String("Live"))
+        return Kind::Live;
+    return Kind::None;
+}
+
+bool setTyped(QVariantMap& values, const QString& field, const QString& typed, bool usDateFormat, QString* error)
+{
+    const Schema::Field* f = clutchTable().field(field);
+    if (!f) {
+        if (error)
+            *error = QStringLiteral("%1 is no field of the clutch record.").arg(field);
+        return false;
+    }
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) {
+        values.insert(f->name, QVariant());
+        return true;
+    }
+    switch (f->type) {
+    case Schema::FieldType::Date: {
+        const QDate d = DateText::parse(t, usDateFormat);
+        if (!d.isValid()) {
+            if (error)
+                *error =
+                    QStringLiteral("%1: \"%2\" is not a date (%3).")
+                        .arg(f->name, t, usDateFormat ? QStringLiteral("mm/dd/yyyy") : QStringLiteral("dd/mm/yyyy"));
+            return false;
+        }
+        values.insert(f->name, DateText::stored(d));
+        return true;
+    }
+    case Schema::FieldType::Integer: {
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        if (!ok) {
+            if (error)
+                *error = QStringLiteral("%1: \"%2\" is not a whole number.").arg(f->name, t);
+            return false;
+        }
+        values.insert(f->name, n);
+        return true;
+    }
+    default:
+        if (!Schema::fits(*f, typed)) {
+            if (error)
+                *error = Schema::widthMessage(*f);
+            return false;
+        }
+        values.insert(f->name, typed);
+        return true;
+    }
+}
+
+QString shown(const QVariantMap& values, const QString& field, bool usDateFormat)
+{
+    const QVariant v = values.value(field);
+    const Schema::Field* f = clutchTable().field(field);
+    if (f && f->type == Schema::FieldType::Date)
+        return DateText::display(DateText::fromStored(v.toString()), usDateFormat);
+    if (f && f->type == Schema::FieldType::Boolean)
+        return v.toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    return v.toString();
+}
+
+StoreOutcome storeEdits(Database& db, const QVariantMap& original, const QVariantMap& edited, QString* error)
+{
+    const QString femaleId = original.value(QStringLiteral("FemaleID")).toString();
+    const QString clutchId = original.value(QStringLiteral("ClutchID")).toString();
+    if (clutchId.isEmpty()) {
+        if (error)
+            *error = emptyClutchIdMessage();
+        return StoreOutcome::EmptyClutchId;
+    }
+    QStringList changed;
+    QVariantList values;
+    QList<std::pair<QString, QString>> texts;
+    for (const QString& field : editableFields()) {
+        if (sameValue(original.value(field), edited.value(field)))
+            continue;
+        changed << QStringLiteral("\"%1\" = ?").arg(field);
+        const QVariant v = edited.value(field);
+        values << (isEmptyValue(v) ? QVariant() : v);
+        texts << std::pair{field, v.toString()};
+    }
+    if (changed.isEmpty())
+        return StoreOutcome::Unchanged;
+    const QString tooLong = Schema::widthError(QStringLiteral("Clutch"), texts);
+    if (!tooLong.isEmpty()) {
+        if (error)
+            *error = tooLong;
+        return StoreOutcome::Failed;
+    }
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.error();
+        return StoreOutcome::Failed;
+    }
+    // The row as stored now: fields another workstation changed meanwhile stay as they are.
+    const QVariant key =
+        db.scalar(QStringLiteral("SELECT %1 FROM Clutch WHERE FemaleID = ? AND ClutchID = ? ORDER BY %1 LIMIT 1")
+                      .arg(Database::rowKey()),
+                  {femaleId, clutchId}, error);
+    if (!key.isValid()) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("The clutch record %1 is no longer stored. Nothing was saved.").arg(clutchId);
+        return StoreOutcome::Failed;
+    }
+    values << key;
+    if (!db.exec(QStringLiteral("UPDATE Clutch SET %1 WHERE %2 = ?")
+                     .arg(changed.join(QStringLiteral(", ")), Database::rowKey()),
+                 values, error) ||
+        !tx.commit(error))
+        return StoreOutcome::Failed;
+    return StoreOutcome::Stored;
+}
+
+QueryRows hatchlings(Database& db, const QString& clutchId, QString* error)
+{
+    QueryRows result;
+    QStringList columns;
+    for (const QString& f : Schema::table(QStringLiteral("Master"))->fieldNames()) {
+        result.fields << f;
+        columns << QStringLiteral("m.\"%1\"").arg(f);
+    }
+    for (const QString& f : Schema::table(QStringLiteral("Master2"))->fieldNames()) {
+        if (f == QLatin1String("Id"))
+            continue;
+        result.fields << f;
+        columns << QStringLiteral("m2.\"%1\"").arg(f);
+    }
+    if (clutchId.isEmpty())
+        return result;
+    QSqlQuery q;
+    if (!db.select(q,
+                   QStringLiteral("SELECT %1 FROM Master m JOIN Master2 m2 ON m.Id = m2.Id WHERE m2.ClutchID = ? "
+                                  "ORDER BY m2.%2")
+                       .arg(columns.join(QStringLiteral(", ")), Database::tableOrder()),
+                   {clutchId}, error))
+        return result;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < result.fields.size(); ++i)
+            row << q.value(i);
+        result.rows << row;
+    }
+    return result;
 }
 
 } // namespace ClutchRecords

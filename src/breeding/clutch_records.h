@@ -2,10 +2,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <optional>
 
 class Database;
+struct QueryRows;
 
 /** What a species row gives the clutches of its females: the clutch ID prefix and counter, the incubation days. */
 struct SpeciesBreeding
@@ -62,5 +65,50 @@ bool advanceNumberLocked(Database& db, const SpeciesBreeding& species, QString* 
  */
 bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubationDays, QString* barcode,
                   QString* error);
+
+/** The message for storing a clutch record that has no clutch ID. */
+QString emptyClutchIdMessage();
+
+/**
+ * The clutch record of a female's clutch activity: the first `Clutch` row (table order) with the `FemaleID` and
+ * `ClutchID`, every field by name in its stored form (dates as ISO text, empty fields null). nullopt when there is no
+ * such row (error stays empty) or the read failed (error set).
+ */
+std::optional<QVariantMap> load(Database& db, const QString& femaleId, const QString& clutchId, QString* error);
+
+/** The fields a keeper edits on the clutch record, in the order of the page. */
+const QStringList& editableFields();
+
+/** Whether an egg clutch ("Eggs"), a live birth ("Live"), or neither (both count groups are then disabled). */
+enum class Kind { None, Eggs, Live };
+Kind kindOf(const QVariant& liveOrEggs);
+
+/**
+ * A typed text put into a clutch field the way it is stored: dates read in the keeper's format, counts as whole
+ * numbers, texts checked against the field's width; an empty text is an empty field. false with a message naming
+ * the field when the text does not fit or cannot be read.
+ */
+bool setTyped(QVariantMap& values, const QString& field, const QString& typed, bool usDateFormat, QString* error);
+
+/** A stored value as the page shows it: dates in the keeper's format. */
+QString shown(const QVariantMap& values, const QString& field, bool usDateFormat);
+
+enum class StoreOutcome {
+    Stored,
+    Unchanged,     // the edits changed no field
+    EmptyClutchId, // emptyClutchIdMessage(): nothing stored
+    Failed,        // the message is in error; nothing stored
+};
+
+/**
+ * Stores the keeper's edits of a clutch record: the fields whose edited value differs from the original are
+ * written over the row as it is stored now, read afresh inside one write transaction. A record without a clutch ID
+ * is refused with emptyClutchIdMessage().
+ */
+StoreOutcome storeEdits(Database& db, const QVariantMap& original, const QVariantMap& edited, QString* error);
+
+/** The animals generated from a clutch (their `Master2.ClutchID`), with the fields of both rows; none for an empty
+ *  clutch ID. */
+QueryRows hatchlings(Database& db, const QString& clutchId, QString* error = nullptr);
 
 } // namespace ClutchRecords

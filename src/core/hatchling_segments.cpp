@@ -1,5 +1,6 @@
 #include "hatchling_segments.h"
 
+#include "codes.h"
 #include "settings_files.h"
 
 void HatchlingSegment::checkNumeric()
@@ -117,6 +118,36 @@ QString delimiter(int choice)
 QString join(const SettingsFiles& files, const QStringList& segments)
 {
     return segments.join(delimiter(delimiterChoice(files)));
+}
+
+QString generationDelimiter(const SettingsFiles& files)
+{
+    if (!files.exists(SettingFile::SegsDelimitIni))
+        return {};
+    const QString line = files.line(SettingFile::SegsDelimitIni, 1);
+    const QString choice = line.trimmed();
+    if (choice == QLatin1String("1") || choice == QLatin1String("2") || choice == QLatin1String("3"))
+        return delimiter(choice.toInt());
+    return line;
+}
+
+QString paddedCounter(qint64 number)
+{
+    return Codes::pad(number, 3);
+}
+
+QString composeId(int n, const QStringList& texts, const QString& delimiter, const QString& prefix,
+                  const QString& counter)
+{
+    QStringList parts;
+    const QString s1 = texts.value(0);
+    if (!(s1.isEmpty() && n <= 2))
+        parts << s1;
+    parts << prefix;
+    for (int k = 2; k <= n; ++k)
+        parts << texts.value(k - 1);
+    parts << counter;
+    return parts.join(delimiter);
 }
 
 } // namespace HatchlingSegments

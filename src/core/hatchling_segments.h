@@ -53,4 +53,21 @@ QString delimiter(int choice);
 /** The segment texts joined with the delimiter of the file. */
 QString join(const SettingsFiles& files, const QStringList& segments);
 
+/**
+ * The delimiter hatchling IDs are built with: "1" a dash, "2" a period, "3" an underscore; any other non-empty first
+ * line of the file is the delimiter itself; a missing file or an empty first line means none.
+ */
+QString generationDelimiter(const SettingsFiles& files);
+
+/** A hatchling ID counter: decimal, with leading zeros to at least three digits ("7" gives "007"). */
+QString paddedCounter(qint64 number);
+
+/**
+ * A hatchling ID from n segments (1 to 4; texts holds at least n), the delimiter, the species' clutch prefix and its
+ * padded counter: S1 D P D [S2 D [S3 D [S4 D]]] C. With one or two segments an empty S1 is left out with its
+ * delimiter; with three or four it stays, so the ID begins with the delimiter.
+ */
+QString composeId(int n, const QStringList& texts, const QString& delimiter, const QString& prefix,
+                  const QString& counter);
+
 } // namespace HatchlingSegments

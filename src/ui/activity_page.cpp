@@ -269,21 +269,6 @@ void ActivityPage::showLastRow()
     showSelectedRow();
 }
 
-bool ActivityPage::selectClutch(const QString& clutchId)
-{
-    refresh();
-    for (int i = 0; i < m_model->rowCount(); ++i) {
-        const ActivityRow* row = m_model->rowAt(i);
-        if (row->id == m_animalId && row->clutchId == clutchId) {
-            m_grid->setCurrentIndex(m_model->index(i, 0));
-            m_grid->scrollTo(m_model->index(i, 0));
-            showSelectedRow();
-            return true;
-        }
-    }
-    return false;
-}
-
 void ActivityPage::showSelectedRow()
 {
     const ActivityRow* row = m_model->rowAt(m_grid->currentIndex().row());
@@ -299,6 +284,20 @@ void ActivityPage::showSelectedRow()
     m_weight->setText(number(r.weight));
     m_panel = ActivityGrid::panelForActivity(r.clutchId);
     Q_EMIT clutchPanelChanged(m_panel);
+    Q_EMIT clutchSelected(row ? r.id : m_animalId, r.clutchId);
+}
+
+bool ActivityPage::selectClutch(const QString& clutchId)
+{
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        if (const ActivityRow* row = m_model->rowAt(i); row && row->clutchId == clutchId) {
+            m_grid->setCurrentIndex(m_model->index(i, 0));
+            m_grid->scrollTo(m_model->index(i, 0));
+            showSelectedRow();
+            return true;
+        }
+    }
+    return false;
 }
 
 void ActivityPage::onBreedingOnly(bool on)

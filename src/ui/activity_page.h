@@ -40,8 +40,6 @@ public Q_SLOTS:
     void refresh();
     /** The tab was selected: the rows are read again and the last row selected. */
     void showLastRow();
-    /** Selects the animal's activity row of the clutch (which shows the clutch); false when it has none. */
-    bool selectClutch(const QString& clutchId);
     /** "Record New Activity [Ctrl+Ins]". */
     void newActivity();
     /** A quick post of the named activity. */
@@ -53,10 +51,14 @@ public Q_SLOTS:
      * stay); the box applies it again when the keeper turns it on.
      */
     void removeFilter();
+    /** Selects the row of the shown animal with the clutch ID; false when none is shown. */
+    bool selectClutch(const QString& clutchId);
 
 Q_SIGNALS:
     /** Emitted when the "Clutch Data" panel changes with the selected row. */
     void clutchPanelChanged(const ClutchPanel& panel);
+    /** Emitted when the selected row changes, with its `Id` and `ClutchID` (empty for a row without clutch). */
+    void clutchSelected(const QString& id, const QString& clutchId);
     /** Emitted when the activity dialog closed; clutchCreated when a stored activity made a clutch record. */
     void activityFinished(bool clutchCreated);
 

@@ -12,6 +12,7 @@
 #include "clutch_browser_window.h"
 #include "clutch_data_page.h"
 #include "clutch_info_panel.h"
+#include "clutch_records.h"
 #include "contact_commands.h"
 #include "date_text.h"
 #include "default_date_dialog.h"
@@ -23,6 +24,7 @@
 #include "genealogy_page.h"
 #include "general_page.h"
 #include "grid_layout.h"
+#include "hatchling_generation.h"
 #include "help_links.h"
 #include "navigation_tree_window.h"
 #include "new_id_window.h"
@@ -165,7 +167,7 @@ void MainWindow::buildWidgets()
     auto* activity = new QWidget(m_tabs);
     activity->setObjectName(QStringLiteral("ActivityTab"));
     m_tabs->addTab(activity, QStringLiteral("Activity"));
-    m_clutchData = new ClutchDataPage(m_ws, m_tabs);
+    m_clutchData = new ClutchDataPage(m_ws, m_prompter, m_tabs);
     m_tabs->addTab(m_clutchData, QStringLiteral("Clutch Data"));
     m_genealogy = new GenealogyPage(m_ws, *m_record, m_prompter, m_tabs);
     connect(m_genealogy, &GenealogyPage::ancestorRequested, this, &MainWindow::onAncestor);
@@ -768,6 +770,118 @@ void MainWindow::buildActivity()
             m_activityPage->showLastRow();
     });
     buildActivityMenus();
+    buildClutchData();
+}
+
+void MainWindow::buildClutchData()
+{
+    connect(m_activityPage, &ActivityPage::clutchSelected, m_clutchData, &ClutchDataPage::showClutch);
+    connect(m_clutchData, &ClutchDataPage::clutchRecordChanged, this, [this](const QString& femaleId) {
+        const QString sex = m_record->values().text(AnimalValues::Part::Master, QStringLiteral("Sex"));
+        m_clutchPanel->showPanel(ActivityGrid::panelForClutch(femaleId, sex, m_activityPage->clutchPanel()));
+    });
+    connect(m_clutchData, &ClutchDataPage::activityTabRequested, this,
+            [this] { m_tabs->setCurrentWidget(m_tabs->findChild<QWidget*>(QStringLiteral("ActivityTab"))); });
+    connect(m_clutchData, &ClutchDataPage::generateRequested, this, &MainWindow::onGenerateTracking);
+    connect(m_clutchData, &ClutchDataPage::clutchOpenRequested, this, &MainWindow::onClutchOpen);
+    connect(m_clutchData, &ClutchDataPage::hatchlingOpenRequested, this, &MainWindow::onHatchlingOpen);
+    connect(m_commands->cancel(), &QAction::triggered, m_clutchData, &ClutchDataPage::cancelEdit);
+
+    // Hidden commands: reachable by their keys, shown in no menu.
+    QAction* save = new QAction(QStringLiteral("SaveClutchInfo"), this);
+    save->setObjectName(QStringLiteral("actionSaveClutchInfo"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(save, &QAction::triggered, this, &MainWindow::onSaveClutchInfo);
+    addAction(save);
+    QAction* generate = new QAction(QStringLiteral("GenTrack"), this);
+    generate->setObjectName(QStringLiteral("actionGenTrack"));
+    generate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(generate, &QAction::triggered, this, &MainWindow::onGenerateTracking);
+    addAction(generate);
+}
+
+void MainWindow::onSaveClutchInfo()
+{
+    m_clutchData->saveClutch();
+    m_tabs->setCurrentWidget(m_tabs->findChild<QWidget*>(QStringLiteral("ActivityTab")));
+    if (m_scanBox->isEnabled())
+        m_scanBox->setFocus();
+}
+
+void MainWindow::onGenerateTracking()
+{
+    // The clutch is stored before generating, so that the final number and dates just typed count.
+    if (!m_clutchData->saveClutch())
+        return;
+    const QString damId = m_clutchData->femaleId();
+    const QString clutchId = m_clutchData->clutchId();
+    if (clutchId.isEmpty()) {
+        m_prompter.message(ClutchRecords::emptyClutchIdMessage());
+        return;
+    }
+    HatchlingGeneration generation(m_ws, m_prompter, m_progress);
+    const GenerationResult result = generation.run(damId, clutchId);
+    switch (result.outcome) {
+    case GenerationResult::Outcome::Stopped:
+        m_clutchData->reload();
+        return;
+    case GenerationResult::Outcome::OpenSetup:
+        m_setupDialog->openForEditing();
+        if (auto* tabs = m_setupDialog->findChild<QTabWidget*>(QStringLiteral("setupTabs"))) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->tabText(i) == QLatin1String("Hatchling ID Generation"))
+                    tabs->setCurrentIndex(i);
+            }
+        }
+        return;
+    case GenerationResult::Outcome::Generated:
+        break;
+    }
+    // The new animals join the view; the last hatchling is current until the scan box brings the dam back.
+    m_record->refresh();
+    m_record->moveTo(result.createdIds.value(result.createdIds.size() - 1));
+    showCurrentAnimal();
+    if (m_scanBox->isEnabled())
+        m_scanBox->setFocus();
+    if (result.printLabels)
+        Q_EMIT hatchlingLabelsAfterGeneration(clutchId);
+    // The scan box is handed "EGG" and the clutch barcode, which stands for the dam's clutch: it is brought up.
+    m_scanBox->setText(QStringLiteral("EGG") + result.barcode);
+    showClutchOf(damId, clutchId);
+}
+
+bool MainWindow::showClutchOf(const QString& femaleId, const QString& clutchId)
+{
+    commitEdits();
+    if (!m_record->moveTo(femaleId))
+        return false;
+    showCurrentAnimal();
+    m_tabs->setCurrentWidget(m_clutchData);
+    m_activityPage->refresh();
+    if (!m_activityPage->selectClutch(clutchId))
+        m_clutchData->showClutch(femaleId, clutchId);
+    return true;
+}
+
+void MainWindow::onClutchOpen(const QString& femaleId, const QString& clutchId)
+{
+    if (!m_record->ids().contains(femaleId)) {
+        m_prompter.information(QStringLiteral("Inactive Animal Record."));
+        return;
+    }
+    showClutchOf(femaleId, clutchId);
+}
+
+void MainWindow::onHatchlingOpen(const QString& id)
+{
+    commitEdits();
+    if (!m_record->ids().contains(id)) {
+        m_prompter.information(QStringLiteral("Inactive Animal Record."));
+        return;
+    }
+    m_record->moveTo(id);
+    showCurrentAnimal();
+    m_tabs->setCurrentWidget(m_tabs->findChild<QWidget*>(QStringLiteral("ActivityTab")));
 }
 
 void MainWindow::buildActivityMenus()
@@ -918,11 +1032,7 @@ void MainWindow::onClutchRecords()
     browser->setAttribute(Qt::WA_DeleteOnClose);
     m_clutchBrowser = browser;
     connect(browser, &ClutchBrowserWindow::femaleRequested, this,
-            [this](const QString& femaleId, const QString& clutchId) {
-                goToAnimal(femaleId);
-                m_tabs->setCurrentWidget(m_clutchData);
-                m_activityPage->selectClutch(clutchId);
-            });
+            [this](const QString& femaleId, const QString& clutchId) { showClutchOf(femaleId, clutchId); });
     connect(browser, &ClutchBrowserWindow::hatchlingRequested, this, [this](const QString& id) {
         goToAnimal(id);
         m_tabs->setCurrentWidget(m_tabs->findChild<QWidget*>(QStringLiteral("ActivityTab")));

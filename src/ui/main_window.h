@@ -83,6 +83,7 @@ public:
     /** Makes the animal current for every page that follows it (`ws.currentAnimalId`). */
     void setCurrentAnimal(const QString& id);
     ActivityPage* activityPage() const { return m_activityPage; }
+    ClutchDataPage* clutchDataPage() const { return m_clutchData; }
     /** Whether an upgrade of the first showing failed and stopped the start (the window is closed). */
     bool startStopped() const { return m_startStopped; }
     ActivityDialog* activityDialog() const { return m_activityDialog; }
@@ -94,6 +95,8 @@ public:
 Q_SIGNALS:
     /** Emitted when the first showing's work is done (upgrades, default date, tabs), or stopped by a failure. */
     void firstShowFinished();
+    /** Emitted after a generation when the setup asks for the hatchlings' labels (`autoprintgentrack.ini`). */
+    void hatchlingLabelsAfterGeneration(const QString& clutchId);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -146,6 +149,14 @@ private:
     void buildReports();
     /** "Clutch Records", once. */
     void onClutchRecords();
+    // The Clutch Data tab: the clutch that follows the selected activity row, generation and the grids.
+    void buildClutchData();
+    void onGenerateTracking();
+    void onSaveClutchInfo();
+    void onClutchOpen(const QString& femaleId, const QString& clutchId);
+    void onHatchlingOpen(const QString& id);
+    /** Brings the dam's clutch up on the Clutch Data tab; false when the dam is not among the shown animals. */
+    bool showClutchOf(const QString& femaleId, const QString& clutchId);
 
     Workspace& m_ws;
     Prompter& m_prompter;

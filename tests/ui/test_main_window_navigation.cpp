@@ -168,6 +168,8 @@ protected:
             {"actionBulkActivity", QKeySequence(Qt::CTRL | Qt::Key_A)},
             {"actionChangeDefaultActivityDate", QKeySequence(Qt::ALT | Qt::Key_D)},
             {"actionCustomReportViewer", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
+            {"actionSaveClutchInfo", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+            {"actionGenTrack", QKeySequence(Qt::CTRL | Qt::Key_T)},
         };
         // The commands themselves are tested elsewhere: here each one only counts that its key reached it.
         std::vector<std::unique_ptr<QSignalSpy>> spies;

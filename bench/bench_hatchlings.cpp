@@ -1,0 +1,116 @@
+// Timing of hatchling generation: 100 hatchlings of one egg clutch, each with its ID, lineage and animal code, then
+// their labels queued (the clutch's hatchlings listed and the label selection built and compiled). Makes its own
+// installation in a temporary folder; prints timings only. The target is under one second in all.
+//
+//   bench_hatchlings [--count N]     N hatchlings (default 100)
+
+#include "hatchling_generation.h"
+#include "hatchling_segments.h"
+#include "installation.h"
+#include "progress.h"
+#include "prompter.h"
+#include "selection_formula.h"
+#include "workspace.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+bool prepare(Workspace& ws, int count, QString* error)
+{
+    Database& db = ws.db();
+    Transaction tx(db);
+    const QList<std::pair<QString, QVariantList>> statements{
+        {"INSERT INTO Species (CommonName, Species, ClutchPrefix, Hatchling) VALUES (?, ?, 'BP', 1)",
+         {"Ball Python", "Python regius"}},
+        {"INSERT INTO Master (Id, Name, Sex, Species, CommonName, DamID, SireID, Inactive) "
+         "VALUES ('F001', 'Bella', 'F', 'Python regius', 'Ball Python', 'GD1', 'GS1', 0)",
+         {}},
+        {"INSERT INTO Master2 (Id, Damsource, Siresource) VALUES ('F001', 'a', 'b')", {}},
+        {"INSERT INTO Master (Id, Name, Sex, Species, CommonName, Inactive) "
+         "VALUES ('M001', 'Max', 'M', 'Python regius', 'Ball Python', 0)",
+         {}},
+        {"INSERT INTO Master2 (Id) VALUES ('M001')", {}},
+        {"INSERT INTO Clutch (FemaleID, MaleID, ClutchID, Date, LiveOrEggs, TrackingGenerated, N_eggslaidtotal, "
+         "FirstEggPiping, FinalNumberHatchlings, barcode) VALUES ('F001', 'M001', 'BP26-1*F001', '2026-07-10', "
+         "'Eggs', 0, ?, '2026-09-05', ?, '00001')",
+         {count, count}},
+        {"UPDATE usersetup SET Name = 'Bench', s1text = 'RB', s1auto = 0, s1prompt = 0, s2auto = 1, s2num = 1, "
+         "s2value = '1'",
+         {}},
+    };
+    for (const auto& [sql, values] : statements) {
+        if (!db.exec(sql, values, error))
+            return false;
+    }
+    return tx.commit(error) && HatchlingSegments::setCount(ws.files(), 2, error) &&
+           ws.files().writeLines(SettingFile::SegsDelimitIni, {QStringLiteral("1")}, error) &&
+           ws.files().setSwitch(SettingFile::AutoPrintGenTrack, true, error);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int count = 100;
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--count"));
+    if (at >= 0 && at + 1 < args.size())
+        count = args.at(at + 1).toInt();
+
+    QTemporaryDir dir;
+    const QString installation = dir.path() + QStringLiteral("/installation/");
+    QString error;
+    if (!Installation::create(installation, &error)) {
+        std::fprintf(stderr, "cannot make the installation: %s\n", qPrintable(error));
+        return 1;
+    }
+    QDir().mkpath(dir.path() + QStringLiteral("/home/"));
+    Workspace ws(dir.path() + QStringLiteral("/home/"));
+    ws.setInstallationPath(installation);
+    if (!ws.db().open(ws.databaseFile(), false, &error) || !prepare(ws, count, &error)) {
+        std::fprintf(stderr, "cannot prepare the data: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    SilentPrompter prompter;
+    NullProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+    HatchlingGeneration generation(ws, prompter, progress);
+    const GenerationResult result = generation.run(QStringLiteral("F001"), QStringLiteral("BP26-1*F001"));
+    const qint64 generated = timer.elapsed();
+    if (result.outcome != GenerationResult::Outcome::Generated || result.createdIds.size() != count) {
+        std::fprintf(stderr, "generation did not make %d hatchlings\n", count);
+        return 1;
+    }
+
+    // The labels: the clutch's hatchlings in the query's order, then the label selection over their IDs.
+    QSqlQuery q;
+    QStringList literals;
+    if (!ws.db().select(q, QStringLiteral("SELECT Id FROM Master2 WHERE ClutchID = ?"), {QStringLiteral("BP26-1*F001")},
+                        &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    while (q.next())
+        literals << FormulaText::literal(q.value(0).toString());
+    const QString formula = FormulaText::field(QStringLiteral("Master"), QStringLiteral("Id")) +
+                            QStringLiteral(" in [") + literals.join(QStringLiteral(", ")) + QLatin1Char(']');
+    const std::optional<CompiledFormula> compiled = SelectionFormula::compile(formula, {}, &error);
+    const qint64 total = timer.elapsed();
+    if (!compiled || compiled->values.size() != count) {
+        std::fprintf(stderr, "the label selection did not compile: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("generated %d hatchlings (%s .. %s): %lld ms\n", count, qPrintable(result.createdIds.first()),
+                qPrintable(result.createdIds.last()), static_cast<long long>(generated));
+    std::printf("with labels queued: %lld ms (target under 1000 ms)\n", static_cast<long long>(total));
+    return 0;
+}
