@@ -172,7 +172,7 @@ QWidget* ClutchDataPage::buildRecordArea()
     for (QPushButton* b : {m_edit, m_save, m_generate, clutchLabel, sexMorph})
         commands->addWidget(b);
     auto* labels = new QHBoxLayout;
-    labels->addWidget(new QLabel(QStringLiteral("Hatchling Labels:"), this));
+    labels->addWidget(new QLabel(QStringLiteral("Labels:"), this));
     for (const char* kind : {"Regular", "ALT", "EXP"}) {
         const QString k = QString::fromLatin1(kind);
         QPushButton* b = button(k, QByteArray("hatchlingLabels" + QByteArray(kind) + "Button").constData(), this);

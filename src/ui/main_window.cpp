@@ -34,6 +34,7 @@
 #include "report_menu.h"
 #include "settings_files.h"
 #include "setup_dialog.h"
+#include "sex_morph_window.h"
 #include "shell_messages.h"
 #include "species_reference_window.h"
 #include "species_window.h"
@@ -786,6 +787,31 @@ void MainWindow::buildClutchData()
     connect(m_clutchData, &ClutchDataPage::clutchOpenRequested, this, &MainWindow::onClutchOpen);
     connect(m_clutchData, &ClutchDataPage::hatchlingOpenRequested, this, &MainWindow::onHatchlingOpen);
     connect(m_commands->cancel(), &QAction::triggered, m_clutchData, &ClutchDataPage::cancelEdit);
+
+    // The label buttons print the shown clutch's label and its hatchlings' labels.
+    connect(m_clutchData, &ClutchDataPage::clutchLabelRequested, this,
+            [this] { m_reports->printClutchLabel(m_clutchData->femaleId(), m_clutchData->clutchId()); });
+    connect(m_clutchData, &ClutchDataPage::hatchlingLabelsRequested, this, [this](const QString& kind) {
+        const auto labels = kind == QLatin1String("ALT")   ? ReportCommands::HatchlingLabels::Alt
+                            : kind == QLatin1String("EXP") ? ReportCommands::HatchlingLabels::Export
+                                                           : ReportCommands::HatchlingLabels::Regular;
+        m_reports->printHatchlingLabels(labels, m_clutchData->clutchId());
+    });
+    connect(this, &MainWindow::hatchlingLabelsAfterGeneration, this, [this](const QString& clutchId) {
+        m_reports->printHatchlingLabels(ReportCommands::HatchlingLabels::AfterGeneration, clutchId);
+    });
+
+    // The sex and morph entry lives as long as the window and is shown for the clutch on the tab.
+    m_sexMorph = new SexMorphWindow(m_ws.db(), m_prompter, this);
+    connect(m_clutchData, &ClutchDataPage::sexMorphRequested, this, [this] {
+        commitEdits();
+        m_sexMorph->showForClutch(m_clutchData->femaleId(), m_clutchData->clutchId());
+    });
+    connect(m_sexMorph, &SexMorphWindow::posted, this, [this] {
+        m_record->refresh();
+        showCurrentAnimal();
+        m_clutchData->reload();
+    });
 
     // Hidden commands: reachable by their keys, shown in no menu.
     QAction* save = new QAction(QStringLiteral("SaveClutchInfo"), this);

@@ -16,6 +16,7 @@ class AnimalPhotos;
 class AnimalRecord;
 class ClutchBrowserWindow;
 class ClutchDataPage;
+class SexMorphWindow;
 class ContactCommands;
 class ActivityDialog;
 class ActivityItemsWindow;
@@ -196,6 +197,7 @@ private:
     QPointer<QDialog> m_speciesWindow;
     ContactCommands* m_contacts = nullptr;
     QPointer<ClutchBrowserWindow> m_clutchBrowser;
+    SexMorphWindow* m_sexMorph = nullptr;
     bool m_initialized = false;
     bool m_firstShowDone = false;
     bool m_closing = false;

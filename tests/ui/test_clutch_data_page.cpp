@@ -5,6 +5,9 @@
 #include "clutch_info_panel.h"
 #include "date_field.h"
 #include "hatchling_segments.h"
+#include "recording_output.h"
+#include "report_menu.h"
+#include "sex_morph_window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace {
@@ -83,6 +87,14 @@ protected:
         }
         ADD_FAILURE() << "no row for " << clutchId.toStdString();
     }
+    /** Report runs go to a recorder instead of the preview window or a printer. */
+    void recordReports()
+    {
+        window.reportMenu()->setOutputFactory([this](std::function<void()> finished) {
+            return std::make_unique<RecordingOutput>(runs, std::move(finished));
+        });
+    }
+    std::vector<RecordedRun> runs;
     ClutchDataPage& tab() { return *window.clutchDataPage(); }
     QString shown(const char* name) { return child<QLineEdit>(&tab(), name)->text(); }
     bool enabled(const char* name) { return child<QWidget>(&tab(), name)->isEnabled(); }
@@ -258,11 +270,60 @@ TEST_F(ClutchDataTest, GenTrackRunsEvenWhenGeneratedAndAsksForLabels)
     selectRow(kEggs);
     ASSERT_FALSE(enabled("generateTrackingButton"));
     QSignalSpy labels(&window, &MainWindow::hatchlingLabelsAfterGeneration);
+    recordReports();
     trigger("actionGenTrack");
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.at(0).at(0).toString(), kEggs);
     EXPECT_EQ(TableRows::column(db(), "SELECT COUNT(*) FROM Master2 WHERE ClutchID = ?", {kEggs}), QStringList{"2"});
+    // The labels of exactly the clutch's two hatchlings, one roll label each.
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].pages, 2);
+    EXPECT_TRUE(runs[0].texts.contains("BP-008"));
+    EXPECT_TRUE(runs[0].texts.contains("BP-009"));
+    EXPECT_TRUE(runs[0].texts.filter("BP-0").size() >= 2);
+    EXPECT_EQ(runs[0].texts.filter("F1").size(), 0) << "the dam has no label of her own";
+}
+
+// The tab's print buttons run their reports on the shown clutch: the clutch label of the dam and clutch, and the
+// hatchling labels of "Regular", "ALT" and "EXP" over the clutch's hatchlings; "Sex/Morph Quick Entry" shows the
+// entry window with the hatchlings.
+TEST_F(ClutchDataTest, PrintButtonsAndSexMorphEntryFollowTheShownClutch)
+{
+    prepareGeneration();
+    selectRow(kEggs);
+    click(&tab(), "generateTrackingButton");
+    prompter.clear();
+    recordReports();
+    const QString hatchlings = QStringLiteral(R"({Master.Id} in ["BP-008", "BP-009"])");
+    const struct
+    {
+        const char* button;
+        const char* report;
+        QString selection;
+    } cases[] = {
+        {"printClutchLabelButton", "clutchlabel.rpt",
+         QStringLiteral(R"({Master.Id} = "F1" and {Clutch.ClutchId} = ")") + kEggs + '"'},
+        {"hatchlingLabelsRegularButton", "barcodelabelsingleroll.rpt", hatchlings},
+        {"hatchlingLabelsALTButton", "barcodelabelsingleroll_alt.rpt", hatchlings},
+        {"hatchlingLabelsEXPButton", "velmarkexportlabel.rpt", hatchlings},
+    };
+    for (const auto& c : cases) {
+        runs.clear();
+        click(&tab(), c.button);
+        ASSERT_EQ(runs.size(), 1u) << c.button << ": " << prompter.texts().join('\n').toStdString();
+        EXPECT_EQ(runs[0].request.report, QString::fromLatin1(c.report)) << c.button;
+        EXPECT_EQ(runs[0].request.selection.value_or(QString()), c.selection) << c.button;
+    }
+
+    click(&tab(), "sexMorphButton");
+    auto* entry = child<SexMorphWindow>(&window, "sexMorphWindow");
+    EXPECT_TRUE(entry->isVisible());
+    auto* table = child<QTableWidget>(entry, "sexMorphTable");
+    ASSERT_EQ(table->rowCount(), 2); // the titles are the table's header
+    EXPECT_EQ(table->item(0, 0)->text(), "BP-008");
+    EXPECT_EQ(table->item(1, 0)->text(), "BP-009");
+    entry->close();
 }
 
 // SaveClutchInfo (Ctrl+-, pressed in the field being typed) stores the clutch, shows the Activity tab and puts the

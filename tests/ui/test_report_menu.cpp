@@ -2,6 +2,7 @@
 #include "activity_vocabulary.h"
 #include "activity_window_fixture.h"
 #include "custom_report_viewer.h"
+#include "recording_output.h"
 #include "report_menu.h"
 #include "settings_files.h"
 
@@ -21,41 +22,6 @@ namespace {
 
 const QString kBall = QStringLiteral("Python regius");
 const QString kBallName = QStringLiteral("Ball Python");
-
-/** What a run handed to its output. */
-struct RecordedRun
-{
-    ReportRequest request; // empty when printed
-    QString printer;
-    bool printed = false;
-    int pages = 0;
-};
-
-/** An output that records what it gets and is done at once, as a preview the keeper closes at once. */
-class RecordingOutput : public ReportOutput
-{
-public:
-    RecordingOutput(std::vector<RecordedRun>& runs, std::function<void()> finished)
-        : m_runs(runs), m_finished(std::move(finished))
-    {
-    }
-    bool preview(const LaidOutReport& report, const ReportRequest& request, QString*) override
-    {
-        m_runs.push_back({request, QString(), false, int(report.pages.size())});
-        m_finished();
-        return true;
-    }
-    bool print(const LaidOutReport& report, const QString& printer, QString*) override
-    {
-        m_runs.push_back({ReportRequest(), printer, true, int(report.pages.size())});
-        m_finished();
-        return true;
-    }
-
-private:
-    std::vector<RecordedRun>& m_runs;
-    std::function<void()> m_finished;
-};
 
 class ReportMenuTest : public ActivityWindowTest
 {
