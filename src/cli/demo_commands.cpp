@@ -1,5 +1,6 @@
 #include "cli_command.h"
 #include "demo_collection.h"
+#include "demo_hatchlings.h"
 #include "demo_history.h"
 #include "workspace.h"
 
@@ -14,6 +15,10 @@ int demo(CliContext& c)
     if (!DemoHistory::fill(c.ws, &error, &history))
         return Cli::failWith(QStringLiteral("The demo animals were added to %1, but their history could not be: %2")
                                  .arg(c.ws.installationPath(), error));
+    DemoHatchlings::Summary young;
+    if (!DemoHatchlings::hatch(c.ws, &error, &young))
+        return Cli::failWith(QStringLiteral("The demo collection in %1 is complete but for its newest young: %2")
+                                 .arg(c.ws.installationPath(), error));
     Cli::printLine(QStringLiteral("Created a new installation with %1 demo animals in %2")
                        .arg(DemoCollection::animalCount())
                        .arg(c.ws.installationPath()));
@@ -23,6 +28,9 @@ int demo(CliContext& c)
                        .arg(history.feedings)
                        .arg(history.clutches)
                        .arg(history.stockedItems));
+    Cli::printLine(QStringLiteral("%1 hatchlings were generated from %2 and sexed")
+                       .arg(young.hatchlings)
+                       .arg(young.clutches.join(QStringLiteral(" and "))));
     return 0;
 }
 

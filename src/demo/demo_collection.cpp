@@ -172,6 +172,10 @@ const Animal Animals[] = {
     {.key = "toast", .name = "Toast", .commonName = "Western Hognose", .morph = "Anaconda", .sex = 'F',
      .born = {1, 7, 21}, .market = 150, .sire = "waffle", .dam = "pudding", .asking = 180, .feedingInterval = 4,
      .body = 0xb89870, .pattern = 0x4a3a2a, .photos = 1, .notes = "Het albino (100%)."},
+    {.key = "sable", .name = "Sable", .commonName = "Boa Constrictor", .morph = "Normal", .expression = "Wild type",
+     .sex = 'F', .born = {7, 5, 2}, .in = {3, 4, 14}, .source = "Northern Boas", .cost = 300, .market = 250,
+     .sire = "Duke", .dam = "Maya", .locality = "Colombia", .feedingInterval = 21,
+     .notes = "Paired with Titan; drops a litter every other year."},
 };
 // clang-format on
 

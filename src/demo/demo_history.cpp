@@ -504,11 +504,13 @@ void Planner::planBreeding()
                     male.ageDays(firstPair) >= (l.maturityYears - 1) * 365)
                     males << m;
             }
-            if (males.isEmpty() || !chance(r, 0.85))
+            // The last season of a live-bearer that is over gave a litter: the collection always has a recent one.
+            const bool recentLitter = l.live && !underWay && laid >= m_today.addDays(-365);
+            if (males.isEmpty() || (!recentLitter && !chance(r, 0.85)))
                 continue;
             const int male = males.at(r.bounded(int(males.size())));
             int clutch = -1;
-            if (!underWay && chance(r, 0.6)) {
+            if (!underWay && (recentLitter || chance(r, 0.6))) {
                 Clutch c = counts(l, 0);
                 c.female = f;
                 c.male = male;
@@ -794,18 +796,6 @@ QList<Receipt> Planner::planReceipts() const
 }
 
 /** Shows nothing, but keeps the last error for the caller. */
-class KeepingPrompter : public SilentPrompter
-{
-public:
-    Answer ask(Kind kind, Buttons buttons, const QString& text) override
-    {
-        if (kind == Kind::Error || kind == Kind::Warning)
-            lastError = text;
-        return SilentPrompter::ask(kind, buttons, text);
-    }
-    QString lastError;
-};
-
 /** Puts the workspace clock back as it was. */
 class ClockRestorer
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activity_row.h"
+#include "prompter.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,6 +10,20 @@
 #include <QVariantMap>
 
 class ActivityStore;
+
+/** Answers every question with its default and keeps the last error or warning, which a generator reports. */
+class KeepingPrompter : public SilentPrompter
+{
+public:
+    Answer ask(Kind kind, Buttons buttons, const QString& text) override
+    {
+        if (kind == Kind::Error || kind == Kind::Warning)
+            lastError = text;
+        return SilentPrompter::ask(kind, buttons, text);
+    }
+    QString lastError;
+};
+
 class Database;
 class Workspace;
 

@@ -72,24 +72,32 @@ protected:
     static CliRun* s_run;
     Database db;
 };
+// The animals of the collection itself, with their history; the newest young, generated from the last clutches
+// after the history was written, are checked on their own.
+#define KEPT                                                                                                           \
+    " m.Id NOT IN (SELECT Id FROM Master2 WHERE ClutchID IN (SELECT ClutchID FROM Clutch WHERE "                       \
+    "TrackingGenerated = 1)) "
+
 QTemporaryDir* CliDemo::s_dir = nullptr;
 CliRun* CliDemo::s_run = nullptr;
 
 TEST_F(CliDemo, MakesAnInstallationWithAboutThirtyAnimalsOfSeveralSpecies)
 {
     EXPECT_TRUE(s_run->out.contains(QLatin1String("demo animals"))) << s_run->out.toStdString();
+    const int kept = count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE" KEPT));
+    EXPECT_GE(kept, 25);
+    EXPECT_LE(kept, 40);
     const int animals = count(QStringLiteral("SELECT COUNT(*) FROM Master"));
-    EXPECT_GE(animals, 25);
-    EXPECT_LE(animals, 40);
     EXPECT_GE(count(QStringLiteral("SELECT COUNT(DISTINCT Species) FROM Master")), 5);
     // Species and common names come from the species list; every animal has both halves, a name, a sex, dates.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE NOT EXISTS (SELECT 1 FROM Species s "
                                    "WHERE s.Species = m.Species AND s.CommonName = m.CommonName)")),
               0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m JOIN Master2 t ON t.Id = m.Id")), animals);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master WHERE Name IS NULL OR Sex NOT IN ('M', 'F', 'U') "
-                                   "OR DOB IS NULL OR DateIn < DOB OR Source IS NULL OR DOB > '2026-12-13'")),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE" KEPT "AND (Name IS NULL OR Sex NOT IN ('M', 'F', "
+                             "'U') OR DOB IS NULL OR DateIn < DOB OR Source IS NULL OR DOB > '2026-12-13')")),
+        0);
     // Every morph shown is listed for its common name with a 5-digit code.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE NOT EXISTS (SELECT 1 FROM morph o "
                                    "WHERE o.CommonName = m.CommonName AND o.Morph = m.Morph AND length(o.Code) = 5)")),
@@ -161,7 +169,7 @@ TEST_F(CliDemo, PhotosAreSmallJpegsWithStampsAndOneCardPhotoPerAnimal)
 TEST_F(CliDemo, EveryAnimalIsFedFromTheFoodListWithSomeMealsRefusedOrRegurgitated)
 {
     EXPECT_TRUE(s_run->out.contains(QLatin1String("activity records"))) << s_run->out.toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE (SELECT COUNT(*) FROM Activity a "
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE" KEPT "AND (SELECT COUNT(*) FROM Activity a "
                                    "WHERE a.Id = m.Id AND a.Activity = 'Feed') < 8")),
               0)
         << "every animal has a feeding history";
@@ -242,8 +250,8 @@ TEST_F(CliDemo, HistoryLiesBetweenArrivalAndDepartureWithUniqueStampsOfTheEventD
 TEST_F(CliDemo, AnimalsShedAfterOpaqueSpellsPassDroppingsAndGrowMonthByMonth)
 {
     for (const char* name : {"Shed", "Opaque", "Defecate", "Urate", "Measurements"}) {
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE NOT EXISTS (SELECT 1 FROM Activity a "
-                                       "WHERE a.Id = m.Id AND a.Activity = ?)"),
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE" KEPT "AND NOT EXISTS (SELECT 1 FROM "
+                                       "Activity a WHERE a.Id = m.Id AND a.Activity = ?)"),
                         {QString::fromLatin1(name)}),
                   0)
             << name;
@@ -260,9 +268,10 @@ TEST_F(CliDemo, AnimalsShedAfterOpaqueSpellsPassDroppingsAndGrowMonthByMonth)
                                    "AND f.Date >= o.Date AND f.Date <= s.Date WHERE o.Activity = 'Opaque'")),
               0);
     // Weighed about monthly; growing, apart from an animal in its last sick weeks.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE (SELECT COUNT(*) FROM Activity a WHERE "
-                                   "a.Id = m.Id AND a.Activity = 'Measurements') < 4")),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Master m WHERE" KEPT "AND (SELECT COUNT(*) FROM Activity a WHERE "
+                             "a.Id = m.Id AND a.Activity = 'Measurements') < 4")),
+        0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Activity = 'Measurements' AND NOT "
                                    "(Weight > 0 AND Length > 0)")),
               0);
@@ -339,7 +348,8 @@ TEST_F(CliDemo, PairingsAndClutchesAreRecordedAsTheActivityDialogRecordsThem)
     // The collection's young hatched in the history point at the clutch of their parents, laid before they hatched.
     EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM Master2 WHERE ClutchID IS NOT NULL")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m JOIN Master2 t ON t.Id = m.Id LEFT JOIN Clutch c "
-                                   "ON c.ClutchID = t.ClutchID WHERE t.ClutchID IS NOT NULL AND (c.FemaleID IS NOT "
+                                   "ON c.ClutchID = t.ClutchID WHERE" KEPT
+                                   "AND t.ClutchID IS NOT NULL AND (c.FemaleID IS NOT "
                                    "m.DamID OR c.MaleID IS NOT m.SireID OR c.Date >= m.DOB OR c.FirstEggPiping IS "
                                    "NOT m.DOB)")),
               0);
@@ -357,6 +367,43 @@ TEST_F(CliDemo, FeederInventoryIsStockedWithReorderPointsAndTrackingSettledOn)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM fooditems WHERE Onhand < 0")), 0);
     // The demo has stock, so tracking is on and the first start asks nothing about it.
     EXPECT_EQ(ZvIni::load(SettingsFiles(home(), install(QStringLiteral("first")))).line(4), QStringLiteral("true"));
+}
+
+// The newest egg clutch and litter were turned into animal records by the hatchling generation and sexed: one
+// record per hatchling of the final number, IDs of the collection's prefix, the species' clutch prefix and a
+// three-digit counter, the birth date and incubation of the clutch's kind, the sire by name, sexes and morphs set.
+TEST_F(CliDemo, TheNewestEggClutchAndLitterAreGeneratedAndSexed)
+{
+    EXPECT_TRUE(s_run->out.contains(QLatin1String("hatchlings were generated"))) << s_run->out.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Clutch WHERE TrackingGenerated = 1 AND LiveOrEggs = 'Eggs'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Clutch WHERE TrackingGenerated = 1 AND LiveOrEggs = 'Live'")),
+              1);
+    const char* young = "FROM Clutch c JOIN Master2 t ON t.ClutchID = c.ClutchID JOIN Master m ON m.Id = t.Id "
+                        "JOIN Species s ON s.CommonName = m.CommonName LEFT JOIN Master sire ON sire.Id = c.MaleID "
+                        "WHERE c.TrackingGenerated = 1 ";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) ") + QLatin1String(young)),
+              count(QStringLiteral("SELECT SUM(COALESCE(FinalNumberHatchlings, FinalNumberLiveBorn)) FROM Clutch "
+                                   "WHERE TrackingGenerated = 1")));
+    const QString wrong =
+        QStringLiteral("SELECT COUNT(*) ") + QLatin1String(young) +
+        QStringLiteral("AND (m.Id NOT GLOB 'WC-' || s.ClutchPrefix || '-[0-9][0-9][0-9]' OR m.DamID IS NOT c.FemaleID "
+                       "OR m.SireID IS NOT c.MaleID OR m.SireName IS NOT sire.Name OR m.Sex NOT IN ('M', 'F', 'U') "
+                       "OR m.Morph IS NULL OR m.Source IS NOT 'Willow Creek Reptiles' OR m.DateIn IS NOT m.DOB OR "
+                       "(c.LiveOrEggs = 'Eggs' AND (m.DOB IS NOT c.FirstEggPiping OR t.IncubationDuration IS NOT "
+                       "CAST(julianday(c.FirstEggPiping) - julianday(c.Date) AS INTEGER))) OR "
+                       "(c.LiveOrEggs = 'Live' AND (m.DOB IS NOT c.Date OR t.IncubationDuration IS NOT NULL)))");
+    EXPECT_EQ(count(wrong), 0);
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) ") + QLatin1String(young) + QStringLiteral("AND m.Sex = 'M'")), 2);
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) ") + QLatin1String(young) + QStringLiteral("AND m.Sex = 'F'")), 2);
+    // Every hatchling has its animal code, and the species' hatchling counter gives the next number.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) ") + QLatin1String(young) +
+                    QStringLiteral("AND NOT EXISTS (SELECT 1 FROM mastercodes k WHERE k.Id = m.Id)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Species s WHERE s.Hatchling <> 1 + (SELECT COUNT(*) FROM "
+                                   "Master m WHERE m.CommonName = s.CommonName AND m.Id GLOB 'WC-' || s.ClutchPrefix "
+                                   "|| '-[0-9][0-9][0-9]')")),
+              0);
 }
 
 TEST_F(CliDemo, SameClockGivesTheSameCollection)

@@ -2,6 +2,7 @@
 #include "animal_sale.h"
 #include "builtin_lists.h"
 #include "demo_collection.h"
+#include "demo_hatchlings.h"
 #include "demo_history.h"
 #include "pick_list.h"
 #include "progress.h"
@@ -94,6 +95,7 @@ protected:
         ASSERT_TRUE(DemoCollection::create(*s_ws, QDir(s_dir->path()).filePath(QStringLiteral("inst")), &error))
             << error.toStdString();
         ASSERT_TRUE(DemoHistory::fill(*s_ws, &error)) << error.toStdString();
+        ASSERT_TRUE(DemoHatchlings::hatch(*s_ws, &error)) << error.toStdString();
         NullProgress progress;
         PickList pickList(*s_ws, progress);
         ASSERT_TRUE(pickList.compute(PickList::Kind::Daily, s_ws->clock().today(), nullptr, &error))
