@@ -4,6 +4,7 @@
 
 #include "activity_page.h"
 #include "animal_record.h"
+#include "clutch_data_page.h"
 #include "demo_collection.h"
 #include "demo_hatchlings.h"
 #include "demo_history.h"
@@ -155,6 +156,18 @@ public:
         settle();
     }
 
+    /** The preview a button of a window opens, at the same size as a report command's. */
+    void previewFrom(QWidget* parent, const QString& button, const QString& name)
+    {
+        click(parent, button);
+        QWidget* dialog = waitForWindow(QStringLiteral("reportPreview"));
+        dialog->setGeometry(40, 40, 1000, 760);
+        settle(600);
+        save(dialog, name);
+        dialog->close();
+        settle();
+    }
+
     /** A quick post's "Record Activity" dialog, pictured and left without storing. */
     QWidget* quickPost(const QString& button)
     {
@@ -209,6 +222,28 @@ QString demoFemaleWithClutch(Workspace& ws)
     QSqlQuery q(ws.db().handle());
     if (!q.exec(QStringLiteral("SELECT FemaleID FROM Clutch ORDER BY Date DESC LIMIT 1")) || !q.next())
         fail(QStringLiteral("the demo holds no clutch"));
+    return q.value(0).toString();
+}
+
+/** The dam and clutch ID of the demo's generated egg clutch. */
+std::pair<QString, QString> demoGeneratedClutch(Workspace& ws)
+{
+    QSqlQuery q(ws.db().handle());
+    if (!q.exec(QStringLiteral("SELECT FemaleID, ClutchID FROM Clutch WHERE TrackingGenerated = 1 AND LiveOrEggs = "
+                               "'Eggs' ORDER BY Date DESC LIMIT 1")) ||
+        !q.next())
+        fail(QStringLiteral("the demo holds no generated egg clutch"));
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
+/** The first hatchling of the clutch. */
+QString demoHatchlingOf(Workspace& ws, const QString& clutchId)
+{
+    QSqlQuery q(ws.db().handle());
+    q.prepare(QStringLiteral("SELECT Id FROM Master2 WHERE ClutchID = ? ORDER BY rowid LIMIT 1"));
+    q.addBindValue(clutchId);
+    if (!q.exec() || !q.next())
+        fail(QStringLiteral("the clutch has no hatchlings"));
     return q.value(0).toString();
 }
 
@@ -277,9 +312,46 @@ int main(int argc, char* argv[])
     child<QComboBox>(dialog, QStringLiteral("activityBox"))->setCurrentText(QStringLiteral("Clutch (Eggs Laid)"));
     tour.save(dialog, QStringLiteral("record-clutch"));
     tour.cancel(dialog);
-    tour.selectActivity(QStringLiteral("Clutch (Eggs Laid)"));
+    tour.showTab(QStringLiteral("General"));
+
+    // Breeding: the demo's newest egg clutch, whose hatchlings were generated and sexed.
+    const auto [dam, clutch] = demoGeneratedClutch(ws);
+    tour.goTo(dam);
+    tour.showTab(QStringLiteral("Activity"));
+    if (!window.activityPage()->selectClutch(clutch))
+        fail(QStringLiteral("no activity row of the clutch ") + clutch);
     tour.showTab(QStringLiteral("Clutch Data"));
     tour.save(&window, QStringLiteral("clutch-data"));
+    tour.click(window.clutchDataPage(), QStringLiteral("sexMorphButton"));
+    QWidget* sexMorph = waitForWindow(QStringLiteral("sexMorphWindow"));
+    child<QLineEdit>(sexMorph, QStringLiteral("malesEdit"))->setText(QStringLiteral("3"));
+    child<QLineEdit>(sexMorph, QStringLiteral("femalesEdit"))->setText(QStringLiteral("2"));
+    // The letter of the dam's own morph picks it from the list.
+    const QString damMorph = ws.db().scalar(QStringLiteral("SELECT Morph FROM Master WHERE Id = ?"), {dam}).toString();
+    tour.click(sexMorph, QStringLiteral("letter") + damMorph.left(1).toUpper());
+    child<QComboBox>(sexMorph, QStringLiteral("morphCombo"))->hidePopup();
+    tour.click(sexMorph, QStringLiteral("addButton"));
+    tour.save(sexMorph, QStringLiteral("sex-morph"));
+    tour.click(sexMorph, QStringLiteral("cancelButton"));
+    settle();
+    tour.previewFrom(window.clutchDataPage(), QStringLiteral("hatchlingLabelsRegularButton"),
+                     QStringLiteral("hatchling-labels"));
+    tour.trigger(QStringLiteral("actionClutchRecords"));
+    QWidget* browser = waitForWindow(QStringLiteral("clutchRecords"));
+    browser->setGeometry(40, 40, 1180, 700);
+    tour.save(browser, QStringLiteral("clutch-records"));
+    browser->close();
+    settle();
+    tour.trigger(QStringLiteral("actionSpeciesList"));
+    QWidget* species = waitForWindow(QStringLiteral("speciesWindow"));
+    tour.save(species, QStringLiteral("species-list"));
+    species->close();
+    settle();
+    const QString hatchling = demoHatchlingOf(ws, clutch);
+    tour.goTo(hatchling);
+    tour.showTab(QStringLiteral("Genealogy"));
+    tour.save(&window, QStringLiteral("genealogy"));
+    tour.preview(QStringLiteral("actionFamilyTree"), QStringLiteral("family-tree"));
     tour.showTab(QStringLiteral("General"));
 
     tour.trigger(QStringLiteral("actionBulkActivity"));

@@ -35,8 +35,12 @@ SexMorphWindow::SexMorphWindow(Database& db, Prompter& prompter, QWidget* parent
     m_table->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("SEX"), QStringLiteral("MORPH")});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->setVisible(false);
+    // The whole table is the point of the window: ID, sex and morph all in view.
+    m_table->setMinimumWidth(360);
 
     m_morph = new QComboBox(this);
     m_morph->setObjectName(QStringLiteral("morphCombo"));
@@ -124,7 +128,7 @@ SexMorphWindow::SexMorphWindow(Database& db, Prompter& prompter, QWidget* parent
     layout->addWidget(heading);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    resize(900, 520);
+    resize(1000, 560);
 }
 
 QLineEdit* SexMorphWindow::addCount(const QString& caption, const char* name, QGridLayout* grid, int row)
@@ -132,13 +136,14 @@ QLineEdit* SexMorphWindow::addCount(const QString& caption, const char* name, QG
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
     edit->setObjectName(QString::fromLatin1(name) + QStringLiteral("Edit"));
     edit->installEventFilter(this);
+    edit->setMaximumWidth(90);
     auto* button = new QPushButton(QStringLiteral("#"), this);
     button->setObjectName(QString::fromLatin1(name) + QStringLiteral("NumberButton"));
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, [this, edit, button] { openNumberList(edit, button); });
     grid->addWidget(new QLabel(caption, this), row, 0);
     grid->addWidget(edit, row, 1);
-    grid->addWidget(button, row, 2);
+    grid->addWidget(button, row, 2, Qt::AlignLeft);
     return edit;
 }
 
