@@ -1,21 +1,24 @@
 // Timing of hatchling generation: 100 hatchlings of one egg clutch, each with its ID, lineage and animal code, then
-// their labels queued (the clutch's hatchlings listed and the label selection built and compiled). Makes its own
+// their labels queued as after a generation (the clutch's hatchlings listed, the label report run and laid out, one
+// label per hatchling handed to the printer queue). Makes its own
 // installation in a temporary folder; prints timings only. The target is under one second in all.
 //
 //   bench_hatchlings [--count N]     N hatchlings (default 100)
 
+#include "clutch_browser.h"
 #include "hatchling_generation.h"
 #include "hatchling_segments.h"
 #include "installation.h"
 #include "progress.h"
 #include "prompter.h"
-#include "selection_formula.h"
+#include "report_commands.h"
+#include "report_pages.h"
+#include "report_runner.h"
 #include "workspace.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSqlQuery>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -55,9 +58,28 @@ bool prepare(Workspace& ws, int count, QString* error)
 
 } // namespace
 
+/** The printer queue of the benchmark: counts the label pages handed to it. */
+class CountingOutput : public ReportOutput
+{
+public:
+    bool preview(const LaidOutReport& report, const ReportRequest&, QString*) override
+    {
+        pages += int(report.pages.size());
+        return true;
+    }
+    bool print(const LaidOutReport& report, const QString&, QString*) override
+    {
+        pages += int(report.pages.size());
+        return true;
+    }
+    int pages = 0;
+};
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     int count = 100;
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--count"));
@@ -91,26 +113,30 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The labels: the clutch's hatchlings in the query's order, then the label selection over their IDs.
-    QSqlQuery q;
-    QStringList literals;
-    if (!ws.db().select(q, QStringLiteral("SELECT Id FROM Master2 WHERE ClutchID = ?"), {QStringLiteral("BP26-1*F001")},
-                        &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    // The labels as the program queues them after a generation: the clutch's hatchlings from Master2, the label
+    // request of the setup's format over their IDs, and the runner reading and laying out one label per hatchling,
+    // handed to the printer queue (here, a counter).
+    ClutchBrowser browser(ws);
+    const std::optional<QStringList> ids = browser.hatchlingIds(QStringLiteral("BP26-1*F001"), &error);
+    if (!ids || ids->size() != count) {
+        std::fprintf(stderr, "the clutch's hatchlings were not found: %s\n", qPrintable(error));
         return 1;
     }
-    while (q.next())
-        literals << FormulaText::literal(q.value(0).toString());
-    const QString formula = FormulaText::field(QStringLiteral("Master"), QStringLiteral("Id")) +
-                            QStringLiteral(" in [") + literals.join(QStringLiteral(", ")) + QLatin1Char(']');
-    const std::optional<CompiledFormula> compiled = SelectionFormula::compile(formula, {}, &error);
+    const ReportRequest request =
+        ReportCommands(ws).hatchlingLabels(ReportCommands::HatchlingLabels::AfterGeneration, *ids);
+    CountingOutput queue;
+    ReportRunner runner(ws, prompter, queue);
+    const ReportRunner::Outcome outcome = runner.run(request);
     const qint64 total = timer.elapsed();
-    if (!compiled || compiled->values.size() != count) {
-        std::fprintf(stderr, "the label selection did not compile: %s\n", qPrintable(error));
+    if (outcome == ReportRunner::Outcome::Failed || outcome == ReportRunner::Outcome::Cancelled ||
+        queue.pages != count) {
+        std::fprintf(stderr, "the labels were not queued (%d pages): %s\n", queue.pages,
+                     qPrintable(runner.lastError()));
         return 1;
     }
     std::printf("generated %d hatchlings (%s .. %s): %lld ms\n", count, qPrintable(result.createdIds.first()),
                 qPrintable(result.createdIds.last()), static_cast<long long>(generated));
-    std::printf("with labels queued: %lld ms (target under 1000 ms)\n", static_cast<long long>(total));
+    std::printf("with %d labels laid out and queued: %lld ms (target under 1000 ms)\n", queue.pages,
+                static_cast<long long>(total));
     return 0;
 }
