@@ -1,5 +1,7 @@
 #include "clutch_browser.h"
 
+#include "clutch_records.h"
+
 #include "date_text.h"
 #include "schema.h"
 #include "workspace.h"
@@ -156,32 +158,14 @@ std::optional<ClutchBrowser::ClutchList> ClutchBrowser::clutches(const Range& ra
 
 std::optional<QueryRows> ClutchBrowser::hatchlings(const QString& clutchId, QString* error) const
 {
-    QueryRows result;
-    QStringList selected;
-    for (const QString& f : Schema::table(QStringLiteral("Master"))->fieldNames()) {
-        result.fields << f;
-        selected << quoted(QStringLiteral("Master"), f);
-    }
-    for (const QString& f : Schema::table(QStringLiteral("Master2"))->fieldNames()) {
-        if (f.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
-            continue;
-        result.fields << f;
-        selected << quoted(QStringLiteral("Master2"), f);
-    }
-    QSqlQuery q;
-    if (!m_ws.db().select(q,
-                          QStringLiteral("SELECT %1 FROM Master, Master2 WHERE Master.Id = Master2.Id AND "
-                                         "Master2.ClutchID = ? ORDER BY Master2.%2")
-                              .arg(selected.join(QStringLiteral(", ")), Database::tableOrder()),
-                          {clutchId}, error))
+    QString readError;
+    QueryRows rows = ClutchRecords::hatchlings(m_ws.db(), clutchId, &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
         return std::nullopt;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < result.fields.size(); ++i)
-            row << q.value(i);
-        result.rows << row;
     }
-    return result;
+    return rows;
 }
 
 std::optional<QStringList> ClutchBrowser::hatchlingIds(const QString& clutchId, QString* error) const

@@ -1,5 +1,8 @@
 #include "sex_morph_entry.h"
 
+#include "animal_details.h"
+#include "clutch_records.h"
+
 #include "database.h"
 #include "morph_list.h"
 #include "prompter.h"
@@ -57,20 +60,17 @@ bool SexMorphEntry::load(const QString& femaleId, const QString& clutchId)
     const QVariant finalNumber = filled(clutch.value(1)) ? clutch.value(1) : clutch.value(2);
     const int rowCount = filled(finalNumber) ? qMax(0, finalNumber.toInt()) : 0;
 
-    // The hatchling grid's order: the hatchlings as their records were stored, which is the order of generation.
-    QSqlQuery hatchlings;
-    if (!m_db.select(hatchlings,
-                     QStringLiteral("SELECT Master.Id FROM Master JOIN Master2 ON Master.Id = Master2.Id "
-                                    "WHERE Master2.ClutchID = ? ORDER BY Master.%1")
-                         .arg(Database::tableOrder()),
-                     {clutchId}, &error)) {
+    // The hatchling grid's rows, in its order.
+    const QueryRows hatchlings = ClutchRecords::hatchlings(m_db, clutchId, &error);
+    if (!error.isEmpty()) {
         m_prompter.error(error);
         return false;
     }
+    const qsizetype idColumn = hatchlings.fields.indexOf(QStringLiteral("Id"));
     QList<SexMorphRow> rows(rowCount);
     // Hatchlings beyond the final number have no row: the table never grows past the clutch total.
-    for (int row = 0; row < rowCount && hatchlings.next(); ++row)
-        rows[row].id = hatchlings.value(0).toString();
+    for (int row = 0; row < rowCount && row < hatchlings.rows.size(); ++row)
+        rows[row].id = hatchlings.rows[row].value(idColumn).toString();
 
     m_commonName = m_db.scalar(QStringLiteral("SELECT CommonName FROM Master WHERE Id = ?"), {femaleId}).toString();
     m_title = QStringLiteral("Clutch Total = ") + (filled(finalNumber) ? finalNumber.toString() : QString());
