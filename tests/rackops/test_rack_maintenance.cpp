@@ -1,6 +1,7 @@
 #include "rack_fixture.h"
 #include "rack_maintenance.h"
 #include "rack_morph_update.h"
+#include "rack_reports.h"
 
 #include <QDateTime>
 
@@ -117,4 +118,31 @@ TEST_F(RackMaintenanceTest, MorphUpdateOfARackWithoutShownAnimalsSaysSo)
     EXPECT_FALSE(update.run(kRack));
     EXPECT_EQ(prompter.texts().last(),
               QStringLiteral("No tub of rack R1 holds an animal shown in the main window: no morph was updated."));
+}
+
+TEST_F(RackMaintenanceTest, ReportRequestsNameTheirFileSelectionAndSettings)
+{
+    place(QStringLiteral("B\"2"), kRack, 3);
+    place(QStringLiteral("A1"), kRack, 2);
+    RackReports reports(*ws, prompter);
+    const std::optional<ReportRequest> cards = reports.cageCards(kRack, true);
+    ASSERT_TRUE(cards.has_value());
+    EXPECT_EQ(cards->report, QStringLiteral("cagecards5x7.rpt"));
+    EXPECT_EQ(cards->selection, QStringLiteral("{Master.Id} in [\"A1\", \"B\"\"2\"]")); // tub table order, escaped
+    EXPECT_EQ(cards->settingsTitle, QString());
+    EXPECT_EQ(reports.cageCards(kRack, false)->report, QStringLiteral("cagecards4x6.rpt"));
+
+    const ReportRequest label = RackReports::label(QStringLiteral("Rack \"A\""));
+    EXPECT_EQ(label.report, QStringLiteral("rackbarcode.rpt"));
+    EXPECT_EQ(label.selection, QStringLiteral("{rack.Rackid} = \"Rack \"\"A\"\"\""));
+    EXPECT_EQ(label.settingsTitle, QStringLiteral("Barcode Labels"));
+
+    const ReportRequest maintenance = RackReports::maintenance();
+    EXPECT_EQ(maintenance.report, QStringLiteral("rackmaint.rpt"));
+    EXPECT_FALSE(maintenance.selection.has_value());
+    EXPECT_EQ(maintenance.settingsTitle, QStringLiteral("Activity and Financial Reports"));
+
+    addRack(QStringLiteral("Empty"), 1, 1);
+    EXPECT_FALSE(reports.cageCards(QStringLiteral("Empty"), true).has_value());
+    EXPECT_EQ(prompter.texts(), QStringList{"Rack Empty holds no animals: there are no cage cards to print."});
 }
