@@ -250,6 +250,33 @@ ReportRequest ReportCommands::vendorList()
     return r;
 }
 
+ReportRequest ReportCommands::rackCageCards(bool fiveBySeven, const QStringList& ids)
+{
+    ReportRequest r;
+    r.report = fiveBySeven ? QStringLiteral("cagecards5x7.rpt") : QStringLiteral("cagecards4x6.rpt");
+    r.selection = FormulaText::in(QStringLiteral("Master"), QStringLiteral("Id"), ids);
+    return r;
+}
+
+ReportRequest ReportCommands::rackLabel(const QString& rack)
+{
+    ReportRequest r;
+    r.report = QStringLiteral("rackbarcode.rpt");
+    r.selection = FormulaText::equals(QStringLiteral("rack"), QStringLiteral("Rackid"), rack);
+    r.settingsTitle = QStringLiteral("Barcode Labels");
+    r.exportFileName = QStringLiteral("Rack Label ") + rack;
+    return r;
+}
+
+ReportRequest ReportCommands::rackMaintenance()
+{
+    ReportRequest r;
+    r.report = QStringLiteral("rackmaint.rpt");
+    r.settingsTitle = activityAndFinancial();
+    r.exportFileName = QStringLiteral("Rack Maintenance");
+    return r;
+}
+
 ReportRequest ReportCommands::receipt(const QString& id)
 {
     ReportRequest r;

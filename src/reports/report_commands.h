@@ -84,6 +84,13 @@ public:
     static ReportRequest vendorList();
     /** The receipt of a sale: the sold animal, under the activity and financial reports' settings. */
     static ReportRequest receipt(const QString& id);
+    /** The cage cards of a rack's animals (ids not empty, in tub table order), without stored settings. */
+    static ReportRequest rackCageCards(bool fiveBySeven, const QStringList& ids);
+    /** The rack's barcode label, under the barcode labels' settings. */
+    static ReportRequest rackLabel(const QString& rack);
+    /** The maintenance report of every rack; which tasks are due is the report's own rule. */
+    static ReportRequest rackMaintenance();
+
     /** The settings title shared by the activity and financial reports. */
     static QString activityAndFinancial() { return QStringLiteral("Activity and Financial Reports"); }
 

@@ -52,6 +52,8 @@ const char* const kShipped[] = {
     "growthchartsingle.rpt",
     "vendorlisting.rpt",
     "rcpt.rpt",
+    "rackbarcode.rpt",
+    "rackmaint.rpt",
 };
 
 TEST(ReportFiles, EveryShippedReportIsThereAndReads)

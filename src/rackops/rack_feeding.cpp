@@ -1,0 +1,347 @@
+#include "rack_feeding.h"
+
+#include "activity_store.h"
+#include "activity_vocabulary.h"
+#include "database.h"
+#include "feeder_inventory.h"
+#include "food_item_list.h"
+#include "progress.h"
+#include "prompter.h"
+#include "rack_ops_messages.h"
+#include "schema.h"
+#include "workspace.h"
+
+#include <QList>
+
+namespace {
+
+/** Raises the rack-posting flag for the life of the guard, so every row stored meanwhile takes the record date. */
+class RackPostingFlag
+{
+public:
+    RackPostingFlag(Workspace& ws) : m_ws(ws) { m_ws.flags.rackPosting = true; }
+    ~RackPostingFlag() { m_ws.flags.rackPosting = false; }
+    RackPostingFlag(const RackPostingFlag&) = delete;
+    RackPostingFlag& operator=(const RackPostingFlag&) = delete;
+
+private:
+    Workspace& m_ws;
+};
+
+/** One tub row as a post or a preparation reads it. */
+struct TubRow
+{
+    int tub = 0;
+    QString animalId;
+    bool flagged = false;
+    TubFood food;
+};
+
+bool readTubs(Database& db, const QString& rack, QList<TubRow>* tubs, QString* error)
+{
+    QSqlQuery q;
+    if (!db.select(q,
+                   QStringLiteral("SELECT Tubid, Animalid, COALESCE(Flagged, 0), Foodtype, Foodstate, "
+                                  "COALESCE(Foodqty, 0) FROM tubs WHERE Rackid = ? ORDER BY Tubid"),
+                   {rack}, error))
+        return false;
+    while (q.next())
+        tubs->append({q.value(0).toInt(),
+                      q.value(1).toString(),
+                      q.value(2).toInt() != 0,
+                      {q.value(3).toString(), q.value(4).toString(), q.value(5).toInt()}});
+    return true;
+}
+
+} // namespace
+
+RackFeeding::RackFeeding(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter), m_feeding(ws, prompter) {}
+
+QStringList RackFeeding::foodStates()
+{
+    return {QStringLiteral("L"), QStringLiteral("PK"), QStringLiteral("FT")};
+}
+
+QString RackFeeding::preparedMessage()
+{
+    return QStringLiteral("Feedings have been generated for selected animals in the rack.  Please verify the data "
+                          "before posting to activity history.");
+}
+
+QString RackFeeding::postQuestion()
+{
+    return QStringLiteral("Are you sure all information on feedings is correct and that you want to post the feeding "
+                          "records?");
+}
+
+QString RackFeeding::postedMessage()
+{
+    return QStringLiteral("Posting of Feeding Records is Complete.");
+}
+
+QString RackFeeding::noMasterRecordMessage(const QString& id)
+{
+    return QStringLiteral("Could not locate Master Record for ") + id;
+}
+
+bool RackFeeding::rackExists(const QString& rack, QString* error) const
+{
+    const QVariant n = m_ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM rack WHERE Rackid = ?"), {rack}, error);
+    if (!n.isValid())
+        return false;
+    if (n.toInt() == 0) {
+        *error = RackOpsMessages::noSuchRack(rack);
+        return false;
+    }
+    return true;
+}
+
+bool RackFeeding::isShown(const QString& id, bool* shown, QString* error) const
+{
+    // The animals the main window shows: its filter applies, as it does to every locate of the window.
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Master WHERE Id = ?");
+    const QString condition = m_ws.filter.sqlCondition();
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" AND (") + condition + QStringLiteral(")");
+    const QVariant n = m_ws.db().scalar(sql, {id}, error);
+    if (!n.isValid())
+        return false;
+    *shown = !id.isEmpty() && n.toInt() > 0;
+    return true;
+}
+
+bool RackFeeding::selectAll(const QString& rack)
+{
+    QString error;
+    if (!rackExists(rack, &error)) {
+        m_prompter.message(error);
+        return false;
+    }
+    QSqlQuery q = m_ws.db().query();
+    q.prepare(QStringLiteral("UPDATE tubs SET Flagged = 1 WHERE Rackid = ? AND COALESCE(Animalid, '') <> ''"));
+    q.addBindValue(rack);
+    if (!q.exec()) {
+        m_prompter.error(Database::errorText(q));
+        return false;
+    }
+    if (q.numRowsAffected() == 0) {
+        m_prompter.message(QStringLiteral("Rack %1 holds no animals to select.").arg(rack));
+        return false;
+    }
+    return true;
+}
+
+bool RackFeeding::toggleSelection(const QString& rack, int tub)
+{
+    QSqlQuery q = m_ws.db().query();
+    q.prepare(QStringLiteral("UPDATE tubs SET Flagged = CASE WHEN COALESCE(Flagged, 0) <> 0 THEN 0 ELSE 1 END "
+                             "WHERE Rackid = ? AND Tubid = ?"));
+    q.addBindValue(rack);
+    q.addBindValue(tub);
+    if (!q.exec()) {
+        m_prompter.error(Database::errorText(q));
+        return false;
+    }
+    if (q.numRowsAffected() == 0) {
+        m_prompter.message(RackOpsMessages::noSuchTub(rack, tub));
+        return false;
+    }
+    return true;
+}
+
+bool RackFeeding::prepare(const QString& rack, Progress& progress)
+{
+    QString error;
+    if (!rackExists(rack, &error)) {
+        m_prompter.message(error);
+        return false;
+    }
+    int prepared = 0;
+    {
+        Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+        QList<TubRow> tubs;
+        bool ok = tx.isActive() && readTubs(m_ws.db(), rack, &tubs, &error);
+        if (!tx.isActive())
+            error = tx.error();
+        progress.start(0, int(tubs.size()));
+        for (qsizetype i = 0; ok && i < tubs.size(); ++i) {
+            progress.setValue(int(i) + 1);
+            const TubRow& tub = tubs.at(i);
+            if (!tub.flagged)
+                continue;
+            TubFood food;
+            const ProposedFeeding last = m_feeding.proposeLast(tub.animalId);
+            if (last.found) {
+                food.foodType = last.foodType;
+                food.foodState = last.foodState;
+                food.quantity = last.quantity.toInt();
+            }
+            error = Schema::widthError(QStringLiteral("tubs"), {{QStringLiteral("Foodtype"), food.foodType},
+                                                                {QStringLiteral("Foodstate"), food.foodState}});
+            if (!error.isEmpty()) {
+                ok = false;
+                break;
+            }
+            ok = m_ws.db().exec(QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? "
+                                               "WHERE Rackid = ? AND Tubid = ?"),
+                                {food.foodType.isEmpty() ? QVariant() : food.foodType,
+                                 food.foodState.isEmpty() ? QVariant() : food.foodState, food.quantity, rack, tub.tub},
+                                &error);
+            ++prepared;
+        }
+        progress.finish();
+        if (!ok || !tx.commit(&error)) {
+            tx.rollback();
+            m_prompter.error(error);
+            return false;
+        }
+    }
+    if (prepared == 0) {
+        m_prompter.message(QStringLiteral("No tub of rack %1 is selected for feeding.  Use Select All or "
+                                          "Select/Deselect first.")
+                               .arg(rack));
+        return false;
+    }
+    m_prompter.message(preparedMessage());
+    return true;
+}
+
+std::optional<TubFoodEditor> RackFeeding::foodEditor(const QString& rack, int tub) const
+{
+    QSqlQuery q;
+    if (!m_ws.db().select(q,
+                          QStringLiteral("SELECT COALESCE(Flagged, 0), Foodtype, Foodstate, COALESCE(Foodqty, 0) "
+                                         "FROM tubs WHERE Rackid = ? AND Tubid = ?"),
+                          {rack, tub}) ||
+        !q.next() || q.value(0).toInt() == 0)
+        return std::nullopt;
+    TubFoodEditor editor;
+    editor.foods = FoodItemList::load(m_ws.files());
+    editor.states = foodStates();
+    editor.current = {q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()};
+    return editor;
+}
+
+bool RackFeeding::changeFood(const QString& rack, int tub, const TubFood& food)
+{
+    QString error = Schema::widthError(QStringLiteral("tubs"), {{QStringLiteral("Foodtype"), food.foodType},
+                                                                {QStringLiteral("Foodstate"), food.foodState}});
+    if (error.isEmpty() && food.quantity < 0)
+        error = QStringLiteral("FoodQty can not be below 0.");
+    if (!error.isEmpty()) {
+        m_prompter.message(error);
+        return false;
+    }
+    QSqlQuery q = m_ws.db().query();
+    q.prepare(
+        QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? WHERE Rackid = ? AND Tubid = ?"));
+    q.addBindValue(food.foodType.isEmpty() ? QVariant() : food.foodType);
+    q.addBindValue(food.foodState.isEmpty() ? QVariant() : food.foodState);
+    q.addBindValue(food.quantity);
+    q.addBindValue(rack);
+    q.addBindValue(tub);
+    if (!q.exec()) {
+        m_prompter.error(Database::errorText(q));
+        return false;
+    }
+    if (q.numRowsAffected() == 0) {
+        m_prompter.message(RackOpsMessages::noSuchTub(rack, tub));
+        return false;
+    }
+    return true;
+}
+
+RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& recordDate, Progress& progress)
+{
+    m_posted = 0;
+    if (!m_prompter.confirm(postQuestion()))
+        return PostOutcome::Cancelled;
+
+    QStringList messages; // shown after the commit, in the order they arose
+    QString error;
+    int posted = 0;
+    {
+        RackPostingFlag flag(m_ws);
+        ActivityStore store(m_ws);
+        store.setRackRecordDate(recordDate);
+        Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+        QList<TubRow> tubs;
+        bool ok = tx.isActive() && readTubs(m_ws.db(), rack, &tubs, &error);
+        if (!tx.isActive())
+            error = tx.error();
+        progress.start(0, int(tubs.size()));
+        for (qsizetype i = 0; ok && i < tubs.size(); ++i) {
+            progress.setValue(int(i) + 1);
+            const TubRow& tub = tubs.at(i);
+            if (!tub.flagged)
+                continue;
+            bool shown = false;
+            if (!(ok = isShown(tub.animalId, &shown, &error)))
+                break;
+            if (!shown) {
+                messages << noMasterRecordMessage(tub.animalId);
+                continue;
+            }
+            ActivityRow row;
+            row.id = tub.animalId;
+            row.date = recordDate;
+            row.activity = ActivityVocabulary::feed();
+            row.foodType = tub.food.foodType;
+            row.foodState = tub.food.foodState;
+            row.foodQty = tub.food.quantity;
+            if (m_ws.feederTracking) {
+                // Each tub prices against the stock as the tubs before it left it.
+                const FeedingPrice price = FeederInventory::price(m_ws.db(), tub.food.foodType, tub.food.quantity);
+                double cost = 0.0;
+                if (price.shortage)
+                    messages << price.shortageMessage;
+                else
+                    cost = price.cost.value_or(0.0);
+                row.totalAssociatedCost = cost;
+                if (price.itemFound &&
+                    !(ok = m_feeding.drawDownLocked(row.activity, row.foodType, tub.food.quantity, cost, &error)))
+                    break;
+            }
+            if (!(ok = store.insert(row, &error)))
+                break;
+            ++posted;
+        }
+        progress.finish();
+        if (!ok || !tx.commit(&error)) {
+            tx.rollback();
+            if (error.isEmpty())
+                error = tx.error();
+            posted = -1;
+        }
+    }
+    if (posted < 0) {
+        m_prompter.error(QStringLiteral("No feeding records were posted: ") + error);
+        return PostOutcome::Failed;
+    }
+    for (const QString& text : std::as_const(messages))
+        m_prompter.message(text);
+    m_posted = posted;
+    if (posted == 0) {
+        m_prompter.message(QStringLiteral("No feeding records were posted: no selected tub of rack %1 holds an "
+                                          "animal shown in the main window.")
+                               .arg(rack));
+        return PostOutcome::NothingPosted;
+    }
+    m_prompter.message(postedMessage());
+    return PostOutcome::Posted;
+}
+
+bool RackFeeding::resetPreparation()
+{
+    QString error;
+    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+    if (!tx.isActive() ||
+        !m_ws.db().exec(QStringLiteral("UPDATE tubs SET Flagged = 0, Foodtype = NULL, Foodstate = NULL, Foodqty = 0"),
+                        {}, &error) ||
+        !tx.commit(&error)) {
+        tx.rollback();
+        m_prompter.error(error.isEmpty() ? tx.error() : error);
+        return false;
+    }
+    return true;
+}

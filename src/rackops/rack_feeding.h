@@ -1,0 +1,86 @@
+#pragma once
+
+#include "feeding.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Progress;
+class Prompter;
+class Workspace;
+
+/** The feeding prepared for one tub. */
+struct TubFood
+{
+    QString foodType;
+    QString foodState;
+    int quantity = 0;
+};
+
+/** What the food editor of a flagged tub offers and starts with. */
+struct TubFoodEditor
+{
+    QStringList foods;  // the food item list
+    QStringList states; // "L", "PK", "FT"
+    TubFood current;    // the tub's prepared feeding
+};
+
+/**
+ * Feeding a whole rack: selecting tubs, preparing each selected animal's feeding from its last one, adjusting a
+ * tub, and posting every prepared feeding to the activity history with the feeder stock drawn down, all through
+ * the one feeding service. The preparation lives only while the rack window is open; resetPreparation() clears it.
+ * Messages are shown only after a write has committed or rolled back.
+ */
+class RackFeeding
+{
+public:
+    enum class PostOutcome { Cancelled, Posted, NothingPosted, Failed };
+
+    RackFeeding(Workspace& ws, Prompter& prompter);
+
+    /** "Select All": every tub of the rack holding an animal is flagged; empty tubs are left as they are. */
+    bool selectAll(const QString& rack);
+    /** "Select/Deselect": the tub's flag turns over (an empty tub may be flagged too). */
+    bool toggleSelection(const QString& rack, int tub);
+
+    /**
+     * "Prep. Feedings": each flagged tub, in tub order, takes its animal's last feeding (empty food and 0 when it
+     * has none). The gauge counts every tub of the rack. False, with the reason shown, when nothing was prepared.
+     */
+    bool prepare(const QString& rack, Progress& progress);
+
+    /** "Change Food Item": the editor of a flagged tub; nullopt (and nothing shown) when the tub is not flagged. */
+    std::optional<TubFoodEditor> foodEditor(const QString& rack, int tub) const;
+    /** OK of the food editor: the tub takes the three values. A text wider than its field is refused. */
+    bool changeFood(const QString& rack, int tub, const TubFood& food);
+
+    /**
+     * "Post Feedings": after the keeper's Yes, one "Feed" row per flagged tub in tub order, dated recordDate and
+     * stamped under the rack-posting flag, with its cost and stock draw-down when tracking is on; all in one
+     * transaction. A tub whose animal the main window does not show is skipped with its message; shortages post at
+     * cost 0. Messages of the run are shown after the commit; a failure stores nothing.
+     */
+    PostOutcome post(const QString& rack, const QDate& recordDate, Progress& progress);
+    /** The rows the last post() stored. */
+    int postedCount() const { return m_posted; }
+
+    /** Closing the rack window: every tub of every rack is unflagged and its prepared feeding emptied. */
+    bool resetPreparation();
+
+    static QStringList foodStates();
+    static QString preparedMessage();
+    static QString postQuestion();
+    static QString postedMessage();
+    static QString noMasterRecordMessage(const QString& id);
+
+private:
+    bool rackExists(const QString& rack, QString* error) const;
+    bool isShown(const QString& id, bool* shown, QString* error) const;
+
+    Workspace& m_ws;
+    Prompter& m_prompter;
+    Feeding m_feeding;
+    int m_posted = 0;
+};
