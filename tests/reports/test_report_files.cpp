@@ -4,6 +4,7 @@
 #include "demo_collection.h"
 #include "demo_hatchlings.h"
 #include "demo_history.h"
+#include "demo_racks.h"
 #include "pick_list.h"
 #include "progress.h"
 #include "report_commands.h"
@@ -96,6 +97,7 @@ protected:
             << error.toStdString();
         ASSERT_TRUE(DemoHistory::fill(*s_ws, &error)) << error.toStdString();
         ASSERT_TRUE(DemoHatchlings::hatch(*s_ws, &error)) << error.toStdString();
+        ASSERT_TRUE(DemoRacks::house(*s_ws, &error)) << error.toStdString();
         NullProgress progress;
         PickList pickList(*s_ws, progress);
         ASSERT_TRUE(pickList.compute(PickList::Kind::Daily, s_ws->clock().today(), nullptr, &error))
