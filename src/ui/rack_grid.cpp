@@ -166,12 +166,10 @@ void RackGrid::mouseMoveEvent(QMouseEvent* event)
 
 void RackGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Shift && event->modifiers() == Qt::ShiftModifier) {
-        const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
-        if (viewport()->rect().contains(pos)) {
-            hoverAt(pos, Qt::ShiftModifier);
-            return;
-        }
+    // Shift pressed while the mouse rests on a tub: the tub the mouse last moved onto.
+    if (event->key() == Qt::Key_Shift && event->modifiers() == Qt::ShiftModifier && m_hovered) {
+        emit animalNameRequested(m_hovered);
+        return;
     }
     QTableWidget::keyPressEvent(event);
 }
