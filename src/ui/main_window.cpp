@@ -127,7 +127,11 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The rack window has no parent (see onRackOperations) and works on this window's workspace: it goes first.
+    delete m_rackWindow.data();
+}
 
 QString MainWindow::captionFor(int width, int height)
 {

@@ -335,6 +335,23 @@ TEST_F(RackWindows, PickerPlacesByScanAndReportsWhereAnAnimalIs)
     EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("A1"));
     auto* species = child<QComboBox>(picker, "speciesCombo");
     EXPECT_EQ(species->itemText(0), QStringLiteral("Show All Species"));
+    // By name and one species; "Show All Species" lifts the species filter again.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Species = 'Boa imperator', Name = 'Aaron' WHERE Id = 'C3'")));
+    picker->showFor(QStringLiteral("Y"), 2);
+    auto* filter = child<QCheckBox>(picker, "speciesFilterCheck");
+    QTest::mouseClick(child<QRadioButton>(picker, "sortByNameRadio"), Qt::LeftButton);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("C3"));
+    species->setCurrentIndex(species->findText(QStringLiteral("Python regius")));
+    emit species->activated(species->currentIndex());
+    EXPECT_EQ(list->rowCount(), 3) << "the species counts only with the check box";
+    QTest::mouseClick(filter, Qt::LeftButton);
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("A1"));
+    species->setCurrentIndex(0);
+    emit species->activated(0);
+    EXPECT_FALSE(filter->isChecked());
+    EXPECT_EQ(list->rowCount(), 3);
+    QTest::mouseClick(child<QRadioButton>(picker, "sortByIdRadio"), Qt::LeftButton);
 
     // Scanned: nothing until nine characters; the code is found and the animal placed.
     auto* scan = child<QLineEdit>(picker, "pickerScanEdit");
