@@ -8,6 +8,7 @@
 #include "demo_collection.h"
 #include "demo_hatchlings.h"
 #include "demo_history.h"
+#include "demo_racks.h"
 #include "main_window.h"
 #include "paths.h"
 #include "prompter.h"
@@ -210,7 +211,7 @@ void makeDemo(const QString& home)
     ws.clock().setFixed(kNow);
     QString error;
     if (!DemoCollection::create(ws, Paths::asFolder(home) + QStringLiteral("installation"), &error) ||
-        !DemoHistory::fill(ws, &error) || !DemoHatchlings::hatch(ws, &error))
+        !DemoHistory::fill(ws, &error) || !DemoHatchlings::hatch(ws, &error) || !DemoRacks::house(ws, &error))
         fail(error);
     // A keeper's own report, as the custom report viewer finds it.
     QFile::copy(Paths::installedReportsFolder() + QStringLiteral("invonhand.rpt"),

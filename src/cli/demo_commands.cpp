@@ -2,6 +2,7 @@
 #include "demo_collection.h"
 #include "demo_hatchlings.h"
 #include "demo_history.h"
+#include "demo_racks.h"
 #include "workspace.h"
 
 namespace {
@@ -19,6 +20,10 @@ int demo(CliContext& c)
     if (!DemoHatchlings::hatch(c.ws, &error, &young))
         return Cli::failWith(QStringLiteral("The demo collection in %1 is complete but for its newest young: %2")
                                  .arg(c.ws.installationPath(), error));
+    DemoRacks::Summary racks;
+    if (!DemoRacks::house(c.ws, &error, &racks))
+        return Cli::failWith(QStringLiteral("The demo collection in %1 is complete but for its racks: %2")
+                                 .arg(c.ws.installationPath(), error));
     Cli::printLine(QStringLiteral("Created a new installation with %1 demo animals in %2")
                        .arg(DemoCollection::animalCount())
                        .arg(c.ws.installationPath()));
@@ -31,6 +36,7 @@ int demo(CliContext& c)
     Cli::printLine(QStringLiteral("%1 hatchlings were generated from %2 and sexed")
                        .arg(young.hatchlings)
                        .arg(young.clutches.join(QStringLiteral(" and "))));
+    Cli::printLine(QStringLiteral("%1 living animals were housed in %2 racks").arg(racks.housed).arg(racks.racks));
     return 0;
 }
 

@@ -337,7 +337,27 @@ bool AnimalRecord::save()
     }
     if (m_state == State::Browsing)
         return true;
+    askToLeaveRack();
     return storeEdits(AnimalStore::SaveRule::Apply);
+}
+
+void AnimalRecord::askToLeaveRack()
+{
+    const bool leaving = !m_values.isEmpty(Part::Master2, QStringLiteral("SoldPrice")) ||
+                         !m_values.isEmpty(Part::Master2, QStringLiteral("DOD")) ||
+                         m_values.flag(Part::Master, QStringLiteral("Inactive"));
+    if (!leaving)
+        return;
+    // The place as stored now: another workstation may have moved the animal meanwhile. Not racked, nothing to ask.
+    const QString rackId =
+        m_ws.db().scalar(QStringLiteral("SELECT rackid FROM Master WHERE Id = ?"), {m_values.id()}).toString();
+    if (rackId.isEmpty())
+        return;
+    if (m_prompter.ask(Prompter::Kind::Confirmation, Prompter::Buttons::YesNo,
+                       QStringLiteral("Would you like to remove this animal from the rack location?")) ==
+            Prompter::Answer::Yes &&
+        m_rackOperations)
+        m_rackOperations(rackId);
 }
 
 void AnimalRecord::cancel()

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class Database;
 class Progress;
@@ -109,10 +110,12 @@ public:
     /**
      * Save: disables the ID field, sets `Sold` from `SoldPrice` and `Dead` from `DOD`, and stores both rows in one
      * transaction. A new animal whose ID is not settled yet is settled first as enterId() does.
-     * Racks are not built yet: the question whether to take a sold, dead or inactive animal off its rack (before the
-     * store) joins here with them, so that Save and "Complete Sale" ask it alike.
+     * An animal now sold, dead or inactive that sits in a tub is offered to be taken off its rack first: Yes opens
+     * the rack window on its rack (setRackOperations), so that Save and "Complete Sale" ask it alike.
      */
     bool save();
+    /** What Save's rack question runs on Yes: the rack window, opened on the animal's rack. */
+    void setRackOperations(std::function<void(const QString& rackId)> open) { m_rackOperations = std::move(open); }
     /**
      * Cancel: a new animal that was never stored is dropped and any code row of its ID withdrawn (not when the
      * duplicate-ID flag is set, nor when an animal with that ID is stored); pending edits are discarded and the
@@ -163,6 +166,8 @@ public:
 private:
     bool storePending();
     bool storeEdits(AnimalStore::SaveRule rule);
+    /** Save's question whether to take a sold, dead or inactive animal off its rack, asked before the store. */
+    void askToLeaveRack();
     void reloadView(const QString& keepId);
     void includeInView(const QString& id);
     void loadCurrent();
@@ -180,5 +185,6 @@ private:
     AnimalValues m_loaded;
     bool m_idFieldEnabled = false;
     bool m_duplicateId = false;
+    std::function<void(const QString&)> m_rackOperations;
     bool m_typedId = false;
 };

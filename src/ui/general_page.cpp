@@ -6,6 +6,8 @@
 #include "morph_combo.h"
 #include "picture_view.h"
 #include "prompter.h"
+#include "rack_placement.h"
+#include "rack_store.h"
 #include "record_binder.h"
 #include "workspace.h"
 
@@ -24,6 +26,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
+
+namespace {
+
+/** A combo box that tells before its list opens, so that the list can be filled afresh. */
+class OpeningCombo : public QComboBox
+{
+public:
+    std::function<void()> beforeOpen;
+    void showPopup() override
+    {
+        if (beforeOpen)
+            beforeOpen();
+        QComboBox::showPopup();
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -269,7 +289,32 @@ QWidget* GeneralPage::buildHousing()
     place->addWidget(rack, 1);
     place->addWidget(new QLabel(tr("Tub")));
     place->addWidget(tub);
-    f->addRow(tr("Rack"), place);
+    f->addRow(tr("Housed in Rack"), place);
+
+    // The Rack and Bin Number lists place the animal; the rack list is filled each time it opens.
+    auto* lists = new QHBoxLayout;
+    auto* rackList = new OpeningCombo;
+    rackList->setObjectName(QStringLiteral("rackList"));
+    rackList->setEditable(true);
+    rackList->setInsertPolicy(QComboBox::NoInsert);
+    rackList->beforeOpen = [this] {
+        const QString typed = m_rackList->currentText();
+        m_rackList->clear();
+        m_rackList->addItems(RackStore(m_ws.db(), m_prompter).rackIds());
+        m_rackList->setCurrentIndex(m_rackList->findText(typed));
+        m_binList->clear();
+    };
+    m_rackList = rackList;
+    m_binList = new QComboBox;
+    m_binList->setObjectName(QStringLiteral("binList"));
+    m_binList->setEditable(true);
+    m_binList->setInsertPolicy(QComboBox::NoInsert);
+    lists->addWidget(m_rackList, 1);
+    lists->addWidget(new QLabel(QStringLiteral("Bin Number")));
+    lists->addWidget(m_binList);
+    f->addRow(QStringLiteral("Rack"), lists);
+    connect(m_rackList, &QComboBox::activated, this, &GeneralPage::onRackPicked);
+    connect(m_binList, &QComboBox::activated, this, &GeneralPage::onBinPicked);
 
     QLineEdit* interval = lineEdit(QStringLiteral("feedingIntervalEdit"));
     narrow(interval, 6);
@@ -281,6 +326,40 @@ QWidget* GeneralPage::buildHousing()
     m_binder->bind(inactive, Part::Master, QStringLiteral("Inactive"));
     f->addRow(QString(), inactive);
     return box;
+}
+
+void GeneralPage::onRackPicked()
+{
+    const QString rackId = m_rackList->currentText();
+    m_binList->clear();
+    if (rackId.isEmpty())
+        return;
+    m_binList->addItems(RackPlacement(m_ws.db(), m_prompter).binNumbers(rackId));
+    m_binList->setCurrentIndex(-1);
+}
+
+void GeneralPage::onBinPicked()
+{
+    const QString rackId = m_rackList->currentText();
+    const QString bin = m_binList->currentText();
+    if (rackId.isEmpty() || bin.isEmpty())
+        return;
+    // Pending edits are stored first: the place is written straight to the stored animal.
+    commitPending();
+    if (m_record.isEditing() && !m_record.save()) {
+        Q_EMIT recordChanged();
+        return;
+    }
+    const QString id = m_record.currentId();
+    if (id.isEmpty())
+        return;
+    const bool placed = RackPlacement(m_ws.db(), m_prompter).placeFromList(id, rackId, bin);
+    m_rackList->clear();
+    m_binList->clear();
+    m_record.refresh();
+    Q_EMIT recordChanged();
+    if (placed)
+        Q_EMIT placedInRack();
 }
 
 QWidget* GeneralPage::buildMicrochip()

@@ -55,6 +55,8 @@ Q_SIGNALS:
     void morphLookupRequested();
     /** Emitted when the record moved or changed its state from here (a typed ID was settled or refused). */
     void recordChanged();
+    /** Emitted after the Rack and Bin Number lists placed the animal: the focus goes on to "Rack Ops.". */
+    void placedInRack();
 
 private:
     QWidget* buildIdentity();
@@ -68,6 +70,8 @@ private:
     DateField* dateField(const QString& name, bool master2, const QString& field);
     void onIdEntered();
     void onSpeciesPicked(bool byCommonName, int index);
+    void onRackPicked();
+    void onBinPicked();
 
     Workspace& m_ws;
     AnimalRecord& m_record;
@@ -78,6 +82,8 @@ private:
     QList<QWidget*> m_groups;
     QLineEdit* m_id = nullptr;
     QLineEdit* m_name = nullptr;
+    QComboBox* m_rackList = nullptr;
+    QComboBox* m_binList = nullptr;
     QComboBox* m_commonName = nullptr;
     QComboBox* m_species = nullptr;
     MorphCombo* m_morph = nullptr;

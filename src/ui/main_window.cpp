@@ -1,4 +1,6 @@
 #include "main_window.h"
+#include "rack_find_window.h"
+#include "rack_operations_window.h"
 
 #include "about_window.h"
 #include "activity_dialog.h"
@@ -98,6 +100,10 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     m_startup = std::make_unique<Startup>(m_ws, m_prompter, m_progress, homeOverride);
     m_record = std::make_unique<AnimalRecord>(m_ws, m_prompter, m_progress);
     m_photos = std::make_unique<AnimalPhotos>(m_ws, m_prompter);
+    // Save's question about a sold, dead or inactive animal's rack opens the rack window on that rack.
+    m_record->setRackOperations([this](const QString& rackId) { onRackOperations(rackId); });
+    // A window of its own, not a child: it must stay usable while the main window waits for the rack window.
+    m_rackFind = std::make_unique<RackFindWindow>(m_ws, m_prompter);
     m_commands = new RecordCommands(*m_record, this);
     connect(m_commands, &RecordCommands::aboutToRun, this, &MainWindow::commitEdits);
     connect(m_commands, &RecordCommands::recordChanged, this, &MainWindow::showCurrentAnimal);
@@ -121,7 +127,11 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The rack window has no parent (see onRackOperations) and works on this window's workspace: it goes first.
+    delete m_rackWindow.data();
+}
 
 QString MainWindow::captionFor(int width, int height)
 {
@@ -145,6 +155,10 @@ void MainWindow::buildWidgets()
     m_findButton->setObjectName(QStringLiteral("findButton"));
     m_findButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     top->addWidget(m_findButton);
+    m_rackOpsButton = new QToolButton(central);
+    m_rackOpsButton->setObjectName(QStringLiteral("rackOpsButton"));
+    m_rackOpsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    top->addWidget(m_rackOpsButton);
     layout->addLayout(top);
 
     layout->addWidget(m_commands->createBar());
@@ -181,6 +195,7 @@ void MainWindow::buildWidgets()
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
     connect(m_general, &GeneralPage::pictureClicked, this, [this] { m_tabs->setCurrentWidget(m_photosPage); });
     connect(m_general, &GeneralPage::recordChanged, this, &MainWindow::showCurrentAnimal);
+    connect(m_general, &GeneralPage::placedInRack, this, [this] { m_rackOpsButton->setFocus(); });
     connect(m_photosPage, &PhotosPage::picturesChanged, m_general, &GeneralPage::showPicture);
     setCentralWidget(central);
 
@@ -215,6 +230,12 @@ void MainWindow::buildMenus()
     edit->addAction(m_commands->cancel());
     edit->addSeparator();
     edit->addAction(m_commands->remove());
+    edit->addSeparator();
+    QAction* racks = edit->addAction(QStringLiteral("Rack Operations"));
+    racks->setObjectName(QStringLiteral("actionRackOperations"));
+    connect(racks, &QAction::triggered, this, [this] { onRackOperations(); });
+    m_rackOpsButton->setDefaultAction(racks);
+    m_rackOpsButton->setText(QStringLiteral("Rack Ops."));
     edit->addSeparator();
     QAction* setup = edit->addAction(QStringLiteral("System Setup Data"));
     setup->setObjectName(QStringLiteral("actionSystemSetupData"));
@@ -290,6 +311,37 @@ void MainWindow::onFind()
     m_record->refresh();
     showCurrentAnimal();
     m_find->open();
+}
+
+RackOperationsWindow* MainWindow::rackWindow() const
+{
+    return m_rackWindow;
+}
+
+void MainWindow::onRackOperations(const QString& rackId)
+{
+    if (m_rackWindow) {
+        m_rackWindow->show();
+        m_rackWindow->raise();
+        return;
+    }
+    commitEdits();
+    // Not a child of this window: disabling this window must not disable it.
+    auto* window = new RackOperationsWindow(m_ws, m_prompter, m_rackFind.get(), [this] { return m_record->ids(); });
+    m_rackWindow = window;
+    connect(window, &RackOperationsWindow::animalRequested, this, &MainWindow::goToAnimal);
+    connect(window, &RackOperationsWindow::closed, this, [this] {
+        setEnabled(true);
+        m_record->refresh();
+        showCurrentAnimal();
+    });
+    const QString rack =
+        rackId.isEmpty() ? m_record->values().text(AnimalValues::Part::Master, QStringLiteral("rackid")) : rackId;
+    if (!rack.isEmpty())
+        window->selectRack(rack);
+    setEnabled(false);
+    window->show();
+    window->raise();
 }
 
 void MainWindow::goToAnimal(const QString& id)

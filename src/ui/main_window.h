@@ -57,6 +57,9 @@ private:
 };
 
 /** The main window: one animal at a time on five tabs, the scan box, the menus and the progress gauge. */
+class RackFindWindow;
+class RackOperationsWindow;
+
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -73,6 +76,10 @@ public:
     Progress& progress() { return m_progress; }
     /** The animal record the window shows; other windows move it and then call showCurrentAnimal(). */
     AnimalRecord& animalRecord() { return *m_record; }
+    /** The rack window while it is open. */
+    RackOperationsWindow* rackWindow() const;
+    /** The animal picker of the rack window; it lives for the whole run. */
+    RackFindWindow* rackFind() const { return m_rackFind.get(); }
     /** Shows the current animal in every view: fields, code, history, lineage (when shown), pictures, commands. */
     void showCurrentAnimal();
     /** Passes the edits still in the controls to the record (before a command that stores or moves it). */
@@ -150,6 +157,8 @@ private:
     void buildReports();
     /** "Clutch Records", once. */
     void onClutchRecords();
+    /** "Rack Operations": the rack window, on the given rack or else the current animal's; the main window waits. */
+    void onRackOperations(const QString& rackId = QString());
     // The Clutch Data tab: the clutch that follows the selected activity row, generation and the grids.
     void buildClutchData();
     void onGenerateTracking();
@@ -197,6 +206,9 @@ private:
     QPointer<QDialog> m_speciesWindow;
     ContactCommands* m_contacts = nullptr;
     QPointer<ClutchBrowserWindow> m_clutchBrowser;
+    QPointer<RackOperationsWindow> m_rackWindow;
+    std::unique_ptr<RackFindWindow> m_rackFind;
+    QToolButton* m_rackOpsButton = nullptr;
     SexMorphWindow* m_sexMorph = nullptr;
     bool m_initialized = false;
     bool m_firstShowDone = false;

@@ -432,3 +432,27 @@ TEST_F(CliDemo, RefusesAFolderThatAlreadyHoldsADataDirectory)
 }
 
 } // namespace
+
+TEST_F(CliDemo, RacksHouseMostLivingAnimalsEachInOneTub)
+{
+    EXPECT_TRUE(s_run->out.contains(QLatin1String("living animals were housed in 2 racks")))
+        << s_run->out.toStdString();
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM rack")), 2);
+    const int living = count(QStringLiteral("SELECT COUNT(*) FROM Master WHERE COALESCE(Dead, 0) = 0 AND "
+                                            "COALESCE(Sold, 0) = 0"));
+    const int housed = count(QStringLiteral("SELECT COUNT(*) FROM Master WHERE COALESCE(rackid, '') <> ''"));
+    EXPECT_GT(housed * 2, living) << housed << " of " << living;
+    // Every housed animal's place is its tub's, and no tub is claimed twice.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master m JOIN tubs t ON t.Rackid = m.rackid AND "
+                                   "t.Tubid = m.tubid AND t.Animalid = m.Id")),
+              housed);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tubs WHERE COALESCE(Animalid, '') <> ''")), housed);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master WHERE (Dead = 1 OR Sold = 1) AND "
+                                   "COALESCE(rackid, '') <> ''")),
+              0);
+    // The scanner's blank line left a tub empty among the ball pythons; rack codes come from the counter.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tubs WHERE Rackid = 'BP Rack 1' AND Tubid = 3 AND "
+                                   "COALESCE(Animalid, '') = ''")),
+              1);
+    EXPECT_EQ(col(QStringLiteral("SELECT code FROM rack ORDER BY rowid")), QStringList({"00001", "00002"}));
+}

@@ -4,6 +4,7 @@
 #include "demo_collection.h"
 #include "demo_hatchlings.h"
 #include "demo_history.h"
+#include "demo_racks.h"
 #include "pick_list.h"
 #include "progress.h"
 #include "report_commands.h"
@@ -98,6 +99,7 @@ protected:
             << error.toStdString();
         ASSERT_TRUE(DemoHistory::fill(*s_ws, &error)) << error.toStdString();
         ASSERT_TRUE(DemoHatchlings::hatch(*s_ws, &error)) << error.toStdString();
+        ASSERT_TRUE(DemoRacks::house(*s_ws, &error)) << error.toStdString();
         NullProgress progress;
         PickList pickList(*s_ws, progress);
         ASSERT_TRUE(pickList.compute(PickList::Kind::Daily, s_ws->clock().today(), nullptr, &error))
@@ -255,7 +257,13 @@ TEST_F(DemoReports, TheReceiptOfASaleRendersToPdfWithTheAnimalBuyerAndPrice)
     AnimalSale sale(*s_ws, record, prompter);
     sale.start();
     const QString buyer = QStringLiteral("Kim O'Hara");
+    // The demo animal sits in a rack: the sale's Save offers to take it off; No stores the sale as it is.
+    ASSERT_FALSE(db.scalar(QStringLiteral("SELECT rackid FROM Master WHERE Id = ?"), {id}).toString().isEmpty());
+    prompter.queueAnswer(Prompter::Answer::No);
     ASSERT_TRUE(sale.complete(QStringLiteral("1185.5"), QStringLiteral("12/13/2026"), buyer));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Would you like to remove this animal from the rack location?")});
+    prompter.clear();
 
     const QString pdf = QDir(s_dir->path()).filePath(QStringLiteral("receipt.pdf"));
     PdfOutput output(pdf);

@@ -1,0 +1,447 @@
+#include "animal_record.h"
+#include "gui_test.h"
+#include "main_window.h"
+#include "main_window_start.h"
+#include "rack_find_window.h"
+#include "rack_grid.h"
+#include "rack_operations_window.h"
+#include "rack_store.h"
+#include "scripted_prompter.h"
+#include "table_rows.h"
+#include "test_animals.h"
+#include "test_home.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using GuiTest::child;
+
+/**
+ * The main window on racks X (3 x 2) and Y (2 x 2) and three ball pythons with codes: A1 in tub 4 of X, B2 and C3
+ * not housed.
+ */
+class RackWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QByteArray platform = qgetenv("VEXLO_TEST_PLATFORM");
+        if (!platform.isEmpty()) {
+            ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
+        }
+        ASSERT_TRUE(store.create(QStringLiteral("X"), QStringLiteral("3"), QStringLiteral("2")));
+        ASSERT_TRUE(store.create(QStringLiteral("Y"), QStringLiteral("2"), QStringLiteral("2")));
+        int n = 0;
+        for (const char* id : {"A1", "B2", "C3"}) {
+            const QString animal = QString::fromLatin1(id);
+            addAnimal(db, animal,
+                      keptAnimal(animal, QStringLiteral("F"), QStringLiteral("Python regius"),
+                                 QStringLiteral("Ball Python"), QStringLiteral("Pastel")));
+            TableRows::insert(
+                db, QStringLiteral("mastercodes"),
+                {{QStringLiteral("Code"), QStringLiteral("00000000%1").arg(++n)}, {QStringLiteral("Id"), animal}});
+        }
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tubs SET Animalid = 'A1' WHERE Rackid = 'X' AND Tubid = 4")));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET rackid = 'X', tubid = 4 WHERE Id = 'A1'")));
+        writeZvIni(home, false);
+        prompter.watch(db);
+        window = std::make_unique<MainWindow>(ws, prompter, home.programFolder());
+        startMainWindow(*window);
+        ASSERT_TRUE(window->animalRecord().moveTo(QStringLiteral("A1")));
+        window->showCurrentAnimal();
+    }
+    void TearDown() override
+    {
+        if (window && window->rackWindow())
+            window->rackWindow()->close();
+        EXPECT_EQ(prompter.pendingAnswers(), 0u);
+    }
+
+    RackOperationsWindow* openRacks()
+    {
+        GuiTest::trigger(window.get(), "actionRackOperations");
+        RackOperationsWindow* racks = window->rackWindow();
+        EXPECT_NE(racks, nullptr);
+        if (racks) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(racks));
+        }
+        return racks;
+    }
+    QString placeOf(const QString& id)
+    {
+        return TableRows::column(db,
+                                 QStringLiteral("SELECT COALESCE(rackid, '') || '/' || COALESCE(tubid, '') FROM "
+                                                "Master WHERE Id = ?"),
+                                 {id})
+            .value(0);
+    }
+    QStringList occupants(const QString& rackId)
+    {
+        return TableRows::column(
+            db, QStringLiteral("SELECT COALESCE(Animalid, '-') FROM tubs WHERE Rackid = ? ORDER BY Tubid"), {rackId});
+    }
+    /** The centre of a tub's cell in the grid's viewport. */
+    QPoint tubCentre(RackGrid* grid, int tub)
+    {
+        QTableWidgetItem* item = grid->tubItem(tub);
+        EXPECT_NE(item, nullptr) << tub;
+        return item ? grid->visualItemRect(item).center() : QPoint();
+    }
+    /** A double-click is the second press of a pair at the same place. */
+    static void doubleClick(QWidget* viewport, const QPoint& pos)
+    {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, pos);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, pos);
+    }
+    static bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
+    /** Right-clicks a tub (the context menu event the platform sends for it) and chooses a command of its menu. */
+    void tubCommand(RackGrid* grid, int tub, const char* action)
+    {
+        const QPoint pos = tubCentre(grid, tub);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, pos, grid->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(grid->viewport(), &menuEvent);
+        ASSERT_EQ(grid->menuTub(), tub);
+        grid->tubMenu()->hide();
+        GuiTest::trigger(grid->tubMenu(), action);
+    }
+
+    TestHome home;
+    Workspace& ws = home.workspace();
+    Database& db = ws.db();
+    ScriptedPrompter prompter;
+    RackStore store{db, prompter};
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(RackWindows, OpensOnTheCurrentAnimalsRackWhileTheMainWindowWaits)
+{
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    EXPECT_EQ(racks->windowTitle(), QStringLiteral("Rack Operations"));
+    EXPECT_EQ(racks->currentRack(), QStringLiteral("X"));
+    EXPECT_FALSE(window->isEnabled());
+    RackGrid* grid = racks->grid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    ASSERT_EQ(grid->columnCount(), 4);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("X"));
+    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("Column 3"));
+    EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("Row 2"));
+    // 3 x 2: tubs 1 2 3 above 4 5 6.
+    EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("Bin 3"));
+    // Animal, food type, food state, quantity and morph, single blanks between them.
+    EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("Bin 4 A1   0 "));
+    EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(Qt::red));
+    EXPECT_EQ(grid->item(2, 2)->background().color(), QColor(Qt::gray));
+    // The main window's own list of racks is the window's.
+    EXPECT_EQ(child<QComboBox>(racks, "rackList")->count(), 2);
+
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tubs SET Flagged = 1, Foodtype = 'Rat' WHERE Rackid = 'X'")));
+    racks->refreshGrid();
+    EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(0x00, 0xff, 0x00));
+    EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(Qt::gray)) << "an empty tub stays grey when flagged";
+
+    racks->close();
+    EXPECT_TRUE(window->isEnabled());
+    // Closing drops every prepared feeding.
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT DISTINCT Flagged || COALESCE(Foodtype, '') FROM tubs")),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST_F(RackWindows, EmptyTub999IsPaintedGrey)
+{
+    ASSERT_TRUE(store.create(QStringLiteral("Big"), QStringLiteral("37"), QStringLiteral("27")));
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    racks->selectRack(QStringLiteral("Big"));
+    QTableWidgetItem* tub = racks->grid()->tubItem(999);
+    ASSERT_TRUE(tub);
+    EXPECT_EQ(racks->grid()->row(tub), 27);
+    EXPECT_EQ(racks->grid()->column(tub), 37);
+    EXPECT_EQ(tub->text(), QStringLiteral("Bin 999"));
+    EXPECT_EQ(tub->background().color(), QColor(Qt::gray));
+}
+
+TEST_F(RackWindows, NewRackIsRefusedUntilItsIdAndSizeAreRight)
+{
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    GuiTest::trigger(racks, "actionNewRack");
+    auto* id = child<QLineEdit>(racks, "rackIdEdit");
+    auto* columns = child<QLineEdit>(racks, "columnsEdit");
+    auto* rows = child<QLineEdit>(racks, "rowsEdit");
+    ASSERT_TRUE(id && columns && rows);
+    EXPECT_TRUE(id->isEnabled());
+    EXPECT_EQ(id->text(), QStringLiteral("Enter Rack ID Here"));
+    EXPECT_FALSE(child<QComboBox>(racks, "rackList")->isEnabled());
+    const QStringList before = TableRows::dumpAll(db);
+
+    GuiTest::click(racks, "createRackButton");
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Please enter a Rack ID for the new rack.")});
+    id->setText(QStringLiteral("Z"));
+    columns->clear();
+    QTest::keyClicks(columns, QStringLiteral("40"));
+    rows->clear();
+    QTest::keyClicks(rows, QStringLiteral("25"));
+    prompter.clear();
+    GuiTest::click(racks, "createRackButton");
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Rack is too Large.")});
+    rows->clear();
+    QTest::keyClicks(rows, QStringLiteral("two"));
+    prompter.clear();
+    GuiTest::click(racks, "createRackButton");
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts().first().startsWith(QStringLiteral("The number of columns and the number of rows")));
+    EXPECT_EQ(TableRows::dumpAll(db), before);
+
+    // Typing a size redraws the grid; "Create Rack" stores the rack and shows it.
+    columns->clear();
+    QTest::keyClicks(columns, QStringLiteral("2"));
+    rows->clear();
+    QTest::keyClicks(rows, QStringLiteral("3"));
+    EXPECT_EQ(racks->grid()->rowCount(), 4);
+    prompter.clear();
+    GuiTest::click(racks, "createRackButton");
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('|').toStdString();
+    EXPECT_EQ(racks->currentRack(), QStringLiteral("Z"));
+    EXPECT_EQ(occupants(QStringLiteral("Z")).size(), 6);
+    EXPECT_TRUE(child<QComboBox>(racks, "rackList")->isEnabled());
+    EXPECT_EQ(child<QComboBox>(racks, "rackList")->currentText(), QStringLiteral("Z"));
+}
+
+TEST_F(RackWindows, DeletingTheRackEmptiesItsAnimalsPlacesAndClosesTheWindow)
+{
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    prompter.queueAnswer(Prompter::Answer::Ok);
+    GuiTest::trigger(racks, "actionDeleteRack");
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Are you sure you want to delete the rack X and all of the tub info?")});
+    EXPECT_EQ(placeOf(QStringLiteral("A1")), QStringLiteral("/"));
+    EXPECT_TRUE(occupants(QStringLiteral("X")).isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !window->rackWindow(); }));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->animalRecord().values().text(AnimalValues::Part::Master, QStringLiteral("rackid")).isEmpty());
+}
+
+TEST_F(RackWindows, BuildingWithTheScannerTakesOneCodeALine)
+{
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    racks->selectRack(QStringLiteral("Y"));
+    GuiTest::trigger(racks, "actionBuildRackWithScanner");
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Start Scanning at Tub 1 {in the top row} and scan from left to right, then "
+                                          "move to the next row."),
+                           QStringLiteral("If you need to leave a tub empty, press enter to create a blank line.")}));
+    auto* scans = child<QPlainTextEdit>(racks, "buildScansEdit");
+    ASSERT_TRUE(scans);
+    EXPECT_TRUE(scans->isVisible());
+    scans->setFocus();
+    QTest::keyClicks(scans, QStringLiteral("000000002"));
+    QTest::keyClick(scans, Qt::Key_Return);
+    QTest::keyClick(scans, Qt::Key_Return);
+    QTest::keyClicks(scans, QStringLiteral("000000001"));
+    GuiTest::click(racks, "processScansButton");
+    EXPECT_EQ(occupants(QStringLiteral("Y")), QStringList({"B2", "-", "A1", "-"}));
+    EXPECT_EQ(occupants(QStringLiteral("X")), QStringList({"-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(placeOf(QStringLiteral("A1")), QStringLiteral("Y/3"));
+    EXPECT_TRUE(waitFor([&] { return !window->rackWindow(); }));
+}
+
+TEST_F(RackWindows, RackScanBoxChoosesARackByCode)
+{
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    auto* scan = child<QLineEdit>(racks, "rackScanEdit");
+    ASSERT_TRUE(scan);
+    racks->activateWindow();
+    scan->setFocus();
+    QTest::keyClicks(scan, QStringLiteral("rack00002"));
+    EXPECT_EQ(racks->currentRack(), QStringLiteral("Y"));
+    EXPECT_TRUE(scan->text().isEmpty());
+    QTest::keyClicks(scan, QStringLiteral("RACK00077"));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("no fucking rack was found. what the shit?")});
+    EXPECT_EQ(racks->currentRack(), QStringLiteral("Y"));
+    QTest::keyClicks(scan, QStringLiteral("000000001"));
+    EXPECT_TRUE(scan->text().isEmpty());
+    EXPECT_EQ(prompter.texts().size(), 1);
+}
+
+TEST_F(RackWindows, ShiftOverATubShowsItsAnimalsName)
+{
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    RackGrid* grid = racks->grid();
+    auto* tubLabel = child<QLabel>(racks, "tubNumberLabel");
+    auto* name = child<QLabel>(racks, "animalNameLabel");
+    racks->activateWindow();
+    grid->setFocus();
+    const QPoint over = tubCentre(grid, 4);
+    QTest::mouseMove(grid->viewport(), over);
+    // The offscreen platform has no pointer to move: the move reaches the grid as the pointer's event would.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QMouseEvent move(QEvent::MouseMove, over, grid->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+    }
+    EXPECT_TRUE(waitFor([&] { return tubLabel->text() == QStringLiteral("4"); })) << tubLabel->text().toStdString();
+    EXPECT_TRUE(name->text().isEmpty());
+    QTest::keyPress(grid, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_TRUE(waitFor([&] { return name->text() == QStringLiteral("Name of A1"); })) << name->text().toStdString();
+    QTest::keyRelease(grid, Qt::Key_Shift);
+}
+
+TEST_F(RackWindows, DoubleClickShowsTheTubsAnimalInTheMainWindow)
+{
+    ASSERT_TRUE(window->animalRecord().moveTo(QStringLiteral("B2")));
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    racks->selectRack(QStringLiteral("X"));
+    doubleClick(racks->grid()->viewport(), tubCentre(racks->grid(), 1));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Animal not found. Possibly Marked Inactive.")});
+    EXPECT_TRUE(window->rackWindow());
+    doubleClick(racks->grid()->viewport(), tubCentre(racks->grid(), 4));
+    EXPECT_TRUE(waitFor([&] { return !window->rackWindow(); }));
+    EXPECT_EQ(window->animalRecord().currentId(), QStringLiteral("A1"));
+}
+
+TEST_F(RackWindows, PickerPlacesByScanAndReportsWhereAnAnimalIs)
+{
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    racks->selectRack(QStringLiteral("Y"));
+    tubCommand(racks->grid(), 2, "actionPlaceAnimal");
+    RackFindWindow* picker = window->rackFind();
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->windowTitle(), QStringLiteral("RackFind"));
+    auto* list = child<QTableWidget>(picker, "pickerList");
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("A1"));
+    auto* species = child<QComboBox>(picker, "speciesCombo");
+    EXPECT_EQ(species->itemText(0), QStringLiteral("Show All Species"));
+    // By name and one species; "Show All Species" lifts the species filter again.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Species = 'Boa imperator', Name = 'Aaron' WHERE Id = 'C3'")));
+    picker->showFor(QStringLiteral("Y"), 2);
+    auto* filter = child<QCheckBox>(picker, "speciesFilterCheck");
+    QTest::mouseClick(child<QRadioButton>(picker, "sortByNameRadio"), Qt::LeftButton);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("C3"));
+    species->setCurrentIndex(species->findText(QStringLiteral("Python regius")));
+    emit species->activated(species->currentIndex());
+    EXPECT_EQ(list->rowCount(), 3) << "the species counts only with the check box";
+    QTest::mouseClick(filter, Qt::LeftButton);
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("A1"));
+    species->setCurrentIndex(0);
+    emit species->activated(0);
+    EXPECT_FALSE(filter->isChecked());
+    EXPECT_EQ(list->rowCount(), 3);
+    QTest::mouseClick(child<QRadioButton>(picker, "sortByIdRadio"), Qt::LeftButton);
+
+    // Scanned: nothing until nine characters; the code is found and the animal placed.
+    auto* scan = child<QLineEdit>(picker, "pickerScanEdit");
+    picker->activateWindow();
+    scan->setFocus();
+    QTest::keyClicks(scan, QStringLiteral("00000000"));
+    EXPECT_TRUE(picker->isVisible());
+    QTest::keyClicks(scan, QStringLiteral("3"));
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_TRUE(scan->text().isEmpty());
+    EXPECT_EQ(occupants(QStringLiteral("Y")), QStringList({"-", "C3", "-", "-"}));
+    EXPECT_EQ(placeOf(QStringLiteral("C3")), QStringLiteral("Y/2"));
+    EXPECT_EQ(racks->grid()->tubItem(2)->text(), QStringLiteral("Bin 2 C3   0 Pastel"));
+
+    // A double-click on an animal housed elsewhere says where it is.
+    tubCommand(racks->grid(), 3, "actionPlaceAnimal");
+    ASSERT_TRUE(picker->isVisible());
+    doubleClick(list->viewport(), list->visualItemRect(list->item(0, 0)).center());
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("This Animal is already in another location.  You must "
+                                                            "remove it from the current location first."),
+                                             QStringLiteral("The current location is Rack X Bin 4.")}));
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(occupants(QStringLiteral("Y")), QStringList({"-", "C3", "-", "-"}));
+
+    // An unknown code, cased by the setting, is reported.
+    prompter.clear();
+    tubCommand(racks->grid(), 3, "actionPlaceAnimal");
+    picker->activateWindow();
+    scan->setFocus();
+    QTest::keyClicks(scan, QStringLiteral("abcdefghi"));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Scan Code Not Found in System for ABCDEFGHI")});
+    EXPECT_FALSE(picker->isVisible());
+
+    tubCommand(racks->grid(), 2, "actionRemoveAnimal");
+    EXPECT_EQ(occupants(QStringLiteral("Y")), QStringList({"-", "-", "-", "-"}));
+    EXPECT_EQ(placeOf(QStringLiteral("C3")), QStringLiteral("/"));
+}
+
+TEST_F(RackWindows, GeneralTabListsMoveTheCurrentAnimal)
+{
+    auto* rackList = child<QComboBox>(window.get(), "rackList");
+    auto* binList = child<QComboBox>(window.get(), "binList");
+    ASSERT_TRUE(rackList && binList);
+    rackList->showPopup();
+    rackList->hidePopup();
+    EXPECT_EQ(rackList->count(), 2);
+    rackList->setCurrentIndex(rackList->findText(QStringLiteral("Y")));
+    emit rackList->activated(rackList->currentIndex());
+    ASSERT_EQ(binList->count(), 4);
+    EXPECT_EQ(binList->itemText(3), QStringLiteral("4"));
+    binList->setCurrentIndex(1);
+    emit binList->activated(1);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Location changed from Rack X Bin 4.")});
+    EXPECT_EQ(occupants(QStringLiteral("X")), QStringList({"-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(occupants(QStringLiteral("Y")), QStringList({"-", "A1", "-", "-"}));
+    EXPECT_EQ(placeOf(QStringLiteral("A1")), QStringLiteral("Y/2"));
+    EXPECT_EQ(child<QLineEdit>(window.get(), "rackEdit")->text(), QStringLiteral("Y"));
+    EXPECT_EQ(rackList->count(), 0);
+    EXPECT_EQ(binList->count(), 0);
+}
+
+TEST_F(RackWindows, SavingASoldAnimalOffersItsRack)
+{
+    AnimalRecord& record = window->animalRecord();
+    ASSERT_TRUE(record.edit());
+    ASSERT_TRUE(record.setValue(AnimalValues::Part::Master2, QStringLiteral("SoldPrice"), QStringLiteral("150")));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    ASSERT_TRUE(record.save());
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Would you like to remove this animal from the rack location?")});
+    ASSERT_TRUE(window->rackWindow());
+    EXPECT_EQ(window->rackWindow()->currentRack(), QStringLiteral("X"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Sold FROM Master WHERE Id = 'A1'")).toInt(), 1);
+    window->rackWindow()->close();
+    EXPECT_TRUE(waitFor([&] { return !window->rackWindow(); }));
+
+    // No is a plain store; an animal in no tub is not asked about.
+    prompter.clear();
+    ASSERT_TRUE(record.edit());
+    ASSERT_TRUE(record.setValue(AnimalValues::Part::Master2, QStringLiteral("SoldPrice"), QStringLiteral("160")));
+    prompter.queueAnswer(Prompter::Answer::No);
+    ASSERT_TRUE(record.save());
+    EXPECT_EQ(prompter.texts().size(), 1);
+    EXPECT_FALSE(window->rackWindow());
+    ASSERT_TRUE(record.moveTo(QStringLiteral("B2")));
+    ASSERT_TRUE(record.edit());
+    ASSERT_TRUE(record.setValue(AnimalValues::Part::Master2, QStringLiteral("SoldPrice"), QStringLiteral("90")));
+    prompter.clear();
+    ASSERT_TRUE(record.save());
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+} // namespace
