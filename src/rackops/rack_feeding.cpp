@@ -8,6 +8,7 @@
 #include "progress.h"
 #include "prompter.h"
 #include "rack_ops_messages.h"
+#include "rack_store.h"
 #include "schema.h"
 #include "workspace.h"
 
@@ -29,7 +30,7 @@ private:
 };
 
 /** One tub row as a post or a preparation reads it. */
-struct TubRow
+struct FeedingTub
 {
     int tub = 0;
     QString animalId;
@@ -37,7 +38,7 @@ struct TubRow
     TubFood food;
 };
 
-bool readTubs(Database& db, const QString& rack, QList<TubRow>* tubs, QString* error)
+bool readTubs(Database& db, const QString& rack, QList<FeedingTub>* tubs, QString* error)
 {
     QSqlQuery q;
     if (!db.select(q,
@@ -159,14 +160,14 @@ bool RackFeeding::prepare(const QString& rack, Progress& progress)
     int prepared = 0;
     {
         Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
-        QList<TubRow> tubs;
+        QList<FeedingTub> tubs;
         bool ok = tx.isActive() && readTubs(m_ws.db(), rack, &tubs, &error);
         if (!tx.isActive())
             error = tx.error();
         progress.start(0, int(tubs.size()));
         for (qsizetype i = 0; ok && i < tubs.size(); ++i) {
             progress.setValue(int(i) + 1);
-            const TubRow& tub = tubs.at(i);
+            const FeedingTub& tub = tubs.at(i);
             if (!tub.flagged)
                 continue;
             TubFood food;
@@ -265,14 +266,14 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
         ActivityStore store(m_ws);
         store.setRackRecordDate(recordDate);
         Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
-        QList<TubRow> tubs;
+        QList<FeedingTub> tubs;
         bool ok = tx.isActive() && readTubs(m_ws.db(), rack, &tubs, &error);
         if (!tx.isActive())
             error = tx.error();
         progress.start(0, int(tubs.size()));
         for (qsizetype i = 0; ok && i < tubs.size(); ++i) {
             progress.setValue(int(i) + 1);
-            const TubRow& tub = tubs.at(i);
+            const FeedingTub& tub = tubs.at(i);
             if (!tub.flagged)
                 continue;
             bool shown = false;
@@ -333,14 +334,10 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
 
 bool RackFeeding::resetPreparation()
 {
+    // The rack store owns the rule; one statement, so no tub is left half reset.
     QString error;
-    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
-    if (!tx.isActive() ||
-        !m_ws.db().exec(QStringLiteral("UPDATE tubs SET Flagged = 0, Foodtype = NULL, Foodstate = NULL, Foodqty = 0"),
-                        {}, &error) ||
-        !tx.commit(&error)) {
-        tx.rollback();
-        m_prompter.error(error.isEmpty() ? tx.error() : error);
+    if (!RackStore(m_ws.db(), m_prompter).resetPreparation(&error)) {
+        m_prompter.error(error);
         return false;
     }
     return true;
