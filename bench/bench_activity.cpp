@@ -5,8 +5,8 @@
 
 #include "activity_entry.h"
 #include "activity_store.h"
+#include "bench_collection.h"
 #include "bulk_activity.h"
-#include "installation.h"
 #include "prompter.h"
 #include "workspace.h"
 
@@ -122,19 +122,12 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString installation = dir.path() + QStringLiteral("/installation/");
     QString error;
-    if (!Installation::create(installation, &error)) {
-        std::fprintf(stderr, "cannot make the installation: %s\n", qPrintable(error));
-        return 1;
-    }
     Workspace ws(dir.path() + QStringLiteral("/home/"));
-    ws.setInstallationPath(installation);
+    if (!BenchCollection::createEmpty(ws, installation, "bench_activity"))
+        return 1;
     ws.feederTracking = true;
     ws.clock().setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0)));
     ws.defaultActivityDate = ws.clock().today();
-    if (!ws.db().open(ws.databaseFile(), false, &error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
-        return 1;
-    }
 
     QElapsedTimer timer;
     timer.start();

@@ -12,4 +12,10 @@ namespace BenchCollection {
  */
 bool open(Workspace& ws, const QString& installation, const char* program);
 
+/**
+ * Makes a new, empty installation in the folder and opens it in the workspace; on a failure prints
+ * "<program>: <reason>" on standard error and returns false.
+ */
+bool createEmpty(Workspace& ws, const QString& installation, const char* program);
+
 } // namespace BenchCollection

@@ -5,10 +5,10 @@
 //
 //   bench_hatchlings [--count N]     N hatchlings (default 100)
 
+#include "bench_collection.h"
 #include "clutch_browser.h"
 #include "hatchling_generation.h"
 #include "hatchling_segments.h"
-#include "installation.h"
 #include "progress.h"
 #include "prompter.h"
 #include "report_commands.h"
@@ -89,14 +89,11 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString installation = dir.path() + QStringLiteral("/installation/");
     QString error;
-    if (!Installation::create(installation, &error)) {
-        std::fprintf(stderr, "cannot make the installation: %s\n", qPrintable(error));
-        return 1;
-    }
     QDir().mkpath(dir.path() + QStringLiteral("/home/"));
     Workspace ws(dir.path() + QStringLiteral("/home/"));
-    ws.setInstallationPath(installation);
-    if (!ws.db().open(ws.databaseFile(), false, &error) || !prepare(ws, count, &error)) {
+    if (!BenchCollection::createEmpty(ws, installation, "bench_hatchlings"))
+        return 1;
+    if (!prepare(ws, count, &error)) {
         std::fprintf(stderr, "cannot prepare the data: %s\n", qPrintable(error));
         return 1;
     }

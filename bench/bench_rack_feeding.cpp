@@ -6,8 +6,8 @@
 //   bench_rack_feeding [--feedings N]     N feedings per animal (default 100)
 
 #include "activity_store.h"
+#include "bench_collection.h"
 #include "demo_rows.h"
-#include "installation.h"
 #include "progress.h"
 #include "rack_feeding.h"
 #include "workspace.h"
@@ -97,17 +97,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString installation = dir.path() + QStringLiteral("/installation/");
     QString error;
-    if (!Installation::create(installation, &error)) {
-        std::fprintf(stderr, "cannot make the installation: %s\n", qPrintable(error));
-        return 1;
-    }
     Workspace ws(dir.path() + QStringLiteral("/home/"));
-    ws.setInstallationPath(installation);
-    ws.feederTracking = true;
-    if (!ws.db().open(ws.databaseFile(), false, &error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    if (!BenchCollection::createEmpty(ws, installation, "bench_rack_feeding"))
         return 1;
-    }
+    ws.feederTracking = true;
 
     QElapsedTimer timer;
     timer.start();

@@ -134,11 +134,16 @@ bool RackFeeding::selectAll(const QString& rack)
 
 bool RackFeeding::toggleSelection(const QString& rack, int tub)
 {
+    return updateTub(QStringLiteral("Flagged = CASE WHEN COALESCE(Flagged, 0) <> 0 THEN 0 ELSE 1 END"), {}, rack, tub);
+}
+
+bool RackFeeding::updateTub(const QString& sets, QVariantList values, const QString& rack, int tub)
+{
     QSqlQuery q = m_ws.db().query();
-    q.prepare(QStringLiteral("UPDATE tubs SET Flagged = CASE WHEN COALESCE(Flagged, 0) <> 0 THEN 0 ELSE 1 END "
-                             "WHERE Rackid = ? AND Tubid = ?"));
-    q.addBindValue(rack);
-    q.addBindValue(tub);
+    q.prepare(QStringLiteral("UPDATE tubs SET %1 WHERE Rackid = ? AND Tubid = ?").arg(sets));
+    values << rack << tub;
+    for (const QVariant& value : values)
+        q.addBindValue(value);
     if (!q.exec()) {
         m_prompter.error(Database::errorText(q));
         return false;
@@ -233,23 +238,10 @@ bool RackFeeding::changeFood(const QString& rack, int tub, const TubFood& food)
         m_prompter.message(error);
         return false;
     }
-    QSqlQuery q = m_ws.db().query();
-    q.prepare(
-        QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? WHERE Rackid = ? AND Tubid = ?"));
-    q.addBindValue(food.foodType.isEmpty() ? QVariant() : food.foodType);
-    q.addBindValue(food.foodState.isEmpty() ? QVariant() : food.foodState);
-    q.addBindValue(food.quantity);
-    q.addBindValue(rack);
-    q.addBindValue(tub);
-    if (!q.exec()) {
-        m_prompter.error(Database::errorText(q));
-        return false;
-    }
-    if (q.numRowsAffected() == 0) {
-        m_prompter.message(RackOpsMessages::noSuchTub(rack, tub));
-        return false;
-    }
-    return true;
+    return updateTub(QStringLiteral("Foodtype = ?, Foodstate = ?, Foodqty = ?"),
+                     {food.foodType.isEmpty() ? QVariant() : QVariant(food.foodType),
+                      food.foodState.isEmpty() ? QVariant() : QVariant(food.foodState), food.quantity},
+                     rack, tub);
 }
 
 RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& recordDate, Progress& progress)

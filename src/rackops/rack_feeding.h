@@ -78,6 +78,8 @@ public:
 private:
     bool rackExists(const QString& rack, QString* error) const;
     bool isShown(const QString& id, bool* shown, QString* error) const;
+    /** One tub's fields set (the statement's SET list with its values); a tub that is not there says so. */
+    bool updateTub(const QString& sets, QVariantList values, const QString& rack, int tub);
 
     Workspace& m_ws;
     Prompter& m_prompter;

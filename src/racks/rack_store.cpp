@@ -166,29 +166,22 @@ std::optional<RackRow> RackStore::create(const QString& typedId, const QString& 
     return made;
 }
 
-bool RackStore::deleteRack(const QString& rackId)
+bool RackStore::changeRack(const QString& rackId, const QString& question, const QStringList& statements)
 {
     if (rackId.isEmpty() || !rack(rackId)) {
         m_prompter.message(QStringLiteral("Please select a rack first."));
         return false;
     }
-    if (m_prompter.ask(Prompter::Kind::Information, Prompter::Buttons::OkAbort,
-                       QStringLiteral("Are you sure you want to delete the rack ") + rackId +
-                           QStringLiteral(" and all of the tub info?")) != Prompter::Answer::Ok)
+    if (m_prompter.ask(Prompter::Kind::Information, Prompter::Buttons::OkAbort, question) != Prompter::Answer::Ok)
         return false;
-    static const char* const statements[] = {
-        "DELETE FROM tubs WHERE Rackid = ?",
-        "DELETE FROM rack WHERE Rackid = ?",
-        "UPDATE Master SET tubid = NULL, rackid = NULL WHERE rackid = ?",
-    };
     QString error;
     {
         Transaction tx(m_db, Transaction::Mode::Immediate);
         bool ok = tx.isActive();
         if (!ok)
             error = tx.error();
-        for (const char* sql : statements)
-            ok = ok && m_db.exec(QString::fromLatin1(sql), {rackId}, &error);
+        for (const QString& sql : statements)
+            ok = ok && m_db.exec(sql, {rackId}, &error);
         ok = ok && tx.commit(&error);
     }
     if (!error.isEmpty()) {
@@ -198,35 +191,26 @@ bool RackStore::deleteRack(const QString& rackId)
     return true;
 }
 
+bool RackStore::deleteRack(const QString& rackId)
+{
+    return changeRack(rackId,
+                      QStringLiteral("Are you sure you want to delete the rack ") + rackId +
+                          QStringLiteral(" and all of the tub info?"),
+                      {QStringLiteral("DELETE FROM tubs WHERE Rackid = ?"),
+                       QStringLiteral("DELETE FROM rack WHERE Rackid = ?"),
+                       QStringLiteral("UPDATE Master SET tubid = NULL, rackid = NULL WHERE rackid = ?")});
+}
+
 bool RackStore::clearRack(const QString& rackId)
 {
-    if (rackId.isEmpty() || !rack(rackId)) {
-        m_prompter.message(QStringLiteral("Please select a rack first."));
+    if (!changeRack(rackId,
+                    QStringLiteral("Are you sure you want to clear the rack ") + rackId +
+                        QStringLiteral(" of the tub info?"),
+                    {QStringLiteral("UPDATE tubs SET Animalid = NULL, morph = NULL WHERE Rackid = ?"),
+                     QStringLiteral("UPDATE Master SET tubid = NULL, rackid = NULL WHERE rackid = ?")}))
         return false;
-    }
-    if (m_prompter.ask(Prompter::Kind::Information, Prompter::Buttons::OkAbort,
-                       QStringLiteral("Are you sure you want to clear the rack ") + rackId +
-                           QStringLiteral(" of the tub info?")) != Prompter::Answer::Ok)
-        return false;
-    static const char* const statements[] = {
-        "UPDATE tubs SET Animalid = NULL, morph = NULL WHERE Rackid = ?",
-        "UPDATE Master SET tubid = NULL, rackid = NULL WHERE rackid = ?",
-    };
-    QString error;
-    {
-        Transaction tx(m_db, Transaction::Mode::Immediate);
-        bool ok = tx.isActive();
-        if (!ok)
-            error = tx.error();
-        for (const char* sql : statements)
-            ok = ok && m_db.exec(QString::fromLatin1(sql), {rackId}, &error);
-        ok = ok && tx.commit(&error);
-    }
-    if (!error.isEmpty()) {
-        m_prompter.error(error);
-        return false;
-    }
     // The preparation is dropped after the clear is stored: it is a reset of its own, as closing the window is.
+    QString error;
     if (!resetPreparation(&error)) {
         m_prompter.error(error);
         return false;

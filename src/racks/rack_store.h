@@ -100,6 +100,11 @@ public:
     bool locateShown(const QStringList& shownIds, const QString& animalId);
 
 private:
+    /**
+     * Delete Rack and Clear Rack: a rack must be chosen and the keeper must answer Ok; then every statement runs with
+     * the rack ID in one transaction. Failures are shown after it has ended.
+     */
+    bool changeRack(const QString& rackId, const QString& question, const QStringList& statements);
     Database& m_db;
     Prompter& m_prompter;
 };
