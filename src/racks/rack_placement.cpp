@@ -3,6 +3,7 @@
 #include "codes.h"
 #include "database.h"
 #include "prompter.h"
+#include "rack_store.h"
 
 namespace {
 
@@ -133,6 +134,16 @@ bool RackPlacement::removeAnimal(const QString& rackId, int tubId)
     }
     showAll(messages, error);
     return removed;
+}
+
+bool RackPlacement::beginBuildWithScanner(const QString& rackId)
+{
+    if (!RackStore(m_db, m_prompter).requireRack(rackId))
+        return false;
+    m_prompter.message(QStringLiteral("Start Scanning at Tub 1 {in the top row} and scan from left to right, then "
+                                      "move to the next row."));
+    m_prompter.message(QStringLiteral("If you need to leave a tub empty, press enter to create a blank line."));
+    return true;
 }
 
 int RackPlacement::buildWithScanner(const QString& rackId, const QStringList& lines)

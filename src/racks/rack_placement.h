@@ -28,6 +28,8 @@ public:
      * line leaves its tub alone. An animal housed elsewhere is moved. Returns the number of animals placed.
      */
     int buildWithScanner(const QString& rackId, const QStringList& lines);
+    /** Before building with the scanner: a rack must be chosen, and the keeper is told how to scan. */
+    bool beginBuildWithScanner(const QString& rackId);
     /**
      * The General tab's Bin Number: moves the animal to the tub. A tub holding another animal asks first and, on
      * Yes, takes that animal out; a tub that does not exist changes nothing. true when the animal was placed.

@@ -166,12 +166,18 @@ std::optional<RackRow> RackStore::create(const QString& typedId, const QString& 
     return made;
 }
 
+bool RackStore::requireRack(const QString& rackId)
+{
+    if (!rackId.isEmpty() && rack(rackId))
+        return true;
+    m_prompter.message(QStringLiteral("Please select a rack first."));
+    return false;
+}
+
 bool RackStore::changeRack(const QString& rackId, const QString& question, const QStringList& statements)
 {
-    if (rackId.isEmpty() || !rack(rackId)) {
-        m_prompter.message(QStringLiteral("Please select a rack first."));
+    if (!requireRack(rackId))
         return false;
-    }
     if (m_prompter.ask(Prompter::Kind::Information, Prompter::Buttons::OkAbort, question) != Prompter::Answer::Ok)
         return false;
     QString error;

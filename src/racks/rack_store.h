@@ -54,6 +54,8 @@ public:
     static constexpr int kTubLimit = 1000;
     /** What the rack ID edit shows while a new rack is made; it is no rack ID. */
     static QString rackIdPrompt();
+    /** True when the rack exists; otherwise the keeper is asked to select a rack first. */
+    bool requireRack(const QString& rackId);
 
     RackStore(Database& db, Prompter& prompter);
 

@@ -262,7 +262,7 @@ ReportRequest ReportCommands::rackLabel(const QString& rack)
 {
     ReportRequest r;
     r.report = QStringLiteral("rackbarcode.rpt");
-    r.selection = FormulaText::equals(QStringLiteral("rack"), QStringLiteral("Rackid"), rack);
+    r.selection = FormulaText::equals(QStringLiteral("Rack"), QStringLiteral("rackId"), rack);
     r.settingsTitle = QStringLiteral("Barcode Labels");
     r.exportFileName = QStringLiteral("Rack Label ") + rack;
     return r;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress.h"
+#include "status_progress.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -41,20 +41,6 @@ class QTabWidget;
 class SetupDialog;
 class Startup;
 class Workspace;
-
-/** The status bar's progress gauge. */
-class StatusProgress : public Progress
-{
-public:
-    explicit StatusProgress(QProgressBar* bar);
-    void start(int minimum, int maximum, const QString& phase) override;
-    void setValue(int value) override;
-    void setPhase(const QString& phase) override;
-    void finish() override;
-
-private:
-    QProgressBar* m_bar;
-};
 
 /** The main window: one animal at a time on five tabs, the scan box, the menus and the progress gauge. */
 class RackFindWindow;

@@ -1,27 +1,39 @@
 #include "rack_operations_window.h"
 
+#include "date_text.h"
 #include "prompter.h"
 #include "rack_find_window.h"
 #include "rack_grid.h"
+#include "rack_maintenance_panel.h"
+#include "rack_morph_update.h"
+#include "rack_reports.h"
+#include "rack_sheet.h"
+#include "report_launcher.h"
 #include "workspace.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 RackOperationsWindow::RackOperationsWindow(Workspace& ws, Prompter& prompter, RackFindWindow* picker,
                                            std::function<QStringList()> shownIds, QWidget* parent)
     : QMainWindow(parent), m_ws(ws), m_prompter(prompter), m_store(ws.db(), prompter), m_placement(ws.db(), prompter),
-      m_picker(picker), m_shownIds(std::move(shownIds))
+      m_feeding(ws, prompter), m_picker(picker), m_shownIds(std::move(shownIds))
 {
     setObjectName(QStringLiteral("RackOperationsWindow"));
     setWindowTitle(QStringLiteral("Rack Operations"));
@@ -100,14 +112,23 @@ RackOperationsWindow::RackOperationsWindow(Workspace& ws, Prompter& prompter, Ra
     body->addWidget(m_stack, 1);
     m_side = new QWidget(central);
     m_side->setObjectName(QStringLiteral("rackSideArea"));
-    m_sideLayout = new QVBoxLayout(m_side);
-    m_sideLayout->setContentsMargins(0, 0, 0, 0);
+    buildSideArea();
     body->addWidget(m_side);
     layout->addLayout(body, 1);
     setCentralWidget(central);
 
+    m_reports = new ReportLauncher(ws, prompter, *this);
+    m_sheetPrinter = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
     buildMenus();
 
+    QAction* selectAction = m_grid->tubMenu()->addAction(QStringLiteral("Select/Deselect"));
+    selectAction->setObjectName(QStringLiteral("actionSelectDeselect"));
+    connect(selectAction, &QAction::triggered, this, &RackOperationsWindow::onToggleSelection);
+    m_grid->tubMenu()->addSeparator();
+    QAction* foodAction = m_grid->tubMenu()->addAction(QStringLiteral("Change Food Item"));
+    foodAction->setObjectName(QStringLiteral("actionChangeFoodItem"));
+    connect(foodAction, &QAction::triggered, this, &RackOperationsWindow::onChangeFood);
+    m_grid->tubMenu()->addSeparator();
     QAction* placeAction = m_grid->tubMenu()->addAction(QStringLiteral("Place Animal in Bin"));
     placeAction->setObjectName(QStringLiteral("actionPlaceAnimal"));
     m_grid->tubMenu()->addSeparator();
@@ -174,10 +195,101 @@ void RackOperationsWindow::buildMenus()
     QAction* build = m_editMenu->addAction(QStringLiteral("Build Rack With Scanner"));
     build->setObjectName(QStringLiteral("actionBuildRackWithScanner"));
     connect(build, &QAction::triggered, this, &RackOperationsWindow::onBuildWithScanner);
+    QAction* morphs = m_editMenu->addAction(QStringLiteral("Update Morphs from Master Records"));
+    morphs->setObjectName(QStringLiteral("actionUpdateMorphs"));
+    connect(morphs, &QAction::triggered, this, &RackOperationsWindow::onUpdateMorphs);
 
     m_printMenu = menuBar()->addMenu(QStringLiteral("Print"));
-    // Its commands join with the rack printing; an empty menu stays out of the bar until then.
-    m_printMenu->menuAction()->setVisible(false);
+    const auto command = [this](const QString& caption, const char* name, const QKeySequence& keys,
+                                std::function<void()> slot) {
+        QAction* action = m_printMenu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, std::move(slot));
+    };
+    command(QStringLiteral("5x7 Cage Cards for Rack"), "actionCageCards5x7", QKeySequence(Qt::Key_F5),
+            [this] { onCageCards(true); });
+    command(QStringLiteral("4x6 Cage Card for Rack"), "actionCageCards4x6", QKeySequence(Qt::Key_F4),
+            [this] { onCageCards(false); });
+    command(QStringLiteral("Print Rack Sheet"), "actionPrintRackSheet", QKeySequence(Qt::CTRL | Qt::Key_P),
+            [this] { onPrintSheet(); });
+    command(QStringLiteral("Rack Maint. Due Report"), "actionRackMaintReport", QKeySequence(Qt::CTRL | Qt::Key_R),
+            [this] { onMaintenanceReport(); });
+    command(QStringLiteral("Print Rack ID Label"), "actionPrintRackIdLabel", QKeySequence(), [this] { onRackLabel(); });
+}
+
+void RackOperationsWindow::buildSideArea()
+{
+    auto* side = new QVBoxLayout(m_side);
+    side->setContentsMargins(0, 0, 0, 0);
+
+    auto* feeding = new QGridLayout;
+    feeding->addWidget(new QLabel(QStringLiteral("Date for Records:"), m_side), 0, 0);
+    m_recordDate = new QDateEdit(m_ws.clock().today(), m_side);
+    m_recordDate->setObjectName(QStringLiteral("recordDateEdit"));
+    m_recordDate->setCalendarPopup(true);
+    m_recordDate->setDisplayFormat(DateText::displayFormat(m_ws.usDateFormat));
+    feeding->addWidget(m_recordDate, 0, 1);
+    auto* selectAll = new QPushButton(QStringLiteral("Select All"), m_side);
+    selectAll->setObjectName(QStringLiteral("selectAllButton"));
+    auto* prepare = new QPushButton(QStringLiteral("Prep. Feedings"), m_side);
+    prepare->setObjectName(QStringLiteral("prepFeedingsButton"));
+    m_postButton = new QPushButton(QStringLiteral("Post Feedings"), m_side);
+    m_postButton->setObjectName(QStringLiteral("postFeedingsButton"));
+    m_postButton->setEnabled(false);
+    feeding->addWidget(selectAll, 1, 0, 1, 2);
+    feeding->addWidget(prepare, 2, 0);
+    feeding->addWidget(m_postButton, 2, 1);
+    side->addLayout(feeding);
+    m_gauge = new QProgressBar(m_side);
+    m_gauge->setObjectName(QStringLiteral("rackGauge"));
+    m_gauge->hide();
+    m_progress = std::make_unique<StatusProgress>(m_gauge);
+    side->addWidget(m_gauge);
+    connect(selectAll, &QPushButton::clicked, this, &RackOperationsWindow::onSelectAll);
+    connect(prepare, &QPushButton::clicked, this, &RackOperationsWindow::onPrepare);
+    connect(m_postButton, &QPushButton::clicked, this, &RackOperationsWindow::onPost);
+
+    m_foodEditor = new QWidget(m_side);
+    m_foodEditor->setObjectName(QStringLiteral("foodEditor"));
+    auto* food = new QGridLayout(m_foodEditor);
+    food->setContentsMargins(0, 0, 0, 0);
+    food->addWidget(new QLabel(QStringLiteral("Food Item Changes: ----->"), m_foodEditor), 0, 0, 1, 2);
+    food->addWidget(new QLabel(QStringLiteral("FoodType"), m_foodEditor), 1, 0);
+    m_foodType = new QComboBox(m_foodEditor);
+    m_foodType->setObjectName(QStringLiteral("foodTypeCombo"));
+    food->addWidget(m_foodType, 1, 1);
+    food->addWidget(new QLabel(QStringLiteral("FoodState"), m_foodEditor), 2, 0);
+    m_foodState = new QComboBox(m_foodEditor);
+    m_foodState->setObjectName(QStringLiteral("foodStateCombo"));
+    food->addWidget(m_foodState, 2, 1);
+    food->addWidget(new QLabel(QStringLiteral("FoodQty"), m_foodEditor), 3, 0);
+    m_foodQty = new QSpinBox(m_foodEditor);
+    m_foodQty->setObjectName(QStringLiteral("foodQtyBox"));
+    m_foodQty->setRange(0, 999);
+    food->addWidget(m_foodQty, 3, 1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), m_foodEditor);
+    ok->setObjectName(QStringLiteral("foodOkButton"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), m_foodEditor);
+    cancel->setObjectName(QStringLiteral("foodCancelButton"));
+    food->addWidget(ok, 4, 0);
+    food->addWidget(cancel, 4, 1);
+    m_foodEditor->hide();
+    side->addWidget(m_foodEditor);
+    connect(ok, &QPushButton::clicked, this, &RackOperationsWindow::onFoodOk);
+    connect(cancel, &QPushButton::clicked, this, &RackOperationsWindow::closeFoodEditor);
+
+    m_maintenance = new RackMaintenancePanel(m_ws, m_prompter, m_side);
+    side->addWidget(m_maintenance);
+    auto* maintReport = new QPushButton(QStringLiteral("Print Rack Maintenance Report"), m_side);
+    maintReport->setObjectName(QStringLiteral("rackMaintReportButton"));
+    side->addWidget(maintReport);
+    auto* label = new QPushButton(QStringLiteral("Print Rack Label"), m_side);
+    label->setObjectName(QStringLiteral("printRackLabelButton"));
+    side->addWidget(label);
+    side->addStretch(1);
+    connect(maintReport, &QPushButton::clicked, this, &RackOperationsWindow::onMaintenanceReport);
+    connect(label, &QPushButton::clicked, this, &RackOperationsWindow::onRackLabel);
 }
 
 void RackOperationsWindow::fillRackList(const QString& select)
@@ -197,6 +309,9 @@ void RackOperationsWindow::selectRack(const QString& rackId)
         m_rackList->setCurrentIndex(m_rackList->findText(m_rackId));
     }
     m_rackIdEdit->setText(m_rackId);
+    closeFoodEditor();
+    m_postButton->setEnabled(m_preparedRacks.contains(m_rackId));
+    m_maintenance->showRack(m_rackId);
     refreshGrid();
     emit rackChanged(m_rackId);
 }
@@ -284,13 +399,8 @@ void RackOperationsWindow::onDeleteRack()
 
 void RackOperationsWindow::onBuildWithScanner()
 {
-    if (m_rackId.isEmpty()) {
-        m_prompter.message(QStringLiteral("Please select a rack first."));
+    if (!m_placement.beginBuildWithScanner(m_rackId))
         return;
-    }
-    m_prompter.message(QStringLiteral("Start Scanning at Tub 1 {in the top row} and scan from left to right, then "
-                                      "move to the next row."));
-    m_prompter.message(QStringLiteral("If you need to leave a tub empty, press enter to create a blank line."));
     m_scans->clear();
     m_stack->setCurrentIndex(1);
     m_scans->setFocus();
@@ -334,6 +444,148 @@ void RackOperationsWindow::onDoubleClick(int tub)
         return;
     emit animalRequested(animal);
     close();
+}
+
+QDate RackOperationsWindow::recordDate() const
+{
+    return m_recordDate->date();
+}
+
+void RackOperationsWindow::setRecordDate(const QDate& date)
+{
+    m_recordDate->setDate(date);
+}
+
+void RackOperationsWindow::onSelectAll()
+{
+    if (m_store.requireRack(m_rackId) && m_feeding.selectAll(m_rackId))
+        refreshGrid();
+}
+
+void RackOperationsWindow::onToggleSelection()
+{
+    if (m_feeding.toggleSelection(m_rackId, m_selectedTub))
+        refreshGrid();
+}
+
+void RackOperationsWindow::onPrepare()
+{
+    if (!m_store.requireRack(m_rackId))
+        return;
+    closeFoodEditor();
+    const bool prepared = m_feeding.prepare(m_rackId, *m_progress);
+    m_progress->finish();
+    if (prepared) {
+        m_preparedRacks.insert(m_rackId);
+        m_postButton->setEnabled(true);
+    }
+    refreshGrid();
+}
+
+void RackOperationsWindow::onPost()
+{
+    closeFoodEditor();
+    m_postButton->setEnabled(false);
+    const RackFeeding::PostOutcome outcome = m_feeding.post(m_rackId, recordDate(), *m_progress);
+    m_progress->finish();
+    refreshGrid();
+    if (outcome == RackFeeding::PostOutcome::Posted) {
+        emit tubsChanged();
+        close();
+        return;
+    }
+    // Nothing was stored: the preparation is still there to correct and post again.
+    m_postButton->setEnabled(true);
+}
+
+void RackOperationsWindow::onChangeFood()
+{
+    const std::optional<TubFoodEditor> editor = m_feeding.foodEditor(m_rackId, m_selectedTub);
+    if (!editor)
+        return; // only a tub selected for feeding has a feeding to change
+    m_foodTub = m_selectedTub;
+    m_foodType->clear();
+    m_foodType->addItems(editor->foods);
+    m_foodType->setCurrentIndex(m_foodType->findText(editor->current.foodType));
+    if (m_foodType->currentIndex() < 0 && !editor->current.foodType.isEmpty()) {
+        m_foodType->addItem(editor->current.foodType);
+        m_foodType->setCurrentIndex(m_foodType->count() - 1);
+    }
+    m_foodState->clear();
+    m_foodState->addItems(editor->states);
+    m_foodState->setCurrentIndex(m_foodState->findText(editor->current.foodState));
+    m_foodQty->setValue(editor->current.quantity);
+    m_foodEditor->show();
+    m_grid->setEnabled(false);
+    m_foodType->setFocus();
+}
+
+void RackOperationsWindow::closeFoodEditor()
+{
+    m_foodEditor->hide();
+    m_grid->setEnabled(true);
+    m_foodTub = 0;
+}
+
+void RackOperationsWindow::onFoodOk()
+{
+    const TubFood food{m_foodType->currentText(), m_foodState->currentText(), m_foodQty->value()};
+    if (!m_feeding.changeFood(m_rackId, m_foodTub, food))
+        return; // the editor stays open with the keeper's values
+    closeFoodEditor();
+    refreshGrid();
+}
+
+void RackOperationsWindow::onUpdateMorphs()
+{
+    if (m_store.requireRack(m_rackId) && RackMorphUpdate(m_ws, m_prompter).run(m_rackId))
+        refreshGrid();
+}
+
+void RackOperationsWindow::onCageCards(bool fiveBySeven)
+{
+    if (!m_store.requireRack(m_rackId))
+        return;
+    if (const std::optional<ReportRequest> request = RackReports(m_ws, m_prompter).cageCards(m_rackId, fiveBySeven))
+        m_reports->run(*request);
+}
+
+void RackOperationsWindow::onRackLabel()
+{
+    if (m_store.requireRack(m_rackId))
+        m_reports->run(RackReports::label(m_rackId));
+}
+
+void RackOperationsWindow::onMaintenanceReport()
+{
+    m_reports->run(RackReports::maintenance());
+}
+
+void RackOperationsWindow::onPrintSheet()
+{
+    if (!m_store.requireRack(m_rackId))
+        return;
+    QList<QStringList> cells;
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < m_grid->columnCount(); ++column) {
+            const QTableWidgetItem* item = m_grid->item(row, column);
+            texts << (item ? item->text() : QString());
+        }
+        cells << texts;
+    }
+    QList<int> widths;
+    for (int column = 0; column < m_grid->columnCount(); ++column)
+        widths << m_grid->columnWidth(column);
+
+    const std::unique_ptr<QPrinter> printer = m_sheetPrinter();
+    if (printer->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty()) {
+        m_prompter.message(QStringLiteral("No printer is set up on this workstation: the rack sheet was not printed."));
+        return;
+    }
+    printer->setDocName(m_rackId);
+    if (!RackSheet::print(*printer, m_rackId, cells, widths))
+        m_prompter.error(QStringLiteral("The rack sheet of rack %1 could not be printed.").arg(m_rackId));
 }
 
 void RackOperationsWindow::closeEvent(QCloseEvent* event)

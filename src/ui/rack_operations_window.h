@@ -1,28 +1,37 @@
 #pragma once
 
+#include "rack_feeding.h"
 #include "rack_placement.h"
 #include "rack_store.h"
+#include "status_progress.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
+#include <memory>
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
+class QPrinter;
+class QProgressBar;
+class QSpinBox;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QVBoxLayout;
 class QWidget;
 class RackFindWindow;
 class RackGrid;
+class RackMaintenancePanel;
+class ReportLauncher;
 class Workspace;
 class Prompter;
 
 /**
  * "Rack Operations": one rack at a time as a grid of tubs; making, clearing and deleting racks, placing and
- * removing animals, building a rack with the scanner. The feeding and maintenance panels go into its side area.
+ * removing animals, building a rack with the scanner; feeding the rack, its maintenance and its printing.
  */
 class RackOperationsWindow : public QMainWindow
 {
@@ -39,10 +48,19 @@ public:
     /** Reads the current rack's tubs again and redraws the grid. */
     void refreshGrid();
     RackGrid* grid() const { return m_grid; }
-    /** The area beside the grid for the feeding and maintenance panels. */
-    QVBoxLayout* sideArea() const { return m_sideLayout; }
     QMenu* editMenu() const { return m_editMenu; }
     QMenu* printMenu() const { return m_printMenu; }
+    RackMaintenancePanel* maintenancePanel() const { return m_maintenance; }
+    /** Where the window's reports go: the preview or a printer; tests record them. */
+    ReportLauncher* reports() const { return m_reports; }
+    /** The printer of "Print Rack Sheet": the default printer; tests print to a file. */
+    void setSheetPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory)
+    {
+        m_sheetPrinter = std::move(factory);
+    }
+    /** The date the feedings are posted with ("Date for Records:"). */
+    QDate recordDate() const;
+    void setRecordDate(const QDate& date);
     /** The tub last right-clicked and the animal it held then. */
     int selectedTub() const { return m_selectedTub; }
     QString animalToPlace() const { return m_animalToPlace; }
@@ -62,6 +80,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildSideArea();
     void fillRackList(const QString& select);
     void onNewRack();
     void onDraftSize();
@@ -75,12 +94,25 @@ private:
     void onShowName(int tub);
     void onDoubleClick(int tub);
     void setCreating(bool creating);
+    void onSelectAll();
+    void onToggleSelection();
+    void onPrepare();
+    void onPost();
+    void onChangeFood();
+    void closeFoodEditor();
+    void onFoodOk();
+    void onUpdateMorphs();
+    void onCageCards(bool fiveBySeven);
+    void onRackLabel();
+    void onMaintenanceReport();
+    void onPrintSheet();
     QString animalIn(int tub) const;
 
     Workspace& m_ws;
     Prompter& m_prompter;
     RackStore m_store;
     RackPlacement m_placement;
+    RackFeeding m_feeding;
     RackFindWindow* m_picker;
     std::function<QStringList()> m_shownIds;
     QString m_rackId;
@@ -100,7 +132,19 @@ private:
     RackGrid* m_grid = nullptr;
     QPlainTextEdit* m_scans = nullptr;
     QWidget* m_side = nullptr;
-    QVBoxLayout* m_sideLayout = nullptr;
+    QDateEdit* m_recordDate = nullptr;
+    QPushButton* m_postButton = nullptr;
+    QProgressBar* m_gauge = nullptr;
+    std::unique_ptr<StatusProgress> m_progress;
+    QWidget* m_foodEditor = nullptr;
+    QComboBox* m_foodType = nullptr;
+    QComboBox* m_foodState = nullptr;
+    QSpinBox* m_foodQty = nullptr;
+    int m_foodTub = 0;
+    QSet<QString> m_preparedRacks; // racks whose feedings were prepared since the window opened
+    RackMaintenancePanel* m_maintenance = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_printMenu = nullptr;
+    ReportLauncher* m_reports = nullptr;
+    std::function<std::unique_ptr<QPrinter>()> m_sheetPrinter;
 };

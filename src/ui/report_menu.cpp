@@ -6,7 +6,6 @@
 #include "processing_date_window.h"
 #include "progress.h"
 #include "prompter.h"
-#include "window_report_output.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -15,23 +14,17 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <QToolBar>
-#include <algorithm>
 
 using Command = ReportCommands::Command;
 
 ReportMenu::ReportMenu(Workspace& ws, Prompter& prompter, Progress& progress, QMainWindow& window, QLineEdit& scanBox,
                        ActivityPage& activityPage)
     : QObject(&window), m_ws(ws), m_prompter(prompter), m_progress(progress), m_window(window), m_scanBox(scanBox),
-      m_activityPage(activityPage), m_pickDate(ws.clock().now())
+      m_activityPage(activityPage), m_launcher(new ReportLauncher(ws, prompter, window)), m_pickDate(ws.clock().now())
 {
     setObjectName(QStringLiteral("reportMenu"));
-    m_outputFactory = [this](std::function<void()> finished) {
-        auto output = std::make_unique<WindowReportOutput>(&m_window, m_ws, m_prompter);
-        output->setFinished(std::move(finished));
-        return std::unique_ptr<ReportOutput>(std::move(output));
-    };
+    connect(m_launcher, &ReportLauncher::finished, this, &ReportMenu::reportDone);
 }
 
 ReportMenu::~ReportMenu() = default;
@@ -170,26 +163,11 @@ void ReportMenu::onFutureDatePickList()
 
 void ReportMenu::run(const ReportRequest& request)
 {
-    const int number = ++m_runs;
-    std::unique_ptr<ReportOutput> made = m_outputFactory([this, number] {
-        // Called from inside the output (its preview closing): it is released once that call has returned.
-        QTimer::singleShot(0, this, [this, number] { reportDone(number); });
-    });
-    ReportOutput& output = *made;
-    m_outputs.emplace_back(number, std::move(made));
-    ReportRunner runner(m_ws, m_prompter, output);
-    const ReportRunner::Outcome outcome = runner.run(request);
-    if (outcome != ReportRunner::Outcome::Previewed && outcome != ReportRunner::Outcome::Printed)
-        reportDone(number);
+    m_launcher->run(request);
 }
 
-void ReportMenu::reportDone(int output)
+void ReportMenu::reportDone()
 {
-    const auto it =
-        std::find_if(m_outputs.begin(), m_outputs.end(), [output](const auto& o) { return o.first == output; });
-    if (it == m_outputs.end())
-        return;
-    m_outputs.erase(it);
     // The keeper was in the preview (or just sent the pages off): the main window takes the keys again.
     m_window.activateWindow();
     m_scanBox.setFocus();

@@ -2,6 +2,7 @@
 
 #include "pick_list.h"
 #include "report_commands.h"
+#include "report_launcher.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -33,8 +34,7 @@ class ReportMenu : public QObject
 {
     Q_OBJECT
 public:
-    /** Makes the output of one run; finished is to be called when its preview closed or it went to the printer. */
-    using OutputFactory = std::function<std::unique_ptr<ReportOutput>(std::function<void()> finished)>;
+    using OutputFactory = ReportLauncher::OutputFactory;
 
     ReportMenu(Workspace& ws, Prompter& prompter, Progress& progress, QMainWindow& window, QLineEdit& scanBox,
                ActivityPage& activityPage);
@@ -45,7 +45,7 @@ public:
     /** Adds the report buttons to the tool bar. */
     void addButtons(QToolBar* bar);
     /** Where reports go: the preview window or the printer by default; tests record them. */
-    void setOutputFactory(OutputFactory factory) { m_outputFactory = std::move(factory); }
+    void setOutputFactory(OutputFactory factory) { m_launcher->setOutputFactory(std::move(factory)); }
 
     /** The date of the last pick list (the processing date of the future list), kept for the run of the program. */
     const QDateTime& pickDate() const { return m_pickDate; }
@@ -71,7 +71,7 @@ Q_SIGNALS:
 
 private:
     QAction* addCommand(QMenu* menu, const QString& caption, const QString& name, std::function<void()> slot);
-    void reportDone(int output);
+    void reportDone();
     void onFutureDatePickList();
     void onCustomReportViewer();
 
@@ -81,10 +81,7 @@ private:
     QMainWindow& m_window;
     QLineEdit& m_scanBox;
     ActivityPage& m_activityPage;
-    OutputFactory m_outputFactory;
-    // Outputs of reports still shown (a preview may stay open while the keeper works on), by run number.
-    std::vector<std::pair<int, std::unique_ptr<ReportOutput>>> m_outputs;
-    int m_runs = 0;
+    ReportLauncher* m_launcher;
     QDateTime m_pickDate;
     QPointer<ProcessingDateWindow> m_processingDate;
     QPointer<CustomReportViewer> m_viewer;

@@ -134,7 +134,7 @@ TEST_F(RackMaintenanceTest, ReportRequestsNameTheirFileSelectionAndSettings)
 
     const ReportRequest label = RackReports::label(QStringLiteral("Rack \"A\""));
     EXPECT_EQ(label.report, QStringLiteral("rackbarcode.rpt"));
-    EXPECT_EQ(label.selection, QStringLiteral("{rack.Rackid} = \"Rack \"\"A\"\"\""));
+    EXPECT_EQ(label.selection, QStringLiteral("{Rack.rackId} = \"Rack \"\"A\"\"\""));
     EXPECT_EQ(label.settingsTitle, QStringLiteral("Barcode Labels"));
 
     const ReportRequest maintenance = RackReports::maintenance();

@@ -4,8 +4,11 @@
 #include "main_window_start.h"
 #include "rack_find_window.h"
 #include "rack_grid.h"
+#include "rack_maintenance_panel.h"
 #include "rack_operations_window.h"
 #include "rack_store.h"
+#include "recording_output.h"
+#include "report_launcher.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
 #include "test_animals.h"
@@ -16,13 +19,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -445,3 +454,236 @@ TEST_F(RackWindows, SavingASoldAnimalOffersItsRack)
 }
 
 } // namespace
+
+namespace {
+
+/** The standard output of a poppler tool run on a PDF file. */
+QString popplerText(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(RackWindows, FeedingTheRackIsPreparedAdjustedAndPostedFromTheSidePanel)
+{
+    ws.feederTracking = true;
+    TableRows::insert(db, QStringLiteral("Activity"),
+                      {{"Id", "A1"},
+                       {"Stamp", "202601102026-01-10 09:00:00"},
+                       {"Date", "2026-01-10"},
+                       {"Activity", "Feed"},
+                       {"FoodType", "Small Mouse"},
+                       {"FoodState", "FT"},
+                       {"FoodQty", 2},
+                       {"Regurge", 0},
+                       {"FoodRefused", 0}});
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE fooditems SET Onhand = 10, Value = 5 WHERE Itemname = 'Small Mouse'")));
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    RackGrid* grid = racks->grid();
+    auto* post = child<QPushButton>(racks, "postFeedingsButton");
+    EXPECT_FALSE(post->isEnabled());
+
+    QTest::mouseClick(child<QPushButton>(racks, "selectAllButton"), Qt::LeftButton);
+    EXPECT_EQ(
+        TableRows::column(db, QStringLiteral("SELECT Tubid FROM tubs WHERE Rackid = 'X' AND Flagged ORDER BY Tubid")),
+        QStringList{QStringLiteral("4")});
+    QTest::mouseClick(child<QPushButton>(racks, "prepFeedingsButton"), Qt::LeftButton);
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral(
+        "Feedings have been generated for selected animals in the rack.  Please verify the data before posting to "
+        "activity history.")));
+    EXPECT_TRUE(post->isEnabled());
+    EXPECT_TRUE(grid->tubItem(4)->text().contains(QStringLiteral("Small Mouse")))
+        << grid->tubItem(4)->text().toStdString();
+
+    // The keeper gives this animal one more mouse.
+    tubCommand(grid, 4, "actionChangeFoodItem");
+    auto* editor = child<QWidget>(racks, "foodEditor");
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_EQ(child<QComboBox>(racks, "foodTypeCombo")->currentText(), QStringLiteral("Small Mouse"));
+    EXPECT_EQ(child<QComboBox>(racks, "foodStateCombo")->currentText(), QStringLiteral("FT"));
+    auto* qty = child<QSpinBox>(racks, "foodQtyBox");
+    EXPECT_EQ(qty->value(), 2);
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClick(qty, Qt::Key_Up);
+    QTest::mouseClick(child<QPushButton>(racks, "foodOkButton"), Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Foodqty FROM tubs WHERE Rackid = 'X' AND Tubid = 4")),
+              QStringList{QStringLiteral("3")});
+
+    racks->setRecordDate(QDate(2026, 3, 2));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    QTest::mouseClick(post, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return window->rackWindow() == nullptr; }));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("Posting of Feeding Records is Complete.")));
+    EXPECT_EQ(TableRows::column(
+                  db, QStringLiteral("SELECT FoodType || '|' || FoodState || '|' || FoodQty || '|' || "
+                                     "printf('%.2f', TotalAssociatedCost) FROM Activity WHERE Id = 'A1' AND Stamp LIKE "
+                                     "'20260302%'")),
+              QStringList{QStringLiteral("Small Mouse|FT|3|1.50")});
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Onhand || ' / ' || printf('%.2f', Value) FROM fooditems "
+                                                   "WHERE Itemname = 'Small Mouse'")),
+              QStringList{QStringLiteral("7 / 3.50")});
+    // Closing the window dropped the preparation of every tub.
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT COUNT(*) FROM tubs WHERE Flagged OR Foodqty <> 0 OR "
+                                                   "COALESCE(Foodtype, '') <> ''")),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST_F(RackWindows, TubMenuSelectsSingleTubsAndAFlaggedEmptyTubFindsNoRecord)
+{
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    RackGrid* grid = racks->grid();
+    const QString flagged = QStringLiteral("SELECT Tubid FROM tubs WHERE Rackid = 'X' AND Flagged ORDER BY Tubid");
+
+    // An unflagged tub has no feeding to change: nothing opens and nothing is said.
+    tubCommand(grid, 4, "actionChangeFoodItem");
+    EXPECT_FALSE(child<QWidget>(racks, "foodEditor")->isVisible());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    tubCommand(grid, 1, "actionSelectDeselect");
+    tubCommand(grid, 4, "actionSelectDeselect");
+    EXPECT_EQ(TableRows::column(db, flagged), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+    tubCommand(grid, 4, "actionSelectDeselect");
+    EXPECT_EQ(TableRows::column(db, flagged), QStringList{QStringLiteral("1")});
+
+    QTest::mouseClick(child<QPushButton>(racks, "prepFeedingsButton"), Qt::LeftButton);
+    prompter.clear();
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    QTest::mouseClick(child<QPushButton>(racks, "postFeedingsButton"), Qt::LeftButton);
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("Could not locate Master Record for ")));
+    // Nothing was posted: the window stays with its preparation, ready to post again.
+    EXPECT_EQ(window->rackWindow(), racks);
+    EXPECT_TRUE(child<QPushButton>(racks, "postFeedingsButton")->isEnabled());
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT COUNT(*) FROM Activity")), QStringList{QStringLiteral("0")});
+}
+
+TEST_F(RackWindows, PrintCommandsRunTheRackReportsAndTheSheet)
+{
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    std::vector<RecordedRun> runs;
+    racks->reports()->setOutputFactory([&runs](std::function<void()> finished) {
+        return std::unique_ptr<ReportOutput>(std::make_unique<RecordingOutput>(runs, std::move(finished)));
+    });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    racks->setSheetPrinterFactory([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    racks->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(racks));
+    racks->grid()->setFocus();
+    const auto press = [racks](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : racks, Qt::Key(key), modifiers);
+    };
+    press(Qt::Key_F5);
+    press(Qt::Key_F4);
+    press(Qt::Key_R, Qt::ControlModifier);
+    GuiTest::trigger(racks, "actionPrintRackIdLabel");
+    QTest::mouseClick(child<QPushButton>(racks, "printRackLabelButton"), Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 5u) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    const struct
+    {
+        QString report;
+        QString selection;
+        QString settingsTitle;
+    } expected[] = {
+        {"cagecards5x7.rpt", R"({Master.Id} in ["A1"])", ""},
+        {"cagecards4x6.rpt", R"({Master.Id} in ["A1"])", ""},
+        {"rackmaint.rpt", "", "Activity and Financial Reports"},
+        {"rackbarcode.rpt", R"({Rack.rackId} = "X")", "Barcode Labels"},
+        {"rackbarcode.rpt", R"({Rack.rackId} = "X")", "Barcode Labels"},
+    };
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(runs[i].request.report.endsWith(expected[i].report, Qt::CaseInsensitive))
+            << runs[i].request.report.toStdString();
+        EXPECT_EQ(runs[i].request.selection.value_or(QString()), expected[i].selection);
+        EXPECT_EQ(runs[i].request.settingsTitle, expected[i].settingsTitle);
+        EXPECT_GE(runs[i].pages, 1);
+    }
+
+    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text =
+        popplerText(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Bin 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("A1"))) << text.toStdString();
+    const QString info = popplerText(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+X\\n")))) << info.toStdString();
+    // One landscape page: wider than it is high.
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+TEST_F(RackWindows, MaintenancePanelShowsDaysStoresSchedulesAndMarksTasksDone)
+{
+    const QDate today = ws.clock().today();
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE rack SET lastwater = ?, lastspot = ?, waterdue = 10 WHERE Rackid = 'X'"),
+                        {today.addDays(-3).toString(QStringLiteral("yyyyMMdd")),
+                         today.addDays(-3).toString(QStringLiteral("yyyyMMdd"))}));
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    RackMaintenancePanel* panel = racks->maintenancePanel();
+    EXPECT_EQ(panel->dayLabel(RackTask::Water)->text(), QStringLiteral("3 Days."));
+    EXPECT_EQ(panel->dayLabel(RackTask::Spot)->text(), QStringLiteral("3 days"));
+    EXPECT_EQ(panel->dayLabel(RackTask::Substrate)->text(), QStringLiteral("Never"));
+    EXPECT_EQ(panel->scheduleBox(RackTask::Water)->value(), 10);
+
+    QTest::mouseClick(panel->completeButton(RackTask::Spot), Qt::LeftButton);
+    EXPECT_EQ(panel->dayLabel(RackTask::Spot)->text(), QStringLiteral("0 Days."));
+    const QString stored = QStringLiteral("SELECT COALESCE(lastspot, '') || '|' || COALESCE(waterdue, '') FROM rack "
+                                          "WHERE Rackid = 'X'");
+    EXPECT_EQ(TableRows::column(db, stored), QStringList{today.toString(QStringLiteral("yyyyMMdd")) + "|10"});
+
+    // Typing a schedule stores it at once; taking it down to 0 does not overwrite it.
+    QSpinBox* water = panel->scheduleBox(RackTask::Water);
+    water->setFocus();
+    water->selectAll();
+    QTest::keyClicks(water, QStringLiteral("7"));
+    EXPECT_EQ(TableRows::column(db, stored).value(0).section(QLatin1Char('|'), 1), QStringLiteral("7"));
+    water->selectAll();
+    QTest::keyClicks(water, QStringLiteral("0"));
+    EXPECT_EQ(water->value(), 0);
+    EXPECT_EQ(TableRows::column(db, stored).value(0).section(QLatin1Char('|'), 1), QStringLiteral("7"));
+
+    // A click on the panel's labels switches between the wide and the narrow form.
+    ASSERT_TRUE(panel->isWide());
+    QTest::mouseClick(panel->findChild<QLabel*>(QStringLiteral("rackMaintToggle")), Qt::LeftButton);
+    EXPECT_FALSE(panel->isWide());
+    EXPECT_FALSE(water->isVisible());
+    QTest::mouseClick(panel->dayLabel(RackTask::Water), Qt::LeftButton);
+    EXPECT_TRUE(panel->isWide());
+    EXPECT_TRUE(water->isVisible());
+}
+
+TEST_F(RackWindows, UpdateMorphsCopiesTheRecordsMorphIntoTheTubs)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Morph = 'Banana' WHERE Id = 'A1'")));
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    GuiTest::trigger(racks, "actionUpdateMorphs");
+    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Click ok to contine and WAIT for completion message"),
+                                             QStringLiteral("Morph descriptions for tubs updated for this rack.")}));
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT morph FROM tubs WHERE Rackid = 'X' AND Tubid = 4")),
+              QStringList{QStringLiteral("Banana")});
+    EXPECT_TRUE(racks->grid()->tubItem(4)->text().contains(QStringLiteral("Banana")));
+}
