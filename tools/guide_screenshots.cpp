@@ -12,16 +12,20 @@
 #include "main_window.h"
 #include "paths.h"
 #include "prompter.h"
+#include "rack_grid.h"
+#include "rack_operations_window.h"
 #include "workspace.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -54,6 +58,10 @@ public:
     {
         // The one note the tour expects: the setup dialog's reminder on opening its hatchling ID page.
         if (text.startsWith(QLatin1String("Hatchling ID generation segements are used")) && buttons == Buttons::Ok)
+            return Answer::Ok;
+        // The rack window's note after preparing the feedings of a rack.
+        if (text.startsWith(QLatin1String("Feedings have been generated for selected animals")) &&
+            buttons == Buttons::Ok)
             return Answer::Ok;
         fail(QStringLiteral("unexpected message: ") + text);
     }
@@ -373,7 +381,36 @@ int main(int argc, char* argv[])
     settle();
     tour.preview(QStringLiteral("actionProblemFeederPickList"), QStringLiteral("picklist-problem"));
 
+    // Racks: the boa's rack, its feedings prepared, the picker of an empty tub, and the maintenance report.
     tour.goTo(boa);
+    tour.trigger(QStringLiteral("actionRackOperations"));
+    auto* racks = qobject_cast<RackOperationsWindow*>(waitForWindow(QStringLiteral("RackOperationsWindow")));
+    racks->setGeometry(30, 30, 1240, 760);
+    settle(400);
+    tour.save(racks, QStringLiteral("rack-window"));
+    tour.click(racks, QStringLiteral("selectAllButton"));
+    tour.click(racks, QStringLiteral("prepFeedingsButton"));
+    tour.save(racks, QStringLiteral("rack-prepared"));
+    RackGrid* grid = racks->grid();
+    int emptyTub = 0;
+    for (int tub = 1; grid->tubItem(tub) && !emptyTub; ++tub)
+        if (grid->tubItem(tub)->text() == QStringLiteral("Bin %1").arg(tub))
+            emptyTub = tub;
+    if (!emptyTub)
+        fail(QStringLiteral("the rack of %1 has no empty tub").arg(boa));
+    const QPoint centre = grid->visualItemRect(grid->tubItem(emptyTub)).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, centre, grid->viewport()->mapToGlobal(centre));
+    QApplication::sendEvent(grid->viewport(), &menuEvent);
+    grid->tubMenu()->hide();
+    child<QAction>(grid->tubMenu(), QStringLiteral("actionPlaceAnimal"))->trigger();
+    QWidget* picker = waitForWindow(QStringLiteral("RackFind"));
+    tour.save(picker, QStringLiteral("rack-picker"));
+    picker->close();
+    settle();
+    tour.previewFrom(racks, QStringLiteral("rackMaintReportButton"), QStringLiteral("rack-maintenance"));
+    racks->close();
+    settle();
+
     tour.preview(QStringLiteral("actionCageCard4x6Current"), QStringLiteral("cage-card"));
     tour.preview(QStringLiteral("actionPrintBarcodeLabel"), QStringLiteral("label"));
     tour.preview(QStringLiteral("actionLifetimeActivityCurrentDesc"), QStringLiteral("activity-history"));

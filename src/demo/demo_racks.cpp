@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "prompter.h"
+#include "rack_maintenance.h"
 #include "rack_placement.h"
 #include "rack_store.h"
 #include "workspace.h"
@@ -41,6 +42,23 @@ QStringList living(Database& db, bool ballPythons)
     while (q.next())
         ids << q.value(0).toString();
     return ids;
+}
+
+/** A task done the given number of days before today and kept on a schedule, as the maintenance panel records it. */
+bool keepUp(Workspace& ws, Prompter& prompter, const QString& rack, RackTask task, int daysAgo, int schedule)
+{
+    RackMaintenance maintenance(ws, prompter);
+    if (!maintenance.setSchedule(rack, task, schedule))
+        return false;
+    if (daysAgo < 0)
+        return true; // never done
+    // "Mark Complete" records today: the clock is set back to the day the task was done.
+    const bool wasFixed = ws.clock().isFixed();
+    const QDateTime now = ws.clock().now();
+    ws.clock().setFixed(now.addDays(-daysAgo));
+    const bool done = maintenance.markComplete(rack, task);
+    ws.clock().setFixed(wasFixed ? now : QDateTime());
+    return done;
 }
 
 /** Enough rows of the columns for the animals and one tub more. */
@@ -93,6 +111,22 @@ bool house(Workspace& ws, QString* error, Summary* summary)
             return fail(error, prompter.lastText);
         ++done.housed;
     }
+
+    // Their upkeep: some tasks within their schedule, some overdue, one never done.
+    const struct
+    {
+        const QString& rack;
+        RackTask task;
+        int daysAgo;
+        int schedule;
+    } upkeep[] = {
+        {pythonRack, RackTask::Water, 5, 7},       {pythonRack, RackTask::Spot, 2, 1},
+        {pythonRack, RackTask::Substrate, 40, 30}, {otherRack, RackTask::Water, 9, 7},
+        {otherRack, RackTask::Spot, 0, 2},         {otherRack, RackTask::Substrate, -1, 60},
+    };
+    for (const auto& u : upkeep)
+        if (!keepUp(ws, prompter, u.rack, u.task, u.daysAgo, u.schedule))
+            return fail(error, prompter.lastText);
     if (summary)
         *summary = done;
     return true;

@@ -6,7 +6,8 @@ class Workspace;
 
 /**
  * The demo collection's racks: two racks made as "New Rack" makes them, the ball pythons placed by scanning their
- * codes tub by tub (with one tub left empty) and the other living animals through the picker's placement.
+ * codes tub by tub (with one tub left empty) and the other living animals through the picker's placement, and the
+ * racks' water, spot and substrate tasks with schedules, some of them overdue.
  */
 namespace DemoRacks {
 

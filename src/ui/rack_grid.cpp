@@ -126,15 +126,17 @@ void RackGrid::fitSizes()
 {
     if (m_columns < 1 || m_rows < 1)
         return;
-    // The title column is narrow; the tubs share the rest of the width and the rows share the height.
+    // The title column and the title row are narrow; the tubs share the rest of the width and of the height.
     const int width = viewport()->width();
     const int height = viewport()->height();
     setColumnWidth(0, kTitleWidth);
     const int tubWidth = std::max(40, (width - kTitleWidth) / m_columns);
     for (int c = 1; c <= m_columns; ++c)
         setColumnWidth(c, tubWidth);
-    const int rowHeight = std::max(24, height / (m_rows + 1));
-    for (int r = 0; r <= m_rows; ++r)
+    const int titleHeight = fontMetrics().height() + 8;
+    setRowHeight(0, titleHeight);
+    const int rowHeight = std::max(24, (height - titleHeight) / m_rows);
+    for (int r = 1; r <= m_rows; ++r)
         setRowHeight(r, rowHeight);
 }
 

@@ -151,6 +151,9 @@ TEST_F(RackWindows, OpensOnTheCurrentAnimalsRackWhileTheMainWindowWaits)
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("X"));
     EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("Column 3"));
     EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("Row 2"));
+    // The titles take a narrow band; the tubs share the rest.
+    EXPECT_LT(grid->rowHeight(0) * 2, grid->rowHeight(1));
+    EXPECT_LT(grid->columnWidth(0), grid->columnWidth(1));
     // 3 x 2: tubs 1 2 3 above 4 5 6.
     EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("Bin 3"));
     // Animal, food type, food state, quantity and morph, single blanks between them.
