@@ -421,9 +421,15 @@ QStringList casedLines(const QStringList& lines, const ScanSettings& settings)
 QStringList rackCodes(const QStringList& lines, const ScanSettings& settings)
 {
     QStringList codes;
+    QSet<QString> seen;
     for (const QString& line : casedLines(lines, settings)) {
-        if (line.startsWith(QLatin1String("RACK")) && !codes.contains(line.mid(4, 5)))
-            codes << line.mid(4, 5);
+        if (!line.startsWith(QLatin1String("RACK")))
+            continue;
+        const QString code = line.mid(4, 5);
+        if (!seen.contains(code)) {
+            seen.insert(code);
+            codes << code;
+        }
     }
     return codes;
 }
