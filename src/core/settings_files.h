@@ -19,6 +19,7 @@ enum class SettingFile {
     TreeIni,
     CagesIni,
     Cdate1Ini,
+    StateIni,
     // Switch files
     Debug,
     Splash,

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "workspace.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+/** One row of the scan batch, the fields of `scan`. */
+struct ScanRow
+{
+    int num = 0;
+    QString station;
+    QString codeid;
+    QString act;
+    QString fstate;
+    QString refu;
+    int qty = 0;
+    QString male;
+    QString mmorph;
+    QString sent;
+    QString forc;
+
+    bool operator==(const ScanRow&) const = default;
+};
+
+/** A tub as a rack line needs it: its animal and that animal's code, if it has one. */
+struct ScanTub
+{
+    QString animalId; // empty for an empty tub
+    std::optional<QString> code;
+};
+
+/** A rack as a rack line needs it: its `Rackid` and its tubs in table order. */
+struct ScanRack
+{
+    QString rackId;
+    QList<ScanTub> tubs;
+};
+
+/** The racks the scanned lines name, by rack code (the first rack in table order for each code). */
+using ScanRackSnapshot = QHash<QString, ScanRack>;
+
+/** A rack maintenance date a rack line sets: `lastwater`, `lastsub` or `lastspot` of the rack, as yyyyMMdd. */
+struct ScanRackDate
+{
+    QString rackId;
+    QString field;
+    QString date;
+
+    bool operator==(const ScanRackDate&) const = default;
+};
+
+/** What a batch parse gives: the rows in the order inserted (`Num` from 1), the error log, the rack dates. */
+struct ScanParseResult
+{
+    QList<ScanRow> rows;
+    QStringList log;
+    QList<ScanRackDate> rackDates;
+};
+
+/**
+ * The scan batch parser: scanned lines to the rows of `scan`. A pure function of its inputs (no database, files or
+ * clock), so every rule can be tested line by line. docs/scanning.md describes the rules.
+ */
+namespace ScanParser {
+
+/** The scan text as lines, with either line ending. */
+QStringList splitLines(const QString& text);
+
+/** Each line cased by the code case mode: "Y" upper case, "N" lower case, anything else as scanned. */
+QStringList casedLines(const QStringList& lines, const ScanSettings& settings);
+
+/** The rack codes the lines name (the five characters after "RACK"), as the parser will look them up. */
+QStringList rackCodes(const QStringList& lines, const ScanSettings& settings);
+
+/**
+ * Parses a batch for a station: casing, the batch refusal runs, then every line as an animal line or a rack line.
+ * today dates the rack maintenance the rack lines record.
+ */
+ScanParseResult parse(const QStringList& lines, const ScanSettings& settings, const QString& station,
+                      const QDate& today, const ScanRackSnapshot& racks);
+
+/** The log line for a value too wide for its `scan` field, which is left out: names the field and the code. */
+QString widthLogLine(const QString& field, const QString& code);
+
+} // namespace ScanParser
