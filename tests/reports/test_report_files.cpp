@@ -201,7 +201,7 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
         const auto def = ReportDefinition::read(f.readAll(), &error);
         ASSERT_TRUE(def.has_value()) << error.toStdString();
-        const auto rows = ReportQuery::run(db, *def, selection, params, &error);
+        const auto rows = ReportQuery::run(db, *def, selection, params, s_ws->clock().today(), &error);
         ASSERT_TRUE(rows.has_value()) << error.toStdString();
         EXPECT_GE(rows->rows.size(), minimumRows);
         ReportLayout::Context context;
