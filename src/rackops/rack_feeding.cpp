@@ -164,11 +164,12 @@ bool RackFeeding::prepare(const QString& rack, Progress& progress)
                 ok = false;
                 break;
             }
-            ok = m_ws.db().exec(QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? "
-                                               "WHERE Rackid = ? AND Tubid = ?"),
-                                {food.foodType.isEmpty() ? QVariant() : food.foodType,
-                                 food.foodState.isEmpty() ? QVariant() : food.foodState, food.quantity, rack, tub.tubId},
-                                &error);
+            ok =
+                m_ws.db().exec(QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? "
+                                              "WHERE Rackid = ? AND Tubid = ?"),
+                               {food.foodType.isEmpty() ? QVariant() : food.foodType,
+                                food.foodState.isEmpty() ? QVariant() : food.foodState, food.quantity, rack, tub.tubId},
+                               &error);
             ++prepared;
         }
         progress.finish();

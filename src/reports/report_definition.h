@@ -50,7 +50,7 @@ struct ReportItem
     enum class ImageSource { FirstPhoto, CardPhoto, CofoPhoto, Logo, Field };
 
     Type type = Type::Text;
-    QRectF rect; // within the band (a line runs from its top left to its bottom right)
+    QRectF rect;        // within the band (a line runs from its top left to its bottom right)
     QString when;       // a selection formula: the item is printed only where it holds; empty: always
     int condition = -1; // the place of `when` in ReportDefinition::itemConditions
 

@@ -397,8 +397,8 @@ private:
     QString between(const Operand& field, const QString& column, const QVariant& from, const QVariant& to, bool negate)
     {
         m_values << bindable(field, from) << bindable(field, to);
-        return definite(field,
-                        QStringLiteral("%1 %2BETWEEN ? AND ?").arg(column, negate ? QStringLiteral("NOT ") : QString()));
+        return definite(
+            field, QStringLiteral("%1 %2BETWEEN ? AND ?").arg(column, negate ? QStringLiteral("NOT ") : QString()));
     }
 
     // The SQL of one side of a comparison; a value is bound in the form its field stores.

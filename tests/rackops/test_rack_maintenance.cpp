@@ -204,4 +204,3 @@ TEST_F(RackMaintenanceTest, TheMaintenanceReportMarksTasksPastTheirScheduleAsDue
     EXPECT_FALSE(texts.contains(QStringLiteral("Substrate")));
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
-

@@ -296,11 +296,21 @@ TEST(RackMaintenanceReport, ListsTasksPastTheirScheduleAsDue)
     TestHome home;
     Workspace& ws = home.workspace();
     TableRows::insert(ws.db(), QStringLiteral("rack"),
-                      {{"Rackid", "Rack A"}, {"lastwater", "20261205"}, {"waterdue", 7}, {"lastspot", "20261213"},
-                       {"spotdue", 3}, {"lastsub", QVariant()}, {"subdue", 0}});
+                      {{"Rackid", "Rack A"},
+                       {"lastwater", "20261205"},
+                       {"waterdue", 7},
+                       {"lastspot", "20261213"},
+                       {"spotdue", 3},
+                       {"lastsub", QVariant()},
+                       {"subdue", 0}});
     TableRows::insert(ws.db(), QStringLiteral("rack"),
-                      {{"Rackid", "Rack B"}, {"lastwater", "20261207"}, {"waterdue", 7}, {"lastspot", QVariant()},
-                       {"spotdue", 2}, {"lastsub", "20261113"}, {"subdue", 30}});
+                      {{"Rackid", "Rack B"},
+                       {"lastwater", "20261207"},
+                       {"waterdue", 7},
+                       {"lastspot", QVariant()},
+                       {"spotdue", 2},
+                       {"lastsub", "20261113"},
+                       {"subdue", 30}});
     const QString pdf = QDir(home.installationPath()).filePath(QStringLiteral("rackmaint.pdf"));
     PdfOutput output(pdf);
     ScriptedPrompter prompter;
@@ -325,8 +335,8 @@ TEST(RackMaintenanceReport, ListsTasksPastTheirScheduleAsDue)
               QStringLiteral("Rack B 12/07/2026 Never DUE 11/13/2026 DUE Spot Substrate"));
     // Under them, the days since and the schedules.
     const QString all = lines.join(QLatin1Char('\n'));
-    for (const char* shown : {"8 days ago", "every 7", "0 days ago", "every 3", "6 days ago", "every 2", "30 days ago",
-                              "every 30"})
+    for (const char* shown :
+         {"8 days ago", "every 7", "0 days ago", "every 3", "6 days ago", "every 2", "30 days ago", "every 30"})
         EXPECT_TRUE(all.contains(QLatin1String(shown))) << shown << "\n" << all.toStdString();
     EXPECT_FALSE(all.contains(QLatin1String("20261205")));
     EXPECT_TRUE(prompter.shown().isEmpty());

@@ -61,7 +61,8 @@ protected:
                                         const QString& selection = {})
     {
         QString reason;
-        const auto rows = ReportQuery::run(ws.db(), report, selection, context.params, context.printDate.date(), &reason);
+        const auto rows =
+            ReportQuery::run(ws.db(), report, selection, context.params, context.printDate.date(), &reason);
         EXPECT_TRUE(rows) << reason.toStdString();
         if (!rows)
             return std::nullopt;
@@ -502,8 +503,9 @@ TEST_F(ReportLayoutTest, DaysSinceCountsToThePrintDateInFormatsAndConditions)
     }
     QStringList expected;
     for (const Case& c : cases)
-        expected << QStringLiteral("%1: %2%3").arg(QString::fromLatin1(c.rack), QString::fromLatin1(c.shown),
-                                                 c.due ? QStringLiteral(" DUE") : QString());
+        expected << QStringLiteral("%1: %2%3")
+                        .arg(QString::fromLatin1(c.rack), QString::fromLatin1(c.shown),
+                             c.due ? QStringLiteral(" DUE") : QString());
     EXPECT_EQ(shown, expected);
 
     // As a row filter, with the value on either side and in a range (its print date bound where it stands).
@@ -528,9 +530,10 @@ TEST_F(ReportLayoutTest, DaysSinceCountsToThePrintDateInFormatsAndConditions)
 TEST_F(ReportLayoutTest, DaysSinceIsRefusedWhereItCannotCount)
 {
     const auto refused = [](const char* formula) {
-        const QString json = QStringLiteral(R"json({"format": 1, "title": "x", "units": "in", "page": {"size": "Letter"},
+        const QString json =
+            QStringLiteral(R"json({"format": 1, "title": "x", "units": "in", "page": {"size": "Letter"},
  "data": {"table": "rack", "selection": "%1"}, "bands": {"detail": {"height": 1}}})json")
-                                 .arg(QString::fromUtf8(formula));
+                .arg(QString::fromUtf8(formula));
         QString error;
         EXPECT_FALSE(ReportDefinition::read(json.toUtf8(), &error)) << formula;
         return error;
