@@ -97,7 +97,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto report = ReportDefinition::read(definitionFile.readAll(), &error);
-    const auto rows = report ? ReportQuery::run(ws.db(), *report, QString(), {}, &error) : std::nullopt;
+    const auto rows =
+        report ? ReportQuery::run(ws.db(), *report, QString(), {}, ws.clock().today(), &error) : std::nullopt;
     if (!rows) {
         std::fprintf(stderr, "bench_cage_cards: %s\n", qPrintable(error));
         return 1;

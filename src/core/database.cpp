@@ -165,6 +165,17 @@ QString Database::tableOrder()
     return QStringLiteral("rowid");
 }
 
+QString Database::daysSinceSql(const QString& textExpression)
+{
+    // date(d) = d refuses what julianday() would roll over (the 30th of February) and anything not a date.
+    return QStringLiteral("(SELECT CAST(julianday(?) - julianday(d) AS INTEGER) FROM (SELECT CASE "
+                          "WHEN t GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' "
+                          "THEN substr(t, 1, 4) || '-' || substr(t, 5, 2) || '-' || substr(t, 7, 2) "
+                          "WHEN t GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' THEN substr(t, 1, 10) END AS d "
+                          "FROM (SELECT trim(CAST(%1 AS TEXT)) AS t)) WHERE date(d) = d)")
+        .arg(textExpression);
+}
+
 QString Database::rowKey()
 {
     return QStringLiteral("rowid");
@@ -260,8 +271,7 @@ void Transaction::rollback()
     }
 }
 
-SteppedQuery::SteppedQuery(Database& db, const QString& sql)
-    : m_db(db)
+SteppedQuery::SteppedQuery(Database& db, const QString& sql) : m_db(db)
 {
     sqlite3* native = nativeHandle(db.handle());
     if (!native) {

@@ -54,6 +54,12 @@ public:
 
     /** The expression that orders a table's rows as they were inserted ("table order"). */
     static QString tableOrder();
+    /**
+     * SQL for the whole days from the date a text expression holds ("yyyy-MM-dd", possibly followed by a time, or
+     * the compact "yyyymmdd") to the ISO date bound at the one ? it contains; NULL when the text is empty or not a
+     * real date. DateText::fromAny reads the same texts.
+     */
+    static QString daysSinceSql(const QString& textExpression);
     /** The expression that names one row of a table, to find it again within a transaction. */
     static QString rowKey();
     /** How long a statement waits for another connection's lock before it gives up, in seconds. */

@@ -38,4 +38,27 @@ QDate fromStored(const QString& text)
     return QDate::fromString(text.left(10), Qt::ISODate);
 }
 
+QString compact(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+}
+
+QDate fromCompact(const QString& text)
+{
+    if (text.size() != 8)
+        return {};
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+    }
+    return QDate(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+}
+
+QDate fromAny(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QDate compactDate = fromCompact(t);
+    return compactDate.isValid() ? compactDate : fromStored(t);
+}
+
 } // namespace DateText

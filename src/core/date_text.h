@@ -18,5 +18,11 @@ QDate parse(const QString& text, bool usFormat);
 /** The stored form, yyyy-MM-dd; empty for an invalid date. */
 QString stored(const QDate& date);
 QDate fromStored(const QString& text);
+/** The compact form of the rack maintenance dates, yyyymmdd. */
+QString compact(const QDate& date);
+/** Reads exactly eight digits yyyymmdd; invalid otherwise. */
+QDate fromCompact(const QString& text);
+/** Reads a stored date in either form, blanks around it ignored (Database::daysSinceSql reads the same texts). */
+QDate fromAny(const QString& text);
 
 } // namespace DateText

@@ -29,31 +29,6 @@ private:
     Workspace& m_ws;
 };
 
-/** One tub row as a post or a preparation reads it. */
-struct FeedingTub
-{
-    int tub = 0;
-    QString animalId;
-    bool flagged = false;
-    TubFood food;
-};
-
-bool readTubs(Database& db, const QString& rack, QList<FeedingTub>* tubs, QString* error)
-{
-    QSqlQuery q;
-    if (!db.select(q,
-                   QStringLiteral("SELECT Tubid, Animalid, COALESCE(Flagged, 0), Foodtype, Foodstate, "
-                                  "COALESCE(Foodqty, 0) FROM tubs WHERE Rackid = ? ORDER BY Tubid"),
-                   {rack}, error))
-        return false;
-    while (q.next())
-        tubs->append({q.value(0).toInt(),
-                      q.value(1).toString(),
-                      q.value(2).toInt() != 0,
-                      {q.value(3).toString(), q.value(4).toString(), q.value(5).toInt()}});
-    return true;
-}
-
 } // namespace
 
 RackFeeding::RackFeeding(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter), m_feeding(ws, prompter) {}
@@ -165,15 +140,16 @@ bool RackFeeding::prepare(const QString& rack, Progress& progress)
     int prepared = 0;
     {
         Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
-        QList<FeedingTub> tubs;
-        bool ok = tx.isActive() && readTubs(m_ws.db(), rack, &tubs, &error);
+        QList<TubRow> tubs;
+        // Read inside the transaction: a failure comes back as text, shown once it has ended.
+        bool ok = tx.isActive() && RackStore(m_ws.db(), m_prompter).readTubs(rack, &tubs, &error);
         if (!tx.isActive())
             error = tx.error();
         progress.start(0, int(tubs.size()));
         for (qsizetype i = 0; ok && i < tubs.size(); ++i) {
             progress.setValue(int(i) + 1);
-            const FeedingTub& tub = tubs.at(i);
-            if (!tub.flagged)
+            const TubRow& tub = tubs.at(i);
+            if (!tub.isFlagged())
                 continue;
             TubFood food;
             const ProposedFeeding last = m_feeding.proposeLast(tub.animalId);
@@ -188,11 +164,12 @@ bool RackFeeding::prepare(const QString& rack, Progress& progress)
                 ok = false;
                 break;
             }
-            ok = m_ws.db().exec(QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? "
-                                               "WHERE Rackid = ? AND Tubid = ?"),
-                                {food.foodType.isEmpty() ? QVariant() : food.foodType,
-                                 food.foodState.isEmpty() ? QVariant() : food.foodState, food.quantity, rack, tub.tub},
-                                &error);
+            ok =
+                m_ws.db().exec(QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? "
+                                              "WHERE Rackid = ? AND Tubid = ?"),
+                               {food.foodType.isEmpty() ? QVariant() : food.foodType,
+                                food.foodState.isEmpty() ? QVariant() : food.foodState, food.quantity, rack, tub.tubId},
+                               &error);
             ++prepared;
         }
         progress.finish();
@@ -258,15 +235,16 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
         ActivityStore store(m_ws);
         store.setRackRecordDate(recordDate);
         Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
-        QList<FeedingTub> tubs;
-        bool ok = tx.isActive() && readTubs(m_ws.db(), rack, &tubs, &error);
+        QList<TubRow> tubs;
+        // Read inside the transaction: a failure comes back as text, shown once it has ended.
+        bool ok = tx.isActive() && RackStore(m_ws.db(), m_prompter).readTubs(rack, &tubs, &error);
         if (!tx.isActive())
             error = tx.error();
         progress.start(0, int(tubs.size()));
         for (qsizetype i = 0; ok && i < tubs.size(); ++i) {
             progress.setValue(int(i) + 1);
-            const FeedingTub& tub = tubs.at(i);
-            if (!tub.flagged)
+            const TubRow& tub = tubs.at(i);
+            if (!tub.isFlagged())
                 continue;
             bool shown = false;
             if (!(ok = isShown(tub.animalId, &shown, &error)))
@@ -279,12 +257,12 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
             row.id = tub.animalId;
             row.date = recordDate;
             row.activity = ActivityVocabulary::feed();
-            row.foodType = tub.food.foodType;
-            row.foodState = tub.food.foodState;
-            row.foodQty = tub.food.quantity;
+            row.foodType = tub.foodType;
+            row.foodState = tub.foodState;
+            row.foodQty = tub.quantity();
             if (m_ws.feederTracking) {
                 // Each tub prices against the stock as the tubs before it left it.
-                const FeedingPrice price = FeederInventory::price(m_ws.db(), tub.food.foodType, tub.food.quantity);
+                const FeedingPrice price = FeederInventory::price(m_ws.db(), tub.foodType, tub.quantity());
                 double cost = 0.0;
                 if (price.shortage)
                     messages << price.shortageMessage;
@@ -292,7 +270,7 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
                     cost = price.cost.value_or(0.0);
                 row.totalAssociatedCost = cost;
                 if (price.itemFound &&
-                    !(ok = m_feeding.drawDownLocked(row.activity, row.foodType, tub.food.quantity, cost, &error)))
+                    !(ok = m_feeding.drawDownLocked(row.activity, row.foodType, tub.quantity(), cost, &error)))
                     break;
             }
             if (!(ok = store.insert(row, &error)))

@@ -1,6 +1,7 @@
 #include "rack_maintenance.h"
 
 #include "database.h"
+#include "date_text.h"
 #include "prompter.h"
 #include "rack_ops_messages.h"
 #include "workspace.h"
@@ -56,7 +57,7 @@ QString RackMaintenance::dayText(RackTask task, const QString& lastDone, const Q
 {
     if (lastDone.trimmed().isEmpty())
         return QStringLiteral("Never");
-    const QDate done = QDate::fromString(lastDone.trimmed(), QStringLiteral("yyyyMMdd"));
+    const QDate done = DateText::fromCompact(lastDone.trimmed());
     if (!done.isValid())
         return lastDone; // a date typed elsewhere in another form: shown as it is stored
     const qint64 days = done.daysTo(today);
@@ -110,7 +111,7 @@ bool RackMaintenance::setSchedule(const QString& rack, RackTask task, int days)
 
 bool RackMaintenance::markComplete(const QString& rack, RackTask task)
 {
-    return updateRack(rack, dateField(task), m_ws.clock().today().toString(QStringLiteral("yyyyMMdd")));
+    return updateRack(rack, dateField(task), DateText::compact(m_ws.clock().today()));
 }
 
 bool RackMaintenance::updateRack(const QString& rack, const QString& field, const QVariant& value)

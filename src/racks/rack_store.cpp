@@ -51,18 +51,25 @@ std::optional<RackRow> RackStore::rack(const QString& rackId) const
 QList<TubRow> RackStore::tubs(const QString& rackId) const
 {
     QList<TubRow> list;
+    QString error;
+    readTubs(rackId, &list, &error);
+    return list;
+}
+
+bool RackStore::readTubs(const QString& rackId, QList<TubRow>* tubs, QString* error) const
+{
     QSqlQuery q;
     if (!m_db.select(q,
                      QStringLiteral("SELECT Tubid, Animalid, Flagged, Foodtype, Foodstate, Foodqty, morph FROM tubs "
                                     "WHERE Rackid = ? ORDER BY Tubid, %1")
                          .arg(Database::tableOrder()),
-                     {rackId}))
-        return list;
+                     {rackId}, error))
+        return false;
     while (q.next())
-        list << TubRow{q.value(0).toInt(),    q.value(1).toString(), q.value(2),
-                       q.value(3).toString(), q.value(4).toString(), q.value(5),
-                       q.value(6).toString()};
-    return list;
+        *tubs << TubRow{q.value(0).toInt(),    q.value(1).toString(), q.value(2),
+                        q.value(3).toString(), q.value(4).toString(), q.value(5),
+                        q.value(6).toString()};
+    return true;
 }
 
 TubPlace RackStore::place(int tubId, int columns)

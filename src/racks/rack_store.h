@@ -31,6 +31,11 @@ struct TubRow
     QString foodState;
     QVariant foodQty;
     QString morph;
+
+    /** Selected for feeding; an empty flag is false. */
+    bool isFlagged() const { return flagged.toBool(); }
+    /** The prepared quantity; none prepared is 0. */
+    int quantity() const { return foodQty.toInt(); }
 };
 
 /** Where a tub lies in its rack: rows and columns count from 1 at the top left. */
@@ -64,6 +69,9 @@ public:
     std::optional<RackRow> rack(const QString& rackId) const;
     /** The tubs of a rack in tub order. */
     QList<TubRow> tubs(const QString& rackId) const;
+    /** The same, with the database's message in error when they cannot be read; nothing is shown (a transaction may be
+     * open). */
+    bool readTubs(const QString& rackId, QList<TubRow>* tubs, QString* error) const;
 
     static TubPlace place(int tubId, int columns);
     /** "Bin n" for an empty tub; the number, animal, prepared food and morph for an occupied one. */

@@ -360,7 +360,8 @@ bool Reader::formula(const QString& path, const QString& text)
             break;
         }
     }
-    const auto compiled = SelectionFormula::compile(text, values, &error);
+    // A stand-in print date as well: DaysSince is checked the same way.
+    const auto compiled = SelectionFormula::compile(text, values, QDate(2000, 1, 1), &error);
     if (!compiled)
         return fail(path, error);
     for (const QString& table : compiled->tables) {
@@ -409,9 +410,10 @@ bool Reader::placeholders(const QString& path, const QString& text, QList<TextPa
         TextPart part;
         part.format = colon < 0 ? QString() : inside.mid(colon + 1).trimmed();
         if (colon >= 0 && part.format != QStringLiteral("date") && part.format != QStringLiteral("datetime") &&
-            part.format != QStringLiteral("yesno") && !numberPattern.match(part.format).hasMatch())
-            return fail(path, QStringLiteral("{%1} has the unknown format \"%2\" (date, datetime, yesno or a number "
-                                             "pattern such as 0.00)")
+            part.format != QStringLiteral("yesno") && part.format != QStringLiteral("days") &&
+            !numberPattern.match(part.format).hasMatch())
+            return fail(path, QStringLiteral("{%1} has the unknown format \"%2\" (date, datetime, yesno, days or a "
+                                             "number pattern such as 0.00)")
                                   .arg(inside, part.format));
         const QString lower = name.toLower();
         if (lower == QStringLiteral("report.title"))
@@ -711,7 +713,7 @@ bool Reader::readItem(const QJsonValue& v, const QString& path, ReportItem* item
         return false;
     item->type = static_cast<ReportItem::Type>(type);
 
-    QStringList allowed = {"type", "x", "y", "width", "height"};
+    QStringList allowed = {"type", "x", "y", "width", "height", "when"};
     QStringList required = {"x", "y", "width", "height"};
     switch (item->type) {
     case ReportItem::Type::Text:
@@ -756,6 +758,16 @@ bool Reader::readItem(const QJsonValue& v, const QString& path, ReportItem* item
         return fail(path, QStringLiteral("the item reaches %1 down, past the band's height of %2")
                               .arg(len(y + h), len(room.height())));
     item->rect = QRectF(x, y, w, h);
+
+    if (!string(o, path, QStringLiteral("when"), &item->when))
+        return false;
+    item->when = item->when.trimmed();
+    if (!item->when.isEmpty()) {
+        if (!formula(at(path, QStringLiteral("when")), item->when))
+            return false;
+        item->condition = int(m_def.itemConditions.size());
+        m_def.itemConditions << item->when;
+    }
 
     int align = 0;
     QString text;

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 /**
@@ -31,7 +32,7 @@ struct TextPart
     QString literal;   // Literal: the text, with {{ and }} already turned into braces
     ReportField field; // Field; Setup: the field of the setup row (`usersetup`)
     QString parameter; // Parameter: its name as declared
-    QString format;    // empty, "date", "datetime", "yesno" or a number pattern such as "0.00"
+    QString format;    // empty, "date", "datetime", "yesno", "days" or a number pattern such as "0.00"
 };
 
 struct ReportFont
@@ -49,7 +50,9 @@ struct ReportItem
     enum class ImageSource { FirstPhoto, CardPhoto, CofoPhoto, Logo, Field };
 
     Type type = Type::Text;
-    QRectF rect; // within the band (a line runs from its top left to its bottom right)
+    QRectF rect;        // within the band (a line runs from its top left to its bottom right)
+    QString when;       // a selection formula: the item is printed only where it holds; empty: always
+    int condition = -1; // the place of `when` in ReportDefinition::itemConditions
 
     // text, and the barcode's content when it is given as a text
     QList<TextPart> text;
@@ -156,6 +159,10 @@ struct ReportDefinition
 
     QList<ReportGroup> groups;
     ReportBand reportHeader, pageHeader, detail, reportFooter, pageFooter;
+    QStringList itemConditions; // the `when` formulas of the items, in the order they were read
+
+    /** The key of an item's condition among ReportRows' conditions. */
+    static QString conditionKey(int condition) { return QStringLiteral("item%1.when").arg(condition); }
 
     /**
      * Reads a definition, checking every name against the schema and every formula with the formula parser.

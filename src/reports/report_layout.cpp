@@ -65,7 +65,7 @@ QDate toDate(const QVariant& v)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
-    return DateText::fromStored(v.toString().trimmed());
+    return DateText::fromAny(v.toString());
 }
 
 QDateTime toDateTime(const QVariant& v)
@@ -368,6 +368,8 @@ bool Layouter::emitBand(const ReportBand& band, const QString& key, const Scope&
             page().items << box;
     }
     for (const ReportItem& item : band.items) {
+        if (!scope.rows->shows(scope.row, item))
+            continue;
         if (!emitItem(item, scope, item.rect.translated(origin), area))
             return false;
     }
@@ -462,7 +464,7 @@ bool Layouter::layOutSubreport(const ReportItem& item, const Scope& scope, const
     }
     QString reason;
     auto rows = std::make_unique<ReportRows>();
-    if (auto read = ReportQuery::run(*m_ctx.db, sub, selection, m_ctx.params, &reason))
+    if (auto read = ReportQuery::run(*m_ctx.db, sub, selection, m_ctx.params, m_ctx.printDate.date(), &reason))
         *rows = std::move(*read);
     else {
         m_error = QStringLiteral("The subreport \"%1\" cannot be printed: %2").arg(item.report, reason);
@@ -582,6 +584,11 @@ QString Layouter::fieldText(const Scope& scope, const ReportField& field, const 
     if (format == QStringLiteral("date") || (format.isEmpty() && type == Schema::FieldType::Date)) {
         const QDate d = toDate(v);
         return d.isValid() ? DateText::display(d, m_ctx.usDateFormat) : raw;
+    }
+    if (format == QStringLiteral("days")) {
+        // The days from the value's date to the print date, as DaysSince counts them in a formula.
+        const QDate d = toDate(v);
+        return d.isValid() ? QString::number(d.daysTo(m_ctx.printDate.date())) : QString();
     }
     if (format == QStringLiteral("datetime")) {
         const QDateTime moment = toDateTime(v);

@@ -21,6 +21,11 @@ bool ReportRows::highlighted(int row, const QString& bandKey) const
     return rows.at(row).at(columns.size() + k).toInt() != 0;
 }
 
+bool ReportRows::shows(int row, const ReportItem& item) const
+{
+    return item.condition < 0 || highlighted(row, ReportDefinition::conditionKey(item.condition));
+}
+
 namespace ReportQuery {
 
 namespace {
@@ -32,10 +37,10 @@ QString quoted(const ReportField& f)
 
 // A formula may only name the report's own tables: the statement reads no other.
 bool compileWithin(const QString& formula, const QStringList& tables, const QMap<QString, ParameterValue>& params,
-                   const QString& where, CompiledFormula* out, QString* error)
+                   const QDate& printDate, const QString& where, CompiledFormula* out, QString* error)
 {
     QString reason;
-    const auto compiled = SelectionFormula::compile(formula, params, &reason);
+    const auto compiled = SelectionFormula::compile(formula, params, printDate, &reason);
     if (!compiled) {
         *error = QStringLiteral("%1: %2").arg(where, reason);
         return false;
@@ -53,7 +58,7 @@ bool compileWithin(const QString& formula, const QStringList& tables, const QMap
 } // namespace
 
 std::optional<Statement> build(const ReportDefinition& report, const QString& selection,
-                               const QMap<QString, ParameterValue>& params, QString* error)
+                               const QMap<QString, ParameterValue>& params, const QDate& printDate, QString* error)
 {
     QString reason;
     QStringList tables{report.table};
@@ -81,21 +86,28 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
 
     // Highlights come after the fields, one column each; their values are bound before the selection's.
     QVariantList highlightValues;
-    auto addHighlight = [&](const ReportBand& band, const QString& key) {
-        if (!band.present || band.highlightWhen.isEmpty())
-            return true;
+    auto addCondition = [&](const QString& formula, const QString& key, const QString& where) {
         CompiledFormula c;
-        if (!compileWithin(band.highlightWhen, tables, params, key + QStringLiteral(".highlight"), &c, &reason))
+        if (!compileWithin(formula, tables, params, printDate, where, &c, &reason))
             return false;
         select << QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(c.sql);
         highlightValues << c.values;
         s.highlightKeys << key;
         return true;
     };
+    auto addHighlight = [&](const ReportBand& band, const QString& key) {
+        if (!band.present || band.highlightWhen.isEmpty())
+            return true;
+        return addCondition(band.highlightWhen, key, key + QStringLiteral(".highlight"));
+    };
     bool ok = addHighlight(report.detail, QStringLiteral("detail"));
     for (int g = 0; ok && g < report.groups.size(); ++g) {
         ok = addHighlight(report.groups.at(g).header, QStringLiteral("group%1.header").arg(g + 1)) &&
              addHighlight(report.groups.at(g).footer, QStringLiteral("group%1.footer").arg(g + 1));
+    }
+    for (int i = 0; ok && i < report.itemConditions.size(); ++i) {
+        const QString key = ReportDefinition::conditionKey(i);
+        ok = addCondition(report.itemConditions.at(i), key, key);
     }
     if (!ok) {
         if (error)
@@ -115,7 +127,7 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
     const QString formula = selection.trimmed().isEmpty() ? report.selection : selection;
     if (!formula.trimmed().isEmpty()) {
         CompiledFormula c;
-        if (!compileWithin(formula, tables, params, QStringLiteral("selection"), &c, &reason)) {
+        if (!compileWithin(formula, tables, params, printDate, QStringLiteral("selection"), &c, &reason)) {
             if (error)
                 *error = reason;
             return std::nullopt;
@@ -137,9 +149,9 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
 }
 
 std::optional<ReportRows> run(Database& db, const ReportDefinition& report, const QString& selection,
-                              const QMap<QString, ParameterValue>& params, QString* error)
+                              const QMap<QString, ParameterValue>& params, const QDate& printDate, QString* error)
 {
-    const std::optional<Statement> statement = build(report, selection, params, error);
+    const std::optional<Statement> statement = build(report, selection, params, printDate, error);
     if (!statement)
         return std::nullopt;
     QSqlQuery q;

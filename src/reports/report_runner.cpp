@@ -197,7 +197,10 @@ ReportRunner::Outcome ReportRunner::run(const ReportRequest& request)
     }
 
     // The rows as the tables hold them now.
-    const std::optional<ReportRows> rows = ReportQuery::run(m_ws.db(), *definition, selection, params, &error);
+    // One moment for the whole report: the rows' day counts and the printed date agree.
+    const QDateTime printDate = m_ws.clock().now();
+    const std::optional<ReportRows> rows =
+        ReportQuery::run(m_ws.db(), *definition, selection, params, printDate.date(), &error);
     if (!rows)
         return fail(QStringLiteral("The report \"%1\" cannot be run: %2").arg(shownName, error));
 
@@ -205,7 +208,7 @@ ReportRunner::Outcome ReportRunner::run(const ReportRequest& request)
     context.db = &m_ws.db();
     context.installationPath = m_ws.installationPath();
     context.title = reportTitle;
-    context.printDate = m_ws.clock().now();
+    context.printDate = printDate;
     context.usDateFormat = m_ws.usDateFormat;
     context.params = params;
     const std::optional<LaidOutReport> pages = ReportLayout::layOut(*definition, *rows, context, &error);

@@ -1,5 +1,6 @@
 #include "selection_formula.h"
 
+#include "database.h"
 #include "schema.h"
 
 #include <QDate>
@@ -43,12 +44,17 @@ struct Operand
     QVariant value;             // Value
     QVariant from, to;          // Range
     bool isBoolLiteral = false; // True or False as written
+    QVariantList values;        // FieldRef: bound inside its own sql (the print date of DaysSince)
+    bool mayBeNull = false;     // FieldRef: a computed value that is NULL when it cannot be computed
 };
 
 class Parser
 {
 public:
-    Parser(const QString& text, const QMap<QString, ParameterValue>* params) : m_text(text), m_params(params) {}
+    Parser(const QString& text, const QMap<QString, ParameterValue>* params, const QDate& printDate)
+        : m_text(text), m_params(params), m_printDate(printDate)
+    {
+    }
 
     bool parse(CompiledFormula* out, QStringList* parameters, QString* error)
     {
@@ -311,6 +317,8 @@ private:
         advance(); // in
         if (left.kind != Operand::FieldRef)
             return fail(QStringLiteral("a field before \"in\""));
+        // The field's own values come first: they stand first in the SQL.
+        const QString column = columnSql(left);
         if (atSymbol("[")) {
             advance();
             QStringList marks;
@@ -332,7 +340,7 @@ private:
                 }
                 return fail(QStringLiteral("',' or ']'"));
             }
-            *sql = QStringLiteral("%1 IN (%2)").arg(columnSql(left), marks.join(QStringLiteral(", ")));
+            *sql = definite(left, QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))));
             return true;
         }
         Operand from;
@@ -340,7 +348,7 @@ private:
             return false;
         if (from.kind == Operand::Range) {
             // "in {?DateRange}" reads as the range itself.
-            *sql = between(left, from.from, from.to, false);
+            *sql = between(left, column, from.from, from.to, false);
             return true;
         }
         if (!atWord("to"))
@@ -351,7 +359,7 @@ private:
             return false;
         if (from.kind != Operand::Value || to.kind != Operand::Value)
             return fail(QStringLiteral("a value"));
-        *sql = between(left, from.value, to.value, false);
+        *sql = between(left, column, from.value, to.value, false);
         return true;
     }
 
@@ -362,7 +370,7 @@ private:
             const Operand& range = left.kind == Operand::Range ? left : right;
             if (field.kind != Operand::FieldRef || (op != QLatin1String("=") && op != QLatin1String("<>")))
                 return fail(QStringLiteral("a field compared with = or <> to a range"));
-            *sql = between(field, range.from, range.to, op == QLatin1String("<>"));
+            *sql = between(field, columnSql(field), range.from, range.to, op == QLatin1String("<>"));
             return true;
         }
         const Operand* field =
@@ -371,14 +379,26 @@ private:
         const QString leftSql = side(left, field);
         const QString rightSql = side(right, field);
         *sql = QStringLiteral("%1 %2 %3").arg(leftSql, op, rightSql);
+        if (left.mayBeNull)
+            *sql = definite(left, *sql);
+        else if (right.mayBeNull)
+            *sql = definite(right, *sql);
         return true;
     }
 
-    QString between(const Operand& field, const QVariant& from, const QVariant& to, bool negate)
+    // A comparison with a value that could not be computed (the days since an empty date) is false, so that "not"
+    // of it is true; SQL alone would leave both unknown.
+    static QString definite(const Operand& operand, const QString& condition)
+    {
+        return operand.mayBeNull ? QStringLiteral("COALESCE(%1, 0) <> 0").arg(condition) : condition;
+    }
+
+    // column: the field's SQL, its own values bound already.
+    QString between(const Operand& field, const QString& column, const QVariant& from, const QVariant& to, bool negate)
     {
         m_values << bindable(field, from) << bindable(field, to);
-        return QStringLiteral("%1 %2BETWEEN ? AND ?")
-            .arg(columnSql(field), negate ? QStringLiteral("NOT ") : QString());
+        return definite(
+            field, QStringLiteral("%1 %2BETWEEN ? AND ?").arg(column, negate ? QStringLiteral("NOT ") : QString()));
     }
 
     // The SQL of one side of a comparison; a value is bound in the form its field stores.
@@ -390,9 +410,11 @@ private:
         return QStringLiteral("?");
     }
 
-    // NULL and empty text are alike, and a NULL flag is false.
-    static QString columnSql(const Operand& field)
+    // NULL and empty text are alike, and a NULL flag is false. The values the field's SQL holds are bound here, so
+    // call it where its SQL stands in the condition.
+    QString columnSql(const Operand& field)
     {
+        m_values << field.values;
         switch (field.type) {
         case Schema::FieldType::Text:
         case Schema::FieldType::Memo:
@@ -467,6 +489,8 @@ private:
             }
             if (atWord("date"))
                 return dateOperand(out);
+            if (atWord("dayssince"))
+                return daysSinceOperand(out);
             return fail(QStringLiteral("a field, a parameter or a value"));
         default:
             return fail(QStringLiteral("a field, a parameter or a value"));
@@ -534,6 +558,39 @@ private:
         return false;
     }
 
+    // DaysSince({Table.Field}): the whole days from the date the field holds to the report's print date.
+    bool daysSinceOperand(Operand* out)
+    {
+        advance();
+        if (!atSymbol("("))
+            return fail(QStringLiteral("'(' after DaysSince"));
+        advance();
+        if (!at(Token::Field))
+            return fail(QStringLiteral("a field in DaysSince"));
+        Operand field;
+        if (!fieldOperand(peek(), &field))
+            return false;
+        if (field.type != Schema::FieldType::Date && field.type != Schema::FieldType::Text &&
+            field.type != Schema::FieldType::Memo) {
+            m_error = QStringLiteral("DaysSince reads a date or a text field holding a date, not %1.")
+                          .arg(m_tokens.at(m_pos - 1).text);
+            return false;
+        }
+        if (!atSymbol(")"))
+            return fail(QStringLiteral("')'"));
+        advance();
+        if (m_params && !m_printDate.isValid()) {
+            m_error = QStringLiteral("DaysSince can only be used in a report, which has a print date.");
+            return false;
+        }
+        out->kind = Operand::FieldRef;
+        out->type = Schema::FieldType::Integer;
+        out->sql = Database::daysSinceSql(field.sql);
+        out->values = {m_printDate.toString(Qt::ISODate)};
+        out->mayBeNull = true;
+        return true;
+    }
+
     // Date(yyyy, mm, dd)
     bool dateOperand(Operand* out)
     {
@@ -574,6 +631,7 @@ private:
 
     const QString m_text;
     const QMap<QString, ParameterValue>* m_params;
+    const QDate m_printDate;
     QList<Token> m_tokens;
     qsizetype m_pos = 0;
     QString m_error;
@@ -590,7 +648,7 @@ QStringList parameters(const QString& formula, QString* error)
 {
     QStringList names;
     QString reason;
-    Parser parser(formula, nullptr);
+    Parser parser(formula, nullptr, QDate());
     if (!parser.parse(nullptr, &names, &reason)) {
         if (error)
             *error = reason;
@@ -602,9 +660,15 @@ QStringList parameters(const QString& formula, QString* error)
 std::optional<CompiledFormula> compile(const QString& formula, const QMap<QString, ParameterValue>& params,
                                        QString* error)
 {
+    return compile(formula, params, QDate(), error);
+}
+
+std::optional<CompiledFormula> compile(const QString& formula, const QMap<QString, ParameterValue>& params,
+                                       const QDate& printDate, QString* error)
+{
     CompiledFormula compiled;
     QString reason;
-    Parser parser(formula, &params);
+    Parser parser(formula, &params, printDate);
     if (!parser.parse(&compiled, nullptr, &reason)) {
         if (error)
             *error = reason;

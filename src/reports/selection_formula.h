@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,9 @@ struct CompiledFormula
 /**
  * The selection formula language of report definitions and commands: fields `{Table.Field}`, parameters
  * `{?Name}`, literals ("text" with "" for a quote, 'text' with '' for an apostrophe, numbers, True, False,
- * Date(yyyy, mm, dd)), the comparisons = <> < > <= >=, `in [a, b]`, `in a to b`, and, or, not and parentheses.
+ * Date(yyyy, mm, dd)), DaysSince({Table.Field}) (the whole days from the date a field holds, "yyyy-MM-dd" or
+ * "yyyymmdd", to the print date; a comparison with it is false when the field holds no readable date), the
+ * comparisons = <> < > <= >=, `in [a, b]`, `in a to b`, and, or, not and parentheses.
  *
  * Text fields compare with an empty value when they hold NULL, and flags count NULL as false, as the data model
  * treats them.
@@ -41,10 +44,13 @@ QStringList parameters(const QString& formula, QString* error = nullptr);
 
 /**
  * Parses the formula and compiles it. Every parameter it uses needs a value in params (names compared without
- * regard to case); a range value stands for "between from and to" when compared with =.
+ * regard to case); a range value stands for "between from and to" when compared with =. DaysSince({Table.Field})
+ * counts the days to printDate; without a print date a formula using it is refused.
  */
 std::optional<CompiledFormula> compile(const QString& formula, const QMap<QString, ParameterValue>& params,
                                        QString* error);
+std::optional<CompiledFormula> compile(const QString& formula, const QMap<QString, ParameterValue>& params,
+                                       const QDate& printDate, QString* error);
 
 } // namespace SelectionFormula
 

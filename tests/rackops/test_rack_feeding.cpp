@@ -299,6 +299,26 @@ TEST_F(RackFeedingTest, AFailureMidPostStoresNothing)
     EXPECT_TRUE(prompter.texts().last().startsWith(QStringLiteral("No feeding records were posted: ")));
 }
 
+// The tubs are read inside the write transaction: a failure there comes back as the error shown after it ended
+// (the prompter fails the test on a message while a transaction is open).
+TEST_F(RackFeedingTest, TubsThatCannotBeReadAreReportedAfterTheTransaction)
+{
+    place(QStringLiteral("A"), kRack, 1);
+    prepared(1, kMouse, QStringLiteral("FT"), 2);
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("ALTER TABLE tubs RENAME TO tubs_away")));
+    RackFeeding rack(*ws, prompter);
+    EXPECT_FALSE(rack.prepare(kRack, progress));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    EXPECT_EQ(rack.post(kRack, QDate(2007, 3, 15), progress), RackFeeding::PostOutcome::Failed);
+    EXPECT_FALSE(ws->db().inTransaction());
+    ASSERT_EQ(prompter.shown().size(), 3); // prepare's error, the question, post's error
+    EXPECT_EQ(prompter.shown().at(0).kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.texts().at(0).contains(QStringLiteral("tubs"))) << prompter.texts().at(0).toStdString();
+    EXPECT_EQ(prompter.shown().at(2).kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.texts().at(2).startsWith(QStringLiteral("No feeding records were posted: ")));
+    EXPECT_TRUE(posted().isEmpty());
+}
+
 TEST_F(RackFeedingTest, ResetClearsThePreparationOfEveryRack)
 {
     addRack(QStringLiteral("R2"), 1, 2);

@@ -2,6 +2,7 @@
 #include "rack_maintenance.h"
 #include "rack_morph_update.h"
 #include "rack_reports.h"
+#include "report_runner.h"
 
 #include <QDateTime>
 
@@ -145,4 +146,61 @@ TEST_F(RackMaintenanceTest, ReportRequestsNameTheirFileSelectionAndSettings)
     addRack(QStringLiteral("Empty"), 1, 1);
     EXPECT_FALSE(reports.cageCards(QStringLiteral("Empty"), true).has_value());
     EXPECT_EQ(prompter.texts(), QStringList{"Rack Empty holds no animals: there are no cage cards to print."});
+}
+
+namespace {
+
+/** Keeps the laid-out pages the runner hands over instead of showing them. */
+class KeptPages : public ReportOutput
+{
+public:
+    bool preview(const LaidOutReport& report, const ReportRequest&, QString*) override
+    {
+        pages = report;
+        return true;
+    }
+    bool print(const LaidOutReport& report, const QString&, QString*) override
+    {
+        pages = report;
+        return true;
+    }
+    LaidOutReport pages;
+};
+
+} // namespace
+
+// Dates stored by Mark Complete on earlier days, schedules by the counters: on 13 Dec 2026 the report marks water
+// (8 days old, every 7) and the spot clean (never done, every 2) as due, not the substrate (6 days old, every 7).
+TEST_F(RackMaintenanceTest, TheMaintenanceReportMarksTasksPastTheirScheduleAsDue)
+{
+    RackMaintenance maintenance(*ws, prompter);
+    const auto completeOn = [&](const QDate& day, RackTask task) {
+        ws->clock().setFixed(QDateTime(day, QTime(9, 0)));
+        ASSERT_TRUE(maintenance.markComplete(kRack, task));
+    };
+    completeOn(QDate(2026, 12, 5), RackTask::Water);
+    completeOn(QDate(2026, 12, 7), RackTask::Substrate);
+    ws->clock().setFixed(QDateTime(kToday, QTime(9, 0)));
+    ASSERT_TRUE(maintenance.setSchedule(kRack, RackTask::Water, 7));
+    ASSERT_TRUE(maintenance.setSchedule(kRack, RackTask::Spot, 2));
+    ASSERT_TRUE(maintenance.setSchedule(kRack, RackTask::Substrate, 7));
+
+    KeptPages output;
+    ReportRunner runner(*ws, prompter, output);
+    ASSERT_EQ(runner.run(RackReports::maintenance()), ReportRunner::Outcome::Previewed)
+        << runner.lastError().toStdString();
+    ASSERT_EQ(output.pages.pages.size(), 1);
+    QStringList texts;
+    for (const PageItem& item : output.pages.pages.at(0).items) {
+        if (item.type == PageItem::Type::Text)
+            texts << item.text;
+    }
+    // The rack's detail row, from its ID to the tasks due (a spot clean never done has an empty date).
+    const qsizetype from = texts.indexOf(kRack);
+    ASSERT_GE(from, 0) << texts.join(QLatin1Char('|')).toStdString();
+    const QStringList row = texts.mid(from, texts.indexOf(QStringLiteral("Spot"), from) - from + 1);
+    EXPECT_EQ(row, (QStringList{kRack, "12/05/2026", "8 days ago", "every 7", "DUE", "", "Never", "every 2", "DUE",
+                                "12/07/2026", "6 days ago", "every 7", "Water", "Spot"}));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Substrate")));
+    EXPECT_TRUE(prompter.shown().isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "demo_racks.h"
 #include "pick_list.h"
 #include "progress.h"
+#include "rack_reports.h"
 #include "report_commands.h"
 #include "report_definition.h"
 #include "report_layout.h"
@@ -15,6 +16,8 @@
 #include "report_query.h"
 #include "report_runner.h"
 #include "scripted_prompter.h"
+#include "table_rows.h"
+#include "test_home.h"
 #include "workspace.h"
 
 #include <QDir>
@@ -201,7 +204,7 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
         const auto def = ReportDefinition::read(f.readAll(), &error);
         ASSERT_TRUE(def.has_value()) << error.toStdString();
-        const auto rows = ReportQuery::run(db, *def, selection, params, &error);
+        const auto rows = ReportQuery::run(db, *def, selection, params, s_ws->clock().today(), &error);
         ASSERT_TRUE(rows.has_value()) << error.toStdString();
         EXPECT_GE(rows->rows.size(), minimumRows);
         ReportLayout::Context context;
@@ -282,6 +285,60 @@ TEST_F(DemoReports, TheReceiptOfASaleRendersToPdfWithTheAnimalBuyerAndPrice)
          {company, id, buyer, QStringLiteral("1,185.50"), QStringLiteral("12/13/2026"), QStringLiteral("RECEIPT")})
         EXPECT_TRUE(page.contains(shown)) << shown.toStdString() << "\n" << page.toStdString();
     EXPECT_EQ(page.count(QStringLiteral("RECEIPT")), 1) << "one receipt: the sold animal only";
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+// The maintenance report marks as due what is past its schedule, on 13 Dec 2026 (the fixture's clock): rack A's
+// water (8 days, every 7) and rack B's spot clean (never done) and substrate (30 days, every 30), not what is within
+// its schedule, has none, or was done today.
+TEST(RackMaintenanceReport, ListsTasksPastTheirScheduleAsDue)
+{
+    TestHome home;
+    Workspace& ws = home.workspace();
+    TableRows::insert(ws.db(), QStringLiteral("rack"),
+                      {{"Rackid", "Rack A"},
+                       {"lastwater", "20261205"},
+                       {"waterdue", 7},
+                       {"lastspot", "20261213"},
+                       {"spotdue", 3},
+                       {"lastsub", QVariant()},
+                       {"subdue", 0}});
+    TableRows::insert(ws.db(), QStringLiteral("rack"),
+                      {{"Rackid", "Rack B"},
+                       {"lastwater", "20261207"},
+                       {"waterdue", 7},
+                       {"lastspot", QVariant()},
+                       {"spotdue", 2},
+                       {"lastsub", "20261113"},
+                       {"subdue", 30}});
+    const QString pdf = QDir(home.installationPath()).filePath(QStringLiteral("rackmaint.pdf"));
+    PdfOutput output(pdf);
+    ScriptedPrompter prompter;
+    ReportRunner runner(ws, prompter, output);
+    const ReportRunner::Outcome outcome = runner.run(RackReports::maintenance());
+    ASSERT_TRUE(outcome == ReportRunner::Outcome::Previewed || outcome == ReportRunner::Outcome::Printed)
+        << runner.lastError().toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const auto line = [&](const QString& start) {
+        for (const QString& l : lines) {
+            if (l.trimmed().startsWith(start))
+                return l.simplified();
+        }
+        return QString();
+    };
+    // Each rack's line: its dates as the keeper reads them, the due marks, then the tasks due.
+    EXPECT_EQ(line(QStringLiteral("Rack A")), QStringLiteral("Rack A 12/05/2026 DUE 12/13/2026 Never Water"));
+    EXPECT_EQ(line(QStringLiteral("Rack B")),
+              QStringLiteral("Rack B 12/07/2026 Never DUE 11/13/2026 DUE Spot Substrate"));
+    // Under them, the days since and the schedules.
+    const QString all = lines.join(QLatin1Char('\n'));
+    for (const char* shown :
+         {"8 days ago", "every 7", "0 days ago", "every 3", "6 days ago", "every 2", "30 days ago", "every 30"})
+        EXPECT_TRUE(all.contains(QLatin1String(shown))) << shown << "\n" << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("20261205")));
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
 

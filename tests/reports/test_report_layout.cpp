@@ -61,7 +61,8 @@ protected:
                                         const QString& selection = {})
     {
         QString reason;
-        const auto rows = ReportQuery::run(ws.db(), report, selection, context.params, &reason);
+        const auto rows =
+            ReportQuery::run(ws.db(), report, selection, context.params, context.printDate.date(), &reason);
         EXPECT_TRUE(rows) << reason.toStdString();
         if (!rows)
             return std::nullopt;
@@ -452,3 +453,99 @@ TEST_F(SubreportTest, AMissingOrBadSubreportFailsTheLayoutNamingIt)
 }
 
 } // namespace
+
+// A due mark in the way the maintenance report uses it: the days from a stored date to the print date (13 Dec 2026)
+// as a format, and an item printed only when a condition on them holds.
+TEST_F(ReportLayoutTest, DaysSinceCountsToThePrintDateInFormatsAndConditions)
+{
+    struct Case
+    {
+        const char* rack;
+        QVariant last;
+        QVariant schedule;
+        const char* shown; // the date and the days as printed
+        bool due;
+    };
+    const Case cases[] = {
+        {"R01 never done", QVariant(), 7, " d=", true},
+        {"R02 today", "20261213", 7, "12/13/2026 d=0", false},
+        {"R03 on schedule", "20261206", 7, "12/06/2026 d=7", true},
+        {"R04 a day early", "20261207", 7, "12/07/2026 d=6", false},
+        {"R05 future", "20261220", 7, "12/20/2026 d=-7", false},
+        {"R06 stored ISO", "2026-12-01", 7, "12/01/2026 d=12", true},
+        {"R07 no such day", "20261232", 7, "20261232 d=", true},
+        {"R08 not a date", "abc", 7, "abc d=", true},
+        {"R09 schedule 0", "20260101", 0, "01/01/2026 d=346", false},
+        {"R10 no schedule", "20260101", QVariant(), "01/01/2026 d=346", false},
+        {"R11 blanks", " 20261201 ", 7, "12/01/2026 d=12", true},
+    };
+    for (const Case& c : cases) {
+        TableRows::insert(ws.db(), QStringLiteral("rack"),
+                          {{"Rackid", QString::fromLatin1(c.rack)}, {"lastwater", c.last}, {"waterdue", c.schedule}});
+    }
+    const QString json = QString::fromUtf8(R"json({"format": 1, "title": "Due", "units": "in",
+ "page": {"size": {"width": 6, "height": 6}},
+ "data": {"table": "rack", "sort": [{"field": "rack.Rackid"}]},
+ "bands": {"detail": {"height": 0.25, "items": [
+   {"type": "text", "x": 0, "y": 0, "width": 4, "height": 0.25,
+    "text": "{rack.Rackid}: {rack.lastwater:date} d={rack.lastwater:days}"},
+   {"type": "text", "x": 4, "y": 0, "width": 1, "height": 0.25, "text": "DUE",
+    "when": "{rack.waterdue} > 0 and not (DaysSince({rack.lastwater}) < {rack.waterdue})"}]}}})json");
+    const auto laid = layOut(definition(json));
+    ASSERT_TRUE(laid);
+    ASSERT_EQ(laid->pages.size(), 1);
+    QStringList shown;
+    for (const PageItem& item : laid->pages.at(0).items) {
+        if (item.text == QStringLiteral("DUE"))
+            shown.last() += QStringLiteral(" DUE");
+        else
+            shown << item.text;
+    }
+    QStringList expected;
+    for (const Case& c : cases)
+        expected << QStringLiteral("%1: %2%3")
+                        .arg(QString::fromLatin1(c.rack), QString::fromLatin1(c.shown),
+                             c.due ? QStringLiteral(" DUE") : QString());
+    EXPECT_EQ(shown, expected);
+
+    // As a row filter, with the value on either side and in a range (its print date bound where it stands).
+    const auto racks = [&](const QString& selection) {
+        QString reason;
+        const auto def = definition(json);
+        const auto rows = ReportQuery::run(ws.db(), def, selection, {}, context.printDate.date(), &reason);
+        EXPECT_TRUE(rows) << reason.toStdString();
+        QStringList ids;
+        for (int i = 0; rows && i < rows->rows.size(); ++i)
+            ids << rows->value(i, {"rack", "Rackid"}).toString().left(3);
+        return ids;
+    };
+    EXPECT_EQ(racks(QStringLiteral("7 <= DaysSince({rack.lastwater})")),
+              (QStringList{"R03", "R06", "R09", "R10", "R11"}));
+    EXPECT_EQ(racks(QStringLiteral("{rack.Rackid} <> \"x\" and DaysSince({rack.lastwater}) in 0 to 6")),
+              (QStringList{"R02", "R04"}));
+    EXPECT_EQ(racks(QStringLiteral("DaysSince({rack.lastwater}) in [0, 12] and {rack.waterdue} = 7")),
+              (QStringList{"R02", "R06", "R11"}));
+}
+
+TEST_F(ReportLayoutTest, DaysSinceIsRefusedWhereItCannotCount)
+{
+    const auto refused = [](const char* formula) {
+        const QString json =
+            QStringLiteral(R"json({"format": 1, "title": "x", "units": "in", "page": {"size": "Letter"},
+ "data": {"table": "rack", "selection": "%1"}, "bands": {"detail": {"height": 1}}})json")
+                .arg(QString::fromUtf8(formula));
+        QString error;
+        EXPECT_FALSE(ReportDefinition::read(json.toUtf8(), &error)) << formula;
+        return error;
+    };
+    EXPECT_EQ(refused("DaysSince({rack.waterdue}) > 1"),
+              QStringLiteral("data.selection: DaysSince reads a date or a text field holding a date, not "
+                             "rack.waterdue."));
+    EXPECT_EQ(refused("DaysSince({rack.lastwater})"),
+              QStringLiteral("data.selection: The selection formula expects a comparison at character 28, not the "
+                             "end of the formula."));
+    // Outside a report there is no print date to count to.
+    QString error;
+    EXPECT_FALSE(SelectionFormula::compile(QStringLiteral("DaysSince({rack.lastwater}) > 1"), {}, &error));
+    EXPECT_EQ(error, QStringLiteral("DaysSince can only be used in a report, which has a print date."));
+}

@@ -61,7 +61,7 @@ protected:
     QStringList lines(const QString& selection = {}, const QMap<QString, ParameterValue>& params = {})
     {
         QString error;
-        const auto rows = ReportQuery::run(ws.db(), report, selection, params, &error);
+        const auto rows = ReportQuery::run(ws.db(), report, selection, params, ws.clock().today(), &error);
         EXPECT_TRUE(rows) << error.toStdString();
         QStringList out;
         for (int i = 0; rows && i < rows->rows.size(); ++i) {
@@ -111,7 +111,7 @@ TEST_F(ReportQueryTest, AFormulaOnATableTheReportDoesNotReadIsRefused)
     };
     for (const auto& c : cases) {
         QString error;
-        EXPECT_FALSE(ReportQuery::run(ws.db(), report, QString::fromUtf8(c.selection), {}, &error));
+        EXPECT_FALSE(ReportQuery::run(ws.db(), report, QString::fromUtf8(c.selection), {}, ws.clock().today(), &error));
         EXPECT_EQ(error, QString::fromUtf8(c.error));
     }
 }
