@@ -1,6 +1,7 @@
 #include "main_window.h"
 #include "rack_find_window.h"
 #include "rack_operations_window.h"
+#include "scanning_window.h"
 
 #include "about_window.h"
 #include "activity_dialog.h"
@@ -132,6 +133,10 @@ void MainWindow::buildWidgets()
     m_rackOpsButton->setObjectName(QStringLiteral("rackOpsButton"));
     m_rackOpsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     top->addWidget(m_rackOpsButton);
+    m_scanModeButton = new QToolButton(central);
+    m_scanModeButton->setObjectName(QStringLiteral("scanModeButton"));
+    m_scanModeButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    top->addWidget(m_scanModeButton);
     layout->addLayout(top);
 
     layout->addWidget(m_commands->createBar());
@@ -209,6 +214,12 @@ void MainWindow::buildMenus()
     connect(racks, &QAction::triggered, this, [this] { onRackOperations(); });
     m_rackOpsButton->setDefaultAction(racks);
     m_rackOpsButton->setText(QStringLiteral("Rack Ops."));
+    QAction* scanning = edit->addAction(QStringLiteral("Activate Scanning Mode"));
+    scanning->setObjectName(QStringLiteral("actionActivateScanningMode"));
+    scanning->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    connect(scanning, &QAction::triggered, this, &MainWindow::onScanningMode);
+    m_scanModeButton->setDefaultAction(scanning);
+    m_scanModeButton->setText(QStringLiteral("Scan"));
     edit->addSeparator();
     QAction* setup = edit->addAction(QStringLiteral("System Setup Data"));
     setup->setObjectName(QStringLiteral("actionSystemSetupData"));
@@ -315,6 +326,31 @@ void MainWindow::onRackOperations(const QString& rackId)
     setEnabled(false);
     window->show();
     window->raise();
+}
+
+ScanningWindow* MainWindow::scanningWindow() const
+{
+    return m_scanning;
+}
+
+void MainWindow::onScanningMode()
+{
+    // One scanning window at a time; while it is open this command does nothing.
+    if (m_scanning)
+        return;
+    commitEdits();
+    // Not a child of this window: disabling this window must not disable it.
+    auto* window = new ScanningWindow(m_ws, m_prompter);
+    m_scanning = window;
+    connect(window, &ScanningWindow::closed, this, [this] {
+        setEnabled(true);
+        m_record->refresh();
+        showCurrentAnimal();
+    });
+    setEnabled(false);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void MainWindow::goToAnimal(const QString& id)

@@ -44,6 +44,7 @@ class Workspace;
 
 /** The main window: one animal at a time on five tabs, the scan box, the menus and the progress gauge. */
 class RackFindWindow;
+class ScanningWindow;
 class RackOperationsWindow;
 
 class MainWindow : public QMainWindow
@@ -64,6 +65,8 @@ public:
     AnimalRecord& animalRecord() { return *m_record; }
     /** The rack window while it is open. */
     RackOperationsWindow* rackWindow() const;
+    /** The scanning window while it is open. */
+    ScanningWindow* scanningWindow() const;
     /** The animal picker of the rack window; it lives for the whole run. */
     RackFindWindow* rackFind() const { return m_rackFind.get(); }
     /** Shows the current animal in every view: fields, code, history, lineage (when shown), pictures, commands. */
@@ -145,6 +148,7 @@ private:
     void onClutchRecords();
     /** "Rack Operations": the rack window, on the given rack or else the current animal's; the main window waits. */
     void onRackOperations(const QString& rackId = QString());
+    void onScanningMode();
     // The Clutch Data tab: the clutch that follows the selected activity row, generation and the grids.
     void buildClutchData();
     void onGenerateTracking();
@@ -193,8 +197,10 @@ private:
     ContactCommands* m_contacts = nullptr;
     QPointer<ClutchBrowserWindow> m_clutchBrowser;
     QPointer<RackOperationsWindow> m_rackWindow;
+    QPointer<ScanningWindow> m_scanning;
     std::unique_ptr<RackFindWindow> m_rackFind;
     QToolButton* m_rackOpsButton = nullptr;
+    QToolButton* m_scanModeButton = nullptr;
     SexMorphWindow* m_sexMorph = nullptr;
     bool m_initialized = false;
     bool m_firstShowDone = false;

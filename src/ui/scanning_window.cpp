@@ -1,0 +1,220 @@
+#include "scanning_window.h"
+
+#include "activity_store.h"
+#include "date_text.h"
+#include "prompter.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kGaugeCaption = QStringLiteral("Data Process Gauge");
+
+} // namespace
+
+ScanningWindow::ScanningWindow(Workspace& ws, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_ws(ws), m_prompter(prompter), m_station(ws, prompter), m_batch(ws, prompter)
+{
+    setObjectName(QStringLiteral("scanningWindow"));
+    setWindowTitle(QStringLiteral("Workstation is in scanning mode.  Please wait."));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* banner = new QLabel(QStringLiteral("Remote Data Collection in Progress.  DO NOT Interrupt."), central);
+    banner->setObjectName(QStringLiteral("scanBanner"));
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setStyleSheet(QStringLiteral("QLabel { background: #8b0000; color: white; font-size: 16pt; "
+                                         "font-weight: bold; padding: 6px; }"));
+    layout->addWidget(banner);
+
+    auto* form = new QFormLayout;
+    m_stations = new QComboBox(central);
+    m_stations->setObjectName(QStringLiteral("stationList"));
+    m_stations->addItems(ScanStation::names());
+    m_stations->setCurrentIndex(-1);
+    form->addRow(QStringLiteral("Select Your Scanning Station:"), m_stations);
+    m_date = new QDateEdit(ActivityStore::defaultDate(ws), central);
+    m_date->setObjectName(QStringLiteral("recordDateEdit"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(DateText::displayFormat(ws.usDateFormat));
+    form->addRow(QStringLiteral("Records will be dated:"), m_date);
+    m_feederState = new QComboBox(central);
+    m_feederState->setObjectName(QStringLiteral("feederStateList"));
+    m_feederState->addItems({QStringLiteral("Live"), QStringLiteral("P/K"), QStringLiteral("F/T")});
+    form->addRow(QStringLiteral("Default Feeder State: "), m_feederState);
+    layout->addLayout(form);
+
+    m_scans = new QPlainTextEdit(central);
+    m_scans->setObjectName(QStringLiteral("scanText"));
+    m_scans->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(m_scans, 3);
+
+    auto* collection = new QHBoxLayout;
+    collection->addWidget(new QLabel(QStringLiteral("Data Collection:"), central));
+    m_current = new QLineEdit(central);
+    m_current->setObjectName(QStringLiteral("dataCollectionEdit"));
+    m_current->setReadOnly(true);
+    collection->addWidget(m_current, 1);
+    layout->addLayout(collection);
+
+    m_phase = new QLabel(kGaugeCaption, central);
+    m_phase->setObjectName(QStringLiteral("gaugeCaption"));
+    layout->addWidget(m_phase);
+    m_gauge = new QProgressBar(central);
+    m_gauge->setObjectName(QStringLiteral("scanGauge"));
+    m_gauge->setValue(0);
+    layout->addWidget(m_gauge);
+    m_progress = std::make_unique<StatusProgress>(m_gauge);
+
+    auto* buttons = new QHBoxLayout;
+    m_process = new QPushButton(QStringLiteral("Process Data"), central);
+    m_process->setObjectName(QStringLiteral("processDataButton"));
+    auto* cancelLast = new QPushButton(QStringLiteral("Cancel Last Animal Scan"), central);
+    cancelLast->setObjectName(QStringLiteral("cancelLastScanButton"));
+    buttons->addWidget(m_process);
+    buttons->addWidget(cancelLast);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    layout->addWidget(new QLabel(QStringLiteral("Error Log:"), central));
+    m_log = new QPlainTextEdit(central);
+    m_log->setObjectName(QStringLiteral("errorLog"));
+    m_log->setReadOnly(true);
+    layout->addWidget(m_log, 1);
+    setCentralWidget(central);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    QAction* exit = file->addAction(QStringLiteral("Exit"));
+    exit->setObjectName(QStringLiteral("actionExitScanning"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    connect(m_stations, &QComboBox::activated, this, [this](int) { chooseStation(m_stations->currentText()); });
+    connect(m_feederState, &QComboBox::currentIndexChanged, this, [this](int index) {
+        QString error;
+        if (index >= 0 && !m_station.setFeederState(FeederState(index), &error))
+            m_prompter.error(error);
+    });
+    connect(m_process, &QPushButton::clicked, this, &ScanningWindow::processData);
+    connect(cancelLast, &QPushButton::clicked, this, &ScanningWindow::cancelLastScan);
+    resize(820, 720);
+}
+
+ScanningWindow::~ScanningWindow() = default;
+
+QDate ScanningWindow::recordDate() const
+{
+    return m_date->date();
+}
+
+void ScanningWindow::setRecordDate(const QDate& date)
+{
+    m_date->setDate(date);
+}
+
+QStringList ScanningWindow::errorLog() const
+{
+    const QString text = m_log->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void ScanningWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    {
+        // The stored default is shown, not stored again.
+        const QSignalBlocker block(m_feederState);
+        m_feederState->setCurrentIndex(int(m_station.feederState()));
+    }
+    m_stations->setCurrentIndex(0);
+    chooseStation(m_stations->currentText());
+}
+
+void ScanningWindow::chooseStation(const QString& station)
+{
+    if (station.isEmpty())
+        return;
+    if (!m_station.take(station)) {
+        // Taken by another workstation: this window may not process until it is closed and opened again.
+        m_process->setEnabled(false);
+    } else {
+        // The station stays fixed for the life of the window.
+        m_stations->setEnabled(false);
+    }
+    m_scans->setFocus();
+}
+
+void ScanningWindow::showPhase(const QString& phase)
+{
+    m_phase->setText(phase);
+    m_phase->repaint();
+}
+
+void ScanningWindow::appendLog(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        m_log->appendPlainText(line);
+}
+
+void ScanningWindow::processData()
+{
+    if (m_station.station().isEmpty()) {
+        m_prompter.ask(Prompter::Kind::Information, Prompter::Buttons::Ok,
+                       QStringLiteral("You Must Select a Station."));
+        return;
+    }
+    m_process->setEnabled(false);
+    showPhase(QStringLiteral("Parsing Scanned Data..."));
+    const QStringList lines = m_scans->toPlainText().split(QLatin1Char('\n'));
+    const std::optional<ScanParseResult> parsed = m_batch.parse(m_station.station(), lines, m_progress.get());
+    m_progress->finish();
+    showPhase(kGaugeCaption);
+    if (!parsed) {
+        m_process->setEnabled(true);
+        return;
+    }
+    appendLog(parsed->log);
+    m_process->setEnabled(true);
+}
+
+void ScanningWindow::cancelLastScan()
+{
+    QStringList lines = m_scans->toPlainText().split(QLatin1Char('\n'));
+    // A scanner ends each code with Enter: the line being written is the empty one after the last code.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (!lines.isEmpty())
+        lines.removeLast();
+    m_scans->setPlainText(lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    m_scans->moveCursor(QTextCursor::End);
+    m_scans->setFocus();
+}
+
+void ScanningWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_scans->document()->blockCount() > 1 &&
+        m_prompter.ask(Prompter::Kind::Confirmation, Prompter::Buttons::OkCancel,
+                       QStringLiteral("Close Without Processing?  Your data will be lost.")) != Prompter::Answer::Ok) {
+        event->ignore();
+        return;
+    }
+    m_station.release();
+    emit closed();
+    event->accept();
+}

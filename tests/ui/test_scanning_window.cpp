@@ -1,0 +1,153 @@
+#include "gui_test.h"
+#include "main_window.h"
+#include "main_window_start.h"
+#include "scanning_window.h"
+#include "scripted_prompter.h"
+#include "table_rows.h"
+#include "test_animals.h"
+#include "test_home.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using GuiTest::child;
+
+const QString kLockMessage = QStringLiteral(
+    "This Station is Currently Active for Another User.  Check the Scanner for the Correct Station Number.");
+
+/** The main window on one animal with the code 000000001. */
+class ScanningWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QByteArray platform = qgetenv("VEXLO_TEST_PLATFORM");
+        if (!platform.isEmpty()) {
+            ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
+        }
+        addAnimal(db, QStringLiteral("A1"),
+                  keptAnimal(QStringLiteral("A1"), QStringLiteral("F"), QStringLiteral("Python regius"),
+                             QStringLiteral("Ball Python"), QStringLiteral("Pastel")));
+        TableRows::insert(db, QStringLiteral("mastercodes"),
+                          {{QStringLiteral("Code"), QStringLiteral("000000001")}, {QStringLiteral("Id"), "A1"}});
+        writeZvIni(home, false);
+        prompter.watch(db);
+    }
+    void TearDown() override
+    {
+        if (window && window->scanningWindow()) {
+            window->scanningWindow()->findChild<QPlainTextEdit*>(QStringLiteral("scanText"))->clear();
+            window->scanningWindow()->close();
+        }
+        EXPECT_EQ(prompter.pendingAnswers(), 0u);
+    }
+
+    void start()
+    {
+        window = std::make_unique<MainWindow>(ws, prompter, home.programFolder());
+        startMainWindow(*window);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    /** Opens scanning mode with Alt+S, as a keeper does. */
+    ScanningWindow* openWithKeys()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_S, Qt::AltModifier);
+        ScanningWindow* scanning = window->scanningWindow();
+        EXPECT_NE(scanning, nullptr);
+        if (scanning) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(scanning));
+        }
+        return scanning;
+    }
+    QString lockFile(const QString& station) const { return ws.dataDirectory() + station + QStringLiteral(".ini"); }
+
+    TestHome home;
+    Workspace& ws = home.workspace();
+    Database& db = ws.db();
+    ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ScanningWindowTest, AltSOpensOneWindowThatHoldsStationOneUntilItCloses)
+{
+    TestHome::writeLines(ws.dataDirectory() + QStringLiteral("state.ini"), {QStringLiteral("2")});
+    start();
+    ScanningWindow* scanning = openWithKeys();
+    ASSERT_TRUE(scanning);
+    EXPECT_EQ(scanning->windowTitle(), QStringLiteral("Workstation is in scanning mode.  Please wait."));
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(scanning->station(), QStringLiteral("Station01"));
+    EXPECT_TRUE(QFile::exists(lockFile(QStringLiteral("Station01"))));
+    auto* stations = child<QComboBox>(scanning, "stationList");
+    EXPECT_EQ(stations->count(), 20);
+    EXPECT_EQ(stations->itemText(19), QStringLiteral("Station20"));
+    EXPECT_FALSE(stations->isEnabled()) << "the station stays fixed for the life of the window";
+    EXPECT_EQ(child<QComboBox>(scanning, "feederStateList")->currentText(), QStringLiteral("F/T"));
+    EXPECT_TRUE(child<QPushButton>(scanning, "processDataButton")->isEnabled());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // The command does nothing while a scanning window exists.
+    window->findChild<QAction*>(QStringLiteral("actionActivateScanningMode"))->trigger();
+    EXPECT_EQ(window->scanningWindow(), scanning);
+
+    // Another default feeder state is kept at once.
+    child<QComboBox>(scanning, "feederStateList")->setCurrentIndex(1);
+    EXPECT_EQ(TestHome::readLines(ws.dataDirectory() + QStringLiteral("state.ini")).value(0), QStringLiteral("1"));
+
+    scanning->close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(QFile::exists(lockFile(QStringLiteral("Station01"))));
+}
+
+TEST_F(ScanningWindowTest, StationHeldElsewhereIsRefusedAndItsLockKept)
+{
+    TestHome::writeLines(lockFile(QStringLiteral("Station01")), {});
+    start();
+    ScanningWindow* scanning = openWithKeys();
+    ASSERT_TRUE(scanning);
+    EXPECT_TRUE(prompter.texts().contains(kLockMessage)) << prompter.texts().join('\n').toStdString();
+    EXPECT_TRUE(scanning->station().isEmpty());
+    EXPECT_FALSE(child<QPushButton>(scanning, "processDataButton")->isEnabled());
+    scanning->close();
+    // The other workstation's lock stays where it is.
+    EXPECT_TRUE(QFile::exists(lockFile(QStringLiteral("Station01"))));
+}
+
+TEST_F(ScanningWindowTest, ClosingWithScansAsksAndCancelLastScanDropsOneLine)
+{
+    start();
+    ScanningWindow* scanning = openWithKeys();
+    ASSERT_TRUE(scanning);
+    auto* text = child<QPlainTextEdit>(scanning, "scanText");
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    QTest::keyClicks(text, QStringLiteral("000000001SHED^"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("000000001DEFE^"));
+    QTest::keyClick(text, Qt::Key_Return);
+
+    QTest::mouseClick(child<QPushButton>(scanning, "cancelLastScanButton"), Qt::LeftButton);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("000000001SHED^\n"));
+    EXPECT_EQ(QApplication::focusWidget(), text);
+
+    prompter.queueAnswer(Prompter::Answer::Cancel);
+    scanning->close();
+    EXPECT_EQ(prompter.texts().value(0), QStringLiteral("Close Without Processing?  Your data will be lost."));
+    EXPECT_EQ(window->scanningWindow(), scanning) << "Cancel keeps the window and its scans";
+    prompter.queueAnswer(Prompter::Answer::Ok);
+    scanning->close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
+}
+
+} // namespace
