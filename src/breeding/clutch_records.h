@@ -34,6 +34,11 @@ struct NewClutch
     std::optional<int> bad;
     std::optional<int> questionable;
     std::optional<int> total;
+    /** An egg clutch takes a barcode from the shared series (the activity dialog); scan posting gives none. */
+    bool takeBarcode = true;
+    /** A live birth gets a projected hatch date too (scan posting); the activity dialog gives it none. */
+    bool projectLiveBirth = false;
+    QString incubationType;
 };
 
 /**
@@ -60,8 +65,9 @@ bool advanceNumberLocked(Database& db, const SpeciesBreeding& species, QString* 
 
 /**
  * Inserts the clutch record inside the caller's write transaction: an egg clutch takes a barcode from the shared
- * series (returned in barcode) and a projected hatch date from the incubation days (none when they are empty); a
- * live birth gets neither. A text wider than its field is refused with the field's message and nothing is stored.
+ * series (returned in barcode; unless takeBarcode is off) and a projected hatch date from the incubation days (none
+ * when they are empty); a live birth gets neither unless projectLiveBirth is set. A text wider than its field is
+ * refused with the field's message and nothing is stored.
  */
 bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubationDays, QString* barcode,
                   QString* error);

@@ -876,7 +876,8 @@ bool storeClutch(Database& db, ActivityRow& row, const Animal& female, const Clu
     NewClutch clutch{row.clutchId,    row.id,         row.pairedWith,
                      row.user2,       row.date,       row.activity == ActivityVocabulary::eggsLaid(),
                      row.numEggsGood, row.numEggsBad, row.numEggsQuestionable,
-                     row.numEggsLaid};
+                     row.numEggsLaid, true,           false,
+                     QString()};
     if (!ClutchRecords::insertLocked(db, clutch, species.found ? species.incubationDays : QVariant(), nullptr, error))
         return false;
     const bool eggs = row.activity == ActivityVocabulary::eggsLaid();
