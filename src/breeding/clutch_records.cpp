@@ -103,14 +103,14 @@ bool advanceNumberLocked(Database& db, const SpeciesBreeding& species, QString* 
 }
 
 bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubationDays, QString* barcode,
-                  QString* error)
+                  QString* error, const ClutchStyle& style)
 {
     const QString tooLong =
         Schema::widthError(QStringLiteral("Clutch"), {{QStringLiteral("ClutchID"), clutch.clutchId},
                                                       {QStringLiteral("FemaleID"), clutch.femaleId},
                                                       {QStringLiteral("MaleID"), clutch.maleId},
                                                       {QStringLiteral("malemorph"), clutch.maleMorph},
-                                                      {QStringLiteral("IncubationType"), clutch.incubationType}});
+                                                      {QStringLiteral("IncubationType"), style.incubationType}});
     if (!tooLong.isEmpty()) {
         if (error)
             *error = tooLong;
@@ -118,7 +118,7 @@ bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubat
     }
     QVariant code;
     QVariant projected;
-    if (clutch.eggs && clutch.takeBarcode) {
+    if (clutch.eggs && style.takeBarcode) {
         const std::optional<QString> taken = Codes::takeNextLocked(db, Codes::Series::Shared, error);
         if (!taken)
             return false;
@@ -126,7 +126,7 @@ bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubat
         if (barcode)
             *barcode = *taken;
     }
-    if ((clutch.eggs || clutch.projectLiveBirth) && !incubationDays.toString().isEmpty())
+    if ((clutch.eggs || style.projectLiveBirth) && !incubationDays.toString().isEmpty())
         projected = DateText::stored(clutch.date.addDays(incubationDays.toInt()));
     const QString counts = clutch.eggs ? QStringLiteral("N_eggslaidgood, N_eggslaidbad, N_eggslaidq, N_eggslaidtotal")
                                        : QStringLiteral("N_goodlive, N_badlive, N_qlive, N_totallive");
@@ -138,7 +138,7 @@ bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubat
                     textOrNull(clutch.maleMorph), textOrNull(DateText::stored(clutch.date)),
                     clutch.eggs ? QStringLiteral("Eggs") : QStringLiteral("Live"), intOrNull(clutch.good),
                     intOrNull(clutch.bad), intOrNull(clutch.questionable), intOrNull(clutch.total), code, projected,
-                    textOrNull(clutch.incubationType)},
+                    textOrNull(style.incubationType)},
                    error);
 }
 

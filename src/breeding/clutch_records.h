@@ -34,6 +34,11 @@ struct NewClutch
     std::optional<int> bad;
     std::optional<int> questionable;
     std::optional<int> total;
+};
+
+/** Where the clutch records of scan posting differ from those of the activity dialog. */
+struct ClutchStyle
+{
     /** An egg clutch takes a barcode from the shared series (the activity dialog); scan posting gives none. */
     bool takeBarcode = true;
     /** A live birth gets a projected hatch date too (scan posting); the activity dialog gives it none. */
@@ -65,12 +70,12 @@ bool advanceNumberLocked(Database& db, const SpeciesBreeding& species, QString* 
 
 /**
  * Inserts the clutch record inside the caller's write transaction: an egg clutch takes a barcode from the shared
- * series (returned in barcode; unless takeBarcode is off) and a projected hatch date from the incubation days (none
- * when they are empty); a live birth gets neither unless projectLiveBirth is set. A text wider than its field is
- * refused with the field's message and nothing is stored.
+ * series (returned in barcode; unless the style says otherwise) and a projected hatch date from the incubation days
+ * (none when they are empty); a live birth gets neither unless the style projects its hatch date. A text wider than its
+ * field is refused with the field's message and nothing is stored.
  */
 bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubationDays, QString* barcode,
-                  QString* error);
+                  QString* error, const ClutchStyle& style = ClutchStyle());
 
 /** The message for storing a clutch record that has no clutch ID. */
 QString emptyClutchIdMessage();

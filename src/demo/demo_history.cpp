@@ -876,8 +876,7 @@ bool storeClutch(Database& db, ActivityRow& row, const Animal& female, const Clu
     NewClutch clutch{row.clutchId,    row.id,         row.pairedWith,
                      row.user2,       row.date,       row.activity == ActivityVocabulary::eggsLaid(),
                      row.numEggsGood, row.numEggsBad, row.numEggsQuestionable,
-                     row.numEggsLaid, true,           false,
-                     QString()};
+                     row.numEggsLaid};
     if (!ClutchRecords::insertLocked(db, clutch, species.found ? species.incubationDays : QVariant(), nullptr, error))
         return false;
     const bool eggs = row.activity == ActivityVocabulary::eggsLaid();

@@ -340,11 +340,12 @@ bool ScanPosting::postClutch(Batch& batch, const ScanRow& row, ActivityRow& acti
     clutch.eggs = row.act.startsWith(QLatin1String("KLCH"));
     clutch.good = clutch.bad = clutch.questionable = 0;
     clutch.total = row.qty;
-    clutch.takeBarcode = false;
-    clutch.projectLiveBirth = true;
-    clutch.incubationType = clutch.eggs ? QStringLiteral("Artificial") : QStringLiteral("Maternal");
-    if (!ClutchRecords::insertLocked(db, clutch, breeding.found ? breeding.incubationDays : QVariant(), nullptr,
-                                     error) ||
+    ClutchStyle style;
+    style.takeBarcode = false;
+    style.projectLiveBirth = true;
+    style.incubationType = clutch.eggs ? QStringLiteral("Artificial") : QStringLiteral("Maternal");
+    if (!ClutchRecords::insertLocked(db, clutch, breeding.found ? breeding.incubationDays : QVariant(), nullptr, error,
+                                     style) ||
         !ClutchRecords::advanceNumberLocked(db, breeding, error) || !batch.store.insert(activity, error))
         return false;
     if (!breeding.found)
