@@ -72,6 +72,39 @@ QString medication()
     return QStringLiteral("Medication");
 }
 
+QString courting()
+{
+    return QStringLiteral("Courting");
+}
+QString copulation()
+{
+    return QStringLiteral("Copulation");
+}
+QString ovulation()
+{
+    return QStringLiteral("Ovulation");
+}
+QString separate()
+{
+    return QStringLiteral("Separate");
+}
+QString postOvulationShed()
+{
+    return QStringLiteral("Post Ovulation Shed");
+}
+QString waterChange()
+{
+    return QStringLiteral("Water Change");
+}
+QString substrateChange()
+{
+    return QStringLiteral("Substrate Change");
+}
+QString spotClean()
+{
+    return QStringLiteral("Spot Clean");
+}
+
 Kind kindOf(const QString& name)
 {
     if (name == feed() || name == regurge())
@@ -128,18 +161,12 @@ bool isBreedingRecord(const QString& name)
 
 const QStringList& protectedNames()
 {
-    static const QStringList names = QStringList{QStringLiteral("Feed"),
-                                                 QStringLiteral("Regurge"),
-                                                 QStringLiteral("Observation"),
-                                                 QStringLiteral("Cage Maintenance"),
-                                                 QStringLiteral("Defecate"),
-                                                 QStringLiteral("Urate"),
-                                                 QStringLiteral("Opaque"),
-                                                 QStringLiteral("Shed"),
-                                                 QStringLiteral("Measurements"),
-                                                 QStringLiteral("Medication"),
-                                                 QStringLiteral("Water Change"),
-                                                 QStringLiteral("Substrate Change"),
+    static const QStringList names = QStringList{QStringLiteral("Feed"),         QStringLiteral("Regurge"),
+                                                 QStringLiteral("Observation"),  QStringLiteral("Cage Maintenance"),
+                                                 QStringLiteral("Defecate"),     QStringLiteral("Urate"),
+                                                 QStringLiteral("Opaque"),       QStringLiteral("Shed"),
+                                                 QStringLiteral("Measurements"), QStringLiteral("Medication"),
+                                                 QStringLiteral("Water Change"), QStringLiteral("Substrate Change"),
                                                  QStringLiteral("Spot Clean")} +
                                      breedingRecordNames();
     return names;

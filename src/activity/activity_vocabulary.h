@@ -36,6 +36,14 @@ QString opaque();
 QString defecate();
 QString urate();
 QString medication();
+QString courting();
+QString copulation();
+QString ovulation();
+QString separate();
+QString postOvulationShed();
+QString waterChange();
+QString substrateChange();
+QString spotClean();
 
 bool isClutch(const QString& name);
 bool isFeeding(const QString& name);

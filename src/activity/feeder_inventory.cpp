@@ -237,7 +237,7 @@ bool FeederInventory::saveEditLocked(Database& db, const QString& item, const St
     return updateFirstRow(db, assignments.join(QStringLiteral(", ")), values, item, error);
 }
 
-FeedingPrice FeederInventory::price(Database& db, const QString& item, int quantity)
+FeedingPrice FeederInventory::price(Database& db, const QString& item, int quantity, ZeroQuantity zero)
 {
     FeedingPrice p;
     QSqlQuery q;
@@ -256,8 +256,9 @@ FeedingPrice FeederInventory::price(Database& db, const QString& item, int quant
         p.shortageMessage = shortageMessage(onhand, quantity);
         return p;
     }
+    const int charged = quantity == 0 && zero == ZeroQuantity::PricedAsOne ? 1 : quantity;
     if (onhand != 0 && value != 0.0)
-        p.cost = NumberText::roundMoney(value / onhand * quantity);
+        p.cost = NumberText::roundMoney(value / onhand * charged);
     return p;
 }
 

@@ -46,6 +46,9 @@ struct FeedingPrice
     std::optional<double> cost;
 };
 
+/** How a feeding of no items is priced: the dialog and rack feeding charge nothing, a scan batch charges one item. */
+enum class ZeroQuantity { PricedAsNothing, PricedAsOne };
+
 /**
  * The feeder inventory: the stock row of each food item valued at moving average cost, the Feeder Inventory
  * window's opening checks, its receive / sell off / waste transactions and direct edits, and the feeding cost and
@@ -87,8 +90,12 @@ public:
     /** The checks and the update of saveEdit() inside the caller's write transaction; false with the message. */
     static bool saveEditLocked(Database& db, const QString& item, const StockEdit& edit, QString* error);
 
-    /** The feeding cost rule, read without a lock (the dialog's proposal). */
-    static FeedingPrice price(Database& db, const QString& item, int quantity);
+    /**
+     * The feeding cost rule, read without a lock (the dialog's proposal). The shortage test compares the stock with
+     * the quantity as given; zero says what a quantity of 0 is charged for.
+     */
+    static FeedingPrice price(Database& db, const QString& item, int quantity,
+                              ZeroQuantity zero = ZeroQuantity::PricedAsNothing);
     /**
      * One receive, sell off or waste of the item's first stock row inside the caller's Immediate transaction, by
      * the arithmetic of commit(). An item without a stock row fails with noStockRowMessage().

@@ -44,3 +44,20 @@ bool Feeding::drawDownLocked(const QString& activity, const QString& food, int q
         return true;
     return FeederInventory::drawDownLocked(m_ws.db(), food, quantity, cost, error);
 }
+
+std::optional<FeedingCharge> Feeding::chargeLocked(const QString& food, int quantity, ZeroQuantity zero, QString* error)
+{
+    FeedingCharge charge;
+    if (!m_ws.feederTracking)
+        return charge;
+    const FeedingPrice price = FeederInventory::price(m_ws.db(), food, quantity, zero);
+    if (!price.itemFound)
+        return charge;
+    if (price.shortage)
+        charge.shortageMessage = price.shortageMessage;
+    else
+        charge.cost = price.cost.value_or(0.0);
+    if (!FeederInventory::drawDownLocked(m_ws.db(), food, quantity, charge.cost, error))
+        return std::nullopt;
+    return charge;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feeder_inventory.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,6 +15,14 @@ struct ProposedFeeding
     QString foodType;
     QString foodState; // "L" when the last feeding gave none, or there is none
     QString quantity;
+};
+
+/** What a feeding stored inside a write transaction was charged. */
+struct FeedingCharge
+{
+    double cost = 0.0;
+    /** The stock was below the quantity: to be shown once the transaction is committed. */
+    QString shortageMessage;
 };
 
 /**
@@ -40,6 +50,15 @@ public:
      * the food's stock row. Other names, and tracking off, change nothing; a food without a stock row is not drawn.
      */
     bool drawDownLocked(const QString& activity, const QString& food, int quantity, double cost, QString* error);
+
+    /**
+     * Inside the caller's write transaction, for a "Feed" row of a batch (rack feeding, scan posting): with tracking
+     * on and a stock row for the food, prices the quantity against the stock as the feedings before it left it and
+     * draws the quantity and the charge from it. On a shortage the charge is 0 and the stock is still drawn (it may go
+     * below zero); the message comes back for showing after the commit. Tracking off or no stock row: no charge and
+     * no change. nullopt with the database's message when the stock could not be written.
+     */
+    std::optional<FeedingCharge> chargeLocked(const QString& food, int quantity, ZeroQuantity zero, QString* error);
 
 private:
     Workspace& m_ws;

@@ -103,13 +103,14 @@ bool advanceNumberLocked(Database& db, const SpeciesBreeding& species, QString* 
 }
 
 bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubationDays, QString* barcode,
-                  QString* error)
+                  QString* error, const ClutchStyle& style)
 {
     const QString tooLong =
         Schema::widthError(QStringLiteral("Clutch"), {{QStringLiteral("ClutchID"), clutch.clutchId},
                                                       {QStringLiteral("FemaleID"), clutch.femaleId},
                                                       {QStringLiteral("MaleID"), clutch.maleId},
-                                                      {QStringLiteral("malemorph"), clutch.maleMorph}});
+                                                      {QStringLiteral("malemorph"), clutch.maleMorph},
+                                                      {QStringLiteral("IncubationType"), style.incubationType}});
     if (!tooLong.isEmpty()) {
         if (error)
             *error = tooLong;
@@ -117,26 +118,27 @@ bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubat
     }
     QVariant code;
     QVariant projected;
-    if (clutch.eggs) {
+    if (clutch.eggs && style.takeBarcode) {
         const std::optional<QString> taken = Codes::takeNextLocked(db, Codes::Series::Shared, error);
         if (!taken)
             return false;
         code = *taken;
         if (barcode)
             *barcode = *taken;
-        if (!incubationDays.toString().isEmpty())
-            projected = DateText::stored(clutch.date.addDays(incubationDays.toInt()));
     }
+    if ((clutch.eggs || style.projectLiveBirth) && !incubationDays.toString().isEmpty())
+        projected = DateText::stored(clutch.date.addDays(incubationDays.toInt()));
     const QString counts = clutch.eggs ? QStringLiteral("N_eggslaidgood, N_eggslaidbad, N_eggslaidq, N_eggslaidtotal")
                                        : QStringLiteral("N_goodlive, N_badlive, N_qlive, N_totallive");
     return db.exec(QStringLiteral("INSERT INTO Clutch (ClutchID, FemaleID, MaleID, malemorph, Date, LiveOrEggs, "
-                                  "TrackingGenerated, %1, barcode, ProjectedHatchDate) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)")
+                                  "TrackingGenerated, %1, barcode, ProjectedHatchDate, IncubationType) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)")
                        .arg(counts),
                    {textOrNull(clutch.clutchId), textOrNull(clutch.femaleId), textOrNull(clutch.maleId),
                     textOrNull(clutch.maleMorph), textOrNull(DateText::stored(clutch.date)),
                     clutch.eggs ? QStringLiteral("Eggs") : QStringLiteral("Live"), intOrNull(clutch.good),
-                    intOrNull(clutch.bad), intOrNull(clutch.questionable), intOrNull(clutch.total), code, projected},
+                    intOrNull(clutch.bad), intOrNull(clutch.questionable), intOrNull(clutch.total), code, projected,
+                    textOrNull(style.incubationType)},
                    error);
 }
 

@@ -36,6 +36,16 @@ struct NewClutch
     std::optional<int> total;
 };
 
+/** Where the clutch records of scan posting differ from those of the activity dialog. */
+struct ClutchStyle
+{
+    /** An egg clutch takes a barcode from the shared series (the activity dialog); scan posting gives none. */
+    bool takeBarcode = true;
+    /** A live birth gets a projected hatch date too (scan posting); the activity dialog gives it none. */
+    bool projectLiveBirth = false;
+    QString incubationType;
+};
+
 /**
  * Clutch records and their numbering: the species' clutch counter (`ClutchPrefix`, `NextClutchNo`), the clutch ID,
  * and the one insert of a `Clutch` row, used by the activity dialog and the demo history alike.
@@ -60,11 +70,12 @@ bool advanceNumberLocked(Database& db, const SpeciesBreeding& species, QString* 
 
 /**
  * Inserts the clutch record inside the caller's write transaction: an egg clutch takes a barcode from the shared
- * series (returned in barcode) and a projected hatch date from the incubation days (none when they are empty); a
- * live birth gets neither. A text wider than its field is refused with the field's message and nothing is stored.
+ * series (returned in barcode; unless the style says otherwise) and a projected hatch date from the incubation days
+ * (none when they are empty); a live birth gets neither unless the style projects its hatch date. A text wider than its
+ * field is refused with the field's message and nothing is stored.
  */
 bool insertLocked(Database& db, const NewClutch& clutch, const QVariant& incubationDays, QString* barcode,
-                  QString* error);
+                  QString* error, const ClutchStyle& style = ClutchStyle());
 
 /** The message for storing a clutch record that has no clutch ID. */
 QString emptyClutchIdMessage();

@@ -31,8 +31,12 @@ bool openInstallation(Workspace& ws, const QString& path, QString* error)
     }
     if (!ws.db().open(ws.databaseFile(), false, error))
         return false;
-    // As the program starts: the setup's date format, and this computer's name for its printer settings.
-    ws.usDateFormat = ZvIni::load(ws.files()).usDateFormat();
+    // As the program starts: the setup's date format and feeder inventory tracking, the scanning settings, and this
+    // computer's name for its printer settings.
+    const ZvIni zv = ZvIni::load(ws.files());
+    ws.usDateFormat = zv.usDateFormat();
+    ws.feederTracking = zv.feederTrackingOn();
+    ws.scan = ScanSettings::load(ws.files());
     if (ws.workstation().isEmpty())
         ws.setWorkstation(QSysInfo::machineHostName());
     return true;

@@ -58,5 +58,6 @@ QList<CliCommand> installationCommands();
 QList<CliCommand> demoCommands();
 QList<CliCommand> activityCommands();
 QList<CliCommand> reportCommands();
+QList<CliCommand> scanCommands();
 
 } // namespace Cli

@@ -17,8 +17,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("vexlo-cli"));
     QApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
 
-    const QList<CliCommand> commands =
-        Cli::installationCommands() + Cli::demoCommands() + Cli::activityCommands() + Cli::reportCommands();
+    const QList<CliCommand> commands = Cli::installationCommands() + Cli::demoCommands() + Cli::activityCommands() +
+                                       Cli::reportCommands() + Cli::scanCommands();
 
     QCommandLineParser parser;
     QString description = QStringLiteral("Vexlo Husbandry Database, headless commands:");

@@ -1,5 +1,9 @@
 #include "animal_filter.h"
 
+#include "database.h"
+
+#include <QSqlQuery>
+
 void AnimalFilter::toggle(Hide which)
 {
     m_hide = (m_hide == which) ? Hide::None : which;
@@ -47,4 +51,18 @@ QString AnimalFilter::sqlCondition() const
         break;
     }
     return {};
+}
+
+std::optional<QString> AnimalFilter::shownMorph(Database& db, const QString& id, QString* error) const
+{
+    if (id.isEmpty())
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT COALESCE(Morph, '') FROM Master WHERE Id = ?");
+    const QString condition = sqlCondition();
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" AND (") + condition + QStringLiteral(")");
+    QSqlQuery q;
+    if (!db.select(q, sql, {id}, error) || !q.next())
+        return std::nullopt;
+    return q.value(0).toString();
 }

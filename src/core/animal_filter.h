@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+class Database;
 
 /**
  * The main window's animal filter: the check marks of "Hide Sold Animals", "Hide Deceased Animals",
@@ -32,6 +35,12 @@ public:
 
     /** An SQL condition on `Master` (no values to bind), or empty when no filter is active. */
     QString sqlCondition() const;
+
+    /**
+     * The animal with its row in `Master` as the main window's view shows it, its `Morph` included: nullopt when the
+     * filter hides it or it has no row (and then error names a database failure, when there was one).
+     */
+    std::optional<QString> shownMorph(Database& db, const QString& id, QString* error = nullptr) const;
 
 private:
     Hide m_hide = Hide::None;

@@ -128,10 +128,7 @@ bool Startup::findInstallation(QString* error)
     }
 
     // A missing file, and any missing or empty line of it, takes the default scanning settings.
-    const SettingsFiles files = m_ws.files();
-    m_ws.scan.tokenSeparator = files.lineOrDefault(SettingFile::ScanKeyIni, 1);
-    m_ws.scan.morphKeyMark = files.lineOrDefault(SettingFile::ScanKeyIni, 2);
-    m_ws.scan.codeCaseMode = files.lineOrDefault(SettingFile::ScanKeyIni, 3);
+    m_ws.scan = ScanSettings::load(m_ws.files());
     return true;
 }
 

@@ -4,10 +4,7 @@
 
 #include <QDir>
 
-Workspace::Workspace(QString programFolder)
-    : m_programFolder(Paths::asFolder(programFolder))
-{
-}
+Workspace::Workspace(QString programFolder) : m_programFolder(Paths::asFolder(programFolder)) {}
 
 void Workspace::setInstallationPath(const QString& path)
 {
@@ -22,4 +19,13 @@ QString Workspace::dataDirectory() const
 QString Workspace::databaseFile() const
 {
     return dataDirectory() + QStringLiteral("zv.sqlite");
+}
+
+ScanSettings ScanSettings::load(const SettingsFiles& files)
+{
+    ScanSettings s;
+    s.tokenSeparator = files.lineOrDefault(SettingFile::ScanKeyIni, 1);
+    s.morphKeyMark = files.lineOrDefault(SettingFile::ScanKeyIni, 2);
+    s.codeCaseMode = files.lineOrDefault(SettingFile::ScanKeyIni, 3);
+    return s;
 }

@@ -14,6 +14,9 @@ struct ScanSettings
     QString tokenSeparator = QStringLiteral("^");
     QString morphKeyMark = QStringLiteral("@");
     QString codeCaseMode = QStringLiteral("Y");
+
+    /** The settings of `Data/scankey.ini`; a missing file, and any missing or empty line, takes the default. */
+    static ScanSettings load(const SettingsFiles& files);
 };
 
 /** The run-time flags other windows raise while they work. */

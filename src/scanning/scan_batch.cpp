@@ -27,7 +27,7 @@ bool ScanBatch::checkStation(const QString& station)
 {
     if (ScanStation::names().contains(station))
         return true;
-    m_prompter.information(QStringLiteral("You Must Select a Station."));
+    m_prompter.information(ScanStation::mustSelectMessage());
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "scan_parser.h"
 
 #include "codes.h"
+#include "scan_words.h"
 #include "schema.h"
 
 #include <QSet>
@@ -8,31 +9,14 @@
 namespace ScanParser {
 namespace {
 
-const QString Refu = QStringLiteral("REFU");
-const QString Sent = QStringLiteral("SENT");
-const QString Forc = QStringLiteral("FORC");
+const QString Refu = ScanWords::refused();
+const QString Sent = ScanWords::scented();
+const QString Forc = ScanWords::forced();
 const QString Yes = QStringLiteral("Y");
 
-bool isBreedingWord(const QString& token)
-{
-    static const QSet<QString> words{QStringLiteral("PAIR"), QStringLiteral("POVS"), QStringLiteral("KLCH"),
-                                     QStringLiteral("LTTR"), QStringLiteral("COUR"), QStringLiteral("COPU"),
-                                     QStringLiteral("FOLL"), QStringLiteral("OVUL"), QStringLiteral("SEPA")};
-    return words.contains(token);
-}
-
-bool isObservationWord(const QString& token)
-{
-    static const QSet<QString> words{QStringLiteral("WATR"), QStringLiteral("SUBC"), QStringLiteral("SPOT"),
-                                     QStringLiteral("DEFE"), QStringLiteral("URAT"), QStringLiteral("OPAQ"),
-                                     QStringLiteral("SHED")};
-    return words.contains(token);
-}
-
-bool isCountedWord(const QString& token)
-{
-    return token == QLatin1String("KLCH") || token == QLatin1String("LTTR") || token == QLatin1String("FOLL");
-}
+using ScanWords::isBreedingWord;
+using ScanWords::isCountedWord;
+using ScanWords::isObservationWord;
 
 /** Digits only, and small enough for a count: the grams of a weight, the eggs of a clutch, a male's code. */
 bool wholeNumber(const QString& text, int* value = nullptr)
@@ -97,7 +81,7 @@ public:
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
             if (m_consumed.at(i) || m_lines.at(i).isEmpty())
                 continue;
-            if (m_lines.at(i).startsWith(QLatin1String("RACK")))
+            if (m_lines.at(i).startsWith(ScanWords::rackPrefix()))
                 rackLine(i);
             else
                 animalLine(i);
@@ -137,7 +121,7 @@ private:
         }
         LineState state;
 
-        const QString weight = QStringLiteral("WGHT");
+        const QString weight = ScanWords::weight();
         if (rest.contains(weight)) {
             cutWord(rest, weight, m_settings.tokenSeparator);
             int grams = 0;
@@ -264,7 +248,7 @@ private:
             if (row.act == token) {
                 row.qty += 1;
             } else if (token == Refu || token == Sent || token == Forc) {
-                if (row.act.startsWith(QLatin1String("FEED")))
+                if (row.act.startsWith(ScanWords::feedPrefix()))
                     mark(row, token);
             } else if (isBreedingWord(token)) {
                 takeMale(i, state);
@@ -301,10 +285,7 @@ private:
 
     void cutFoodStates(QString& rest, LineState& state) const
     {
-        static const QList<std::pair<QString, QString>> words{{QStringLiteral("STATELV"), QStringLiteral("LV")},
-                                                              {QStringLiteral("STATEPK"), QStringLiteral("PK")},
-                                                              {QStringLiteral("STATEFT"), QStringLiteral("FT")}};
-        for (const auto& [word, fstate] : words) {
+        for (const auto& [word, fstate] : ScanWords::foodStateWords()) {
             if (cutWord(rest, word, m_settings.tokenSeparator))
                 state.fstate = fstate;
         }
@@ -312,10 +293,7 @@ private:
 
     void recordMaintenance(const QString& rackId, const QString& rest)
     {
-        static const QList<std::pair<QString, QString>> words{{QStringLiteral("WATR"), QStringLiteral("lastwater")},
-                                                              {QStringLiteral("SUBC"), QStringLiteral("lastsub")},
-                                                              {QStringLiteral("SPOT"), QStringLiteral("lastspot")}};
-        for (const auto& [word, field] : words) {
+        for (const auto& [word, field] : ScanWords::rackDateWords()) {
             if (!rest.contains(word))
                 continue;
             const ScanRackDate date{rackId, field, m_today};
@@ -356,7 +334,7 @@ private:
     {
         for (const qsizetype index : m_rowsByCode.value(code)) {
             const ScanRow& row = m_result.rows.at(index);
-            if (row.act.startsWith(QLatin1String("FEED")) && row.refu.isEmpty())
+            if (row.act.startsWith(ScanWords::feedPrefix()) && row.refu.isEmpty())
                 return index;
         }
         return -1;
@@ -423,7 +401,7 @@ QStringList rackCodes(const QStringList& lines, const ScanSettings& settings)
     QStringList codes;
     QSet<QString> seen;
     for (const QString& line : casedLines(lines, settings)) {
-        if (!line.startsWith(QLatin1String("RACK")))
+        if (!line.startsWith(ScanWords::rackPrefix()))
             continue;
         const QString code = line.mid(4, 5);
         if (!seen.contains(code)) {

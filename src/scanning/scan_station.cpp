@@ -32,7 +32,7 @@ bool ScanStation::take(const QString& station)
     release();
     // The name becomes a file name: only our own station names are taken.
     if (!names().contains(station)) {
-        m_prompter.information(QStringLiteral("You Must Select a Station."));
+        m_prompter.information(mustSelectMessage());
         return false;
     }
     QFile lock(lockFile(station));
@@ -76,4 +76,9 @@ FeederState ScanStation::feederState() const
 bool ScanStation::setFeederState(FeederState state, QString* error) const
 {
     return m_ws.files().writeLines(SettingFile::StateIni, {QString::number(static_cast<int>(state))}, error);
+}
+
+QString ScanStation::mustSelectMessage()
+{
+    return QStringLiteral("You Must Select a Station.");
 }

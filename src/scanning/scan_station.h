@@ -25,6 +25,8 @@ public:
 
     /** "Station01" to "Station20". */
     static QStringList names();
+    /** "You Must Select a Station.": the answer to no station, or a name that is none of ours. */
+    static QString mustSelectMessage();
 
     /**
      * Takes the station's lock. A station another window holds is refused with the lock message; a name that is no

@@ -1,5 +1,6 @@
 #include "chain_messages.h"
 #include "schema.h"
+#include "settings_files.h"
 #include "table_rows.h"
 #include "test_home.h"
 #include "upgrade_chain.h"
@@ -165,6 +166,14 @@ TEST(Cli, BadInputFailsWithOneLineReason)
         {"option of another command",
          {QStringLiteral("info"), home.installationPath(), QStringLiteral("--list"), QStringLiteral("today")}},
         {"report without its file", {QStringLiteral("report"), home.installationPath()}},
+        {"scan without a station", {QStringLiteral("scan"), home.installationPath(), home.root() + "scans.txt"}},
+        {"scan at a station of none",
+         {QStringLiteral("scan"), home.installationPath(), "--station", "../zv", home.root() + "scans.txt"}},
+        {"scan with an unknown feeder state",
+         {QStringLiteral("scan"), home.installationPath(), "--station", "Station01", "--state", "warm",
+          home.root() + "scans.txt"}},
+        {"scan of a missing file",
+         {QStringLiteral("scan"), home.installationPath(), "--station", "Station01", home.root() + "none.txt"}},
         {"report without --pdf", {QStringLiteral("report"), home.installationPath(), QStringLiteral("x.rpt")}},
         {"parameter without a name",
          {QStringLiteral("report"), home.installationPath(), QStringLiteral("x.rpt"), QStringLiteral("--param"),
@@ -347,4 +356,68 @@ TEST(Cli, PickListWritesItsReportAsPdf)
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Pick List Date is: 12/13/2026 09:00:00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nala")));
+}
+
+// A scan file posted from the command line: this workstation's feeder tracking (zv.ini), the installation's scanning
+// settings (scankey.ini) and default feeder state (state.ini), the error log printed, the station's lock released,
+// and a station another workstation holds left alone.
+TEST(Cli, ScanPostsAFileAndPrintsTheErrorLog)
+{
+    TestHome home;
+    {
+        Workspace& ws = home.workspace();
+        TableRows::insert(ws.db(), "Master", {{"Id", "F1"}, {"Inactive", 0}});
+        TableRows::insert(ws.db(), "mastercodes", {{"Code", "000000001"}, {"Id", "F1"}});
+        TableRows::insert(ws.db(), "fooditems",
+                          {{"Itemname", "Test Mouse"}, {"code", "90012"}, {"Onhand", 10}, {"Value", 20.0}});
+        ZvIni zv = ZvIni::load(ws.files());
+        zv.setLine(4, "true");
+        ASSERT_TRUE(zv.save(ws.files()));
+        ws.db().close();
+    }
+    TestHome::writeLines(home.dataDirectory() + "scankey.ini", {"|", "@", "Y"});
+    TestHome::writeLines(home.dataDirectory() + "state.ini", {"2"});
+    const QString scans = home.root() + "scans.txt";
+    writeText(scans, "000000001feed90012|FEED90012|\r\n000000002SHED|\r\n");
+    const QStringList scan{"--now",  "2026-12-13T10:00:00", "scan", home.installationPath(), "--station", "Station03",
+                           "--date", "2026-12-10",          scans};
+
+    const Result r = runCli(home, scan);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, QStringList({"Data Processing is Complete.", "Check error log.",
+                                  "Error Log:", "Scan error.  No Master Record for 000000002"}));
+    EXPECT_EQ(withoutQtNoise(r.err), QStringList({"vexlo-cli: posted, but the error log holds 1 line"}));
+    EXPECT_FALSE(QFile::exists(home.dataDirectory() + "Station03.ini"));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(home.dataDirectory() + "zv.sqlite", false, nullptr));
+        EXPECT_EQ(TableRows::column(db, "SELECT Date || ' ' || Activity || ' ' || FoodType || ' ' || FoodState || ' ' "
+                                        "|| FoodQty || ' ' || printf('%.2f', TotalAssociatedCost) FROM Activity"),
+                  QStringList({"2026-12-10 Feed Test Mouse FT 2 4.00"}));
+        EXPECT_EQ(TableRows::column(db, "SELECT Onhand || ' ' || printf('%.2f', Value) FROM fooditems WHERE code = "
+                                        "'90012'"),
+                  QStringList({"8 16.00"}));
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM scan").toInt(), 0);
+    }
+
+    // A clean batch exits with success; --state overrides state.ini.
+    writeText(scans, "000000001FEED90012|\n");
+    QStringList clean = scan;
+    clean.insert(clean.size() - 1, "--state");
+    clean.insert(clean.size() - 1, "live");
+    clean[1] = "2026-12-13T10:00:05";
+    const Result ok = runCli(home, clean);
+    EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
+    EXPECT_EQ(ok.out, QStringList({"Data Processing is Complete."}));
+
+    // A station another workstation holds: its lock stays, nothing is posted.
+    TestHome::touch(home.dataDirectory() + "Station03.ini");
+    const Result taken = runCli(home, scan);
+    EXPECT_NE(taken.status, 0);
+    EXPECT_EQ(taken.out, QStringList({"This Station is Currently Active for Another User.  Check the Scanner for the "
+                                      "Correct Station Number."}));
+    EXPECT_TRUE(QFile::exists(home.dataDirectory() + "Station03.ini"));
+    Database db;
+    ASSERT_TRUE(db.open(home.dataDirectory() + "zv.sqlite", false, nullptr));
+    EXPECT_EQ(TableRows::column(db, "SELECT FoodState FROM Activity ORDER BY rowid"), QStringList({"FT", "L"}));
 }
