@@ -3,6 +3,7 @@
 #include "activity_store.h"
 #include "date_text.h"
 #include "prompter.h"
+#include "scan_posting.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -190,7 +191,22 @@ void ScanningWindow::processData()
         return;
     }
     appendLog(parsed->log);
+
+    showPhase(QStringLiteral("Posting Scanned Data..."));
+    QStringList log = errorLog();
+    const qsizetype logged = log.size();
+    const ScanPosting::Outcome outcome =
+        ScanPosting(m_ws, m_prompter)
+            .post(m_station.station(), recordDate(), FeederState(m_feederState->currentIndex()), log, m_progress.get());
+    m_progress->finish();
+    appendLog(log.mid(logged));
+    showPhase(kGaugeCaption);
     m_process->setEnabled(true);
+    if (outcome != ScanPosting::Outcome::Complete && outcome != ScanPosting::Outcome::CheckLog)
+        return; // nothing was posted: the scans stay for another try
+    m_scans->clear();
+    if (outcome == ScanPosting::Outcome::Complete)
+        close();
 }
 
 void ScanningWindow::cancelLastScan()

@@ -150,4 +150,42 @@ TEST_F(ScanningWindowTest, ClosingWithScansAsksAndCancelLastScanDropsOneLine)
     EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
 }
 
+TEST_F(ScanningWindowTest, ProcessDataPostsTheBatchAndClosesOnlyWhenTheLogIsEmpty)
+{
+    start();
+    ScanningWindow* scanning = openWithKeys();
+    ASSERT_TRUE(scanning);
+    scanning->setRecordDate(QDate(2026, 3, 2));
+    auto* text = child<QPlainTextEdit>(scanning, "scanText");
+    QTest::keyClicks(text, QStringLiteral("000000001SHED^"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("000000002SHED^"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("000000001"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::mouseClick(child<QPushButton>(scanning, "processDataButton"), Qt::LeftButton);
+
+    EXPECT_EQ(scanning->errorLog(), (QStringList{QStringLiteral("Scan error.  No Activity for 000000001"),
+                                                 QStringLiteral("Scan error.  No Master Record for 000000002")}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("Data Processing is Complete."), QStringLiteral("Check error log.")}));
+    EXPECT_EQ(window->scanningWindow(), scanning) << "a batch with a log keeps the window open";
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    const QString posted = QStringLiteral("SELECT Id || '|' || Activity FROM Activity ORDER BY rowid");
+    EXPECT_EQ(TableRows::column(db, posted), QStringList{QStringLiteral("A1|Shed")});
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT COUNT(*) FROM scan")), QStringList{QStringLiteral("0")});
+
+    // A batch without a problem closes the window, and the main window takes over again.
+    scanning->findChild<QPlainTextEdit*>(QStringLiteral("errorLog"))->clear();
+    prompter.clear();
+    // The stamps of a batch are made of the moment it posts: the next batch comes at least a second later.
+    ws.clock().advance(1);
+    QTest::keyClicks(text, QStringLiteral("000000001DEFE^"));
+    QTest::mouseClick(child<QPushButton>(scanning, "processDataButton"), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Data Processing is Complete.")});
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(TableRows::column(db, posted), (QStringList{QStringLiteral("A1|Shed"), QStringLiteral("A1|Defecate")}));
+}
+
 } // namespace
