@@ -75,14 +75,13 @@ bool RackFeeding::rackExists(const QString& rack, QString* error) const
 bool RackFeeding::isShown(const QString& id, bool* shown, QString* error) const
 {
     // The animals the main window shows: its filter applies, as it does to every locate of the window.
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM Master WHERE Id = ?");
-    const QString condition = m_ws.filter.sqlCondition();
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" AND (") + condition + QStringLiteral(")");
-    const QVariant n = m_ws.db().scalar(sql, {id}, error);
-    if (!n.isValid())
+    QString failure;
+    *shown = m_ws.filter.shownMorph(m_ws.db(), id, &failure).has_value();
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
         return false;
-    *shown = !id.isEmpty() && n.toInt() > 0;
+    }
     return true;
 }
 
@@ -261,17 +260,14 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
             row.foodState = tub.foodState;
             row.foodQty = tub.quantity();
             if (m_ws.feederTracking) {
-                // Each tub prices against the stock as the tubs before it left it.
-                const FeedingPrice price = FeederInventory::price(m_ws.db(), tub.foodType, tub.quantity());
-                double cost = 0.0;
-                if (price.shortage)
-                    messages << price.shortageMessage;
-                else
-                    cost = price.cost.value_or(0.0);
-                row.totalAssociatedCost = cost;
-                if (price.itemFound &&
-                    !(ok = m_feeding.drawDownLocked(row.activity, row.foodType, tub.quantity(), cost, &error)))
+                // Each tub prices against the stock as the tubs before it left it; a quantity of 0 costs nothing.
+                const std::optional<FeedingCharge> charge =
+                    m_feeding.chargeLocked(tub.foodType, tub.quantity(), ZeroQuantity::PricedAsNothing, &error);
+                if (!(ok = charge.has_value()))
                     break;
+                if (!charge->shortageMessage.isEmpty())
+                    messages << charge->shortageMessage;
+                row.totalAssociatedCost = charge->cost;
             }
             if (!(ok = store.insert(row, &error)))
                 break;
