@@ -299,13 +299,30 @@ TEST_F(ScanPostingTest, StampCarriesTheRowCounterAndMonthYearAreToday)
                            "Activity=Defecate|Date=2024-03-31|Stamp=202404012024-04-01 08:05:092|Month=04|Year=2024"}));
 }
 
+TEST_F(ScanPostingTest, TwoBatchesInOneSecondBothPost)
+{
+    // Three batches posted in the same second: the same animal, the same row counter, the same moment.
+    animal("F1", "000000001");
+    scan(S1, "000000001", "SHED");
+    ASSERT_EQ(post(), ScanPosting::Outcome::Complete);
+    scan(S1, "000000001", "DEFE");
+    ASSERT_EQ(post(), ScanPosting::Outcome::Complete);
+    scan(S1, "000000001", "URAT");
+    ASSERT_EQ(post(), ScanPosting::Outcome::Complete);
+
+    EXPECT_EQ(rows("F1", "Activity, Stamp"), QStringList({"Activity=Shed|Stamp=202403152024-03-15 21:30:000",
+                                                          "Activity=Defecate|Stamp=202403152024-03-15 21:30:000-2",
+                                                          "Activity=Urate|Stamp=202403152024-03-15 21:30:000-3"}));
+    EXPECT_EQ(scanRows(S1), 0);
+}
+
 TEST_F(ScanPostingTest, AFailurePartWayPostsNothingAndKeepsTheRows)
 {
     animal("F1", "000000001");
     food("Test Mouse", "90012", 10, 20.00);
-    // The second row's stamp is taken already, so its insert fails after the first feeding was stored.
-    TableRows::insert(db, "Activity",
-                      {{"Id", "F1"}, {"Activity", "Observation"}, {"Stamp", "202403152024-03-15 21:30:001"}});
+    // The database refuses the shed, so its insert fails after the first feeding was stored.
+    ASSERT_TRUE(db.exec("CREATE TRIGGER refuse_shed BEFORE INSERT ON Activity WHEN NEW.Activity = 'Shed' "
+                        "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
     scan(S1, "000000001", "FEED90012", 2);
     scan(S1, "000000001", "SHED");
     scan(S2, "000000001", "SHED");
