@@ -73,6 +73,10 @@ bool Database::open(const QString& file, bool create, QString* error, bool* busy
         return false;
     }
     pragma.finish();
+    // A page cache of 64 MB: a batch that writes thousands of rows into the activity log and its indexes keeps its
+    // changed pages in memory until the commit instead of spilling them (each spill writes and syncs the journal).
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    pragma.finish();
     return true;
 }
 
