@@ -129,6 +129,28 @@ bool RackFeeding::updateTub(const QString& sets, QVariantList values, const QStr
     return true;
 }
 
+bool RackFeeding::forEachFlaggedTub(const QString& rack, Progress& progress, QString* error,
+                                    const std::function<bool(const TubRow&, QString*)>& visit)
+{
+    Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+    QList<TubRow> tubs;
+    // Read inside the transaction: a failure comes back as text, shown by the caller once it has ended.
+    bool ok = tx.isActive() && RackStore(m_ws.db(), m_prompter).readTubs(rack, &tubs, error);
+    progress.start(0, int(tubs.size()));
+    for (qsizetype i = 0; ok && i < tubs.size(); ++i) {
+        progress.setValue(int(i) + 1);
+        if (tubs.at(i).isFlagged())
+            ok = visit(tubs.at(i), error);
+    }
+    progress.finish();
+    if (ok && tx.commit(error))
+        return true;
+    tx.rollback();
+    if (error->isEmpty())
+        *error = tx.error();
+    return false;
+}
+
 bool RackFeeding::prepare(const QString& rack, Progress& progress)
 {
     QString error;
@@ -137,46 +159,28 @@ bool RackFeeding::prepare(const QString& rack, Progress& progress)
         return false;
     }
     int prepared = 0;
-    {
-        Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
-        QList<TubRow> tubs;
-        // Read inside the transaction: a failure comes back as text, shown once it has ended.
-        bool ok = tx.isActive() && RackStore(m_ws.db(), m_prompter).readTubs(rack, &tubs, &error);
-        if (!tx.isActive())
-            error = tx.error();
-        progress.start(0, int(tubs.size()));
-        for (qsizetype i = 0; ok && i < tubs.size(); ++i) {
-            progress.setValue(int(i) + 1);
-            const TubRow& tub = tubs.at(i);
-            if (!tub.isFlagged())
-                continue;
-            TubFood food;
-            const ProposedFeeding last = m_feeding.proposeLast(tub.animalId);
-            if (last.found) {
-                food.foodType = last.foodType;
-                food.foodState = last.foodState;
-                food.quantity = last.quantity.toInt();
-            }
-            error = Schema::widthError(QStringLiteral("tubs"), {{QStringLiteral("Foodtype"), food.foodType},
-                                                                {QStringLiteral("Foodstate"), food.foodState}});
-            if (!error.isEmpty()) {
-                ok = false;
-                break;
-            }
-            ok =
-                m_ws.db().exec(QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? "
-                                              "WHERE Rackid = ? AND Tubid = ?"),
-                               {food.foodType.isEmpty() ? QVariant() : food.foodType,
-                                food.foodState.isEmpty() ? QVariant() : food.foodState, food.quantity, rack, tub.tubId},
-                               &error);
-            ++prepared;
+    const bool done = forEachFlaggedTub(rack, progress, &error, [&](const TubRow& tub, QString* failure) {
+        TubFood food;
+        const ProposedFeeding last = m_feeding.proposeLast(tub.animalId);
+        if (last.found) {
+            food.foodType = last.foodType;
+            food.foodState = last.foodState;
+            food.quantity = last.quantity.toInt();
         }
-        progress.finish();
-        if (!ok || !tx.commit(&error)) {
-            tx.rollback();
-            m_prompter.error(error);
+        *failure = Schema::widthError(QStringLiteral("tubs"), {{QStringLiteral("Foodtype"), food.foodType},
+                                                               {QStringLiteral("Foodstate"), food.foodState}});
+        if (!failure->isEmpty())
             return false;
-        }
+        ++prepared;
+        return m_ws.db().exec(QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? "
+                                             "WHERE Rackid = ? AND Tubid = ?"),
+                              {food.foodType.isEmpty() ? QVariant() : food.foodType,
+                               food.foodState.isEmpty() ? QVariant() : food.foodState, food.quantity, rack, tub.tubId},
+                              failure);
+    });
+    if (!done) {
+        m_prompter.error(error);
+        return false;
     }
     if (prepared == 0) {
         m_prompter.message(QStringLiteral("No tub of rack %1 is selected for feeding.  Use Select All or "
@@ -233,24 +237,13 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
         RackPostingFlag flag(m_ws);
         ActivityStore store(m_ws);
         store.setRackRecordDate(recordDate);
-        Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
-        QList<TubRow> tubs;
-        // Read inside the transaction: a failure comes back as text, shown once it has ended.
-        bool ok = tx.isActive() && RackStore(m_ws.db(), m_prompter).readTubs(rack, &tubs, &error);
-        if (!tx.isActive())
-            error = tx.error();
-        progress.start(0, int(tubs.size()));
-        for (qsizetype i = 0; ok && i < tubs.size(); ++i) {
-            progress.setValue(int(i) + 1);
-            const TubRow& tub = tubs.at(i);
-            if (!tub.isFlagged())
-                continue;
+        const bool done = forEachFlaggedTub(rack, progress, &error, [&](const TubRow& tub, QString* failure) {
             bool shown = false;
-            if (!(ok = isShown(tub.animalId, &shown, &error)))
-                break;
+            if (!isShown(tub.animalId, &shown, failure))
+                return false;
             if (!shown) {
                 messages << noMasterRecordMessage(tub.animalId);
-                continue;
+                return true;
             }
             ActivityRow row;
             row.id = tub.animalId;
@@ -262,24 +255,20 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
             if (m_ws.feederTracking) {
                 // Each tub prices against the stock as the tubs before it left it; a quantity of 0 costs nothing.
                 const std::optional<FeedingCharge> charge =
-                    m_feeding.chargeLocked(tub.foodType, tub.quantity(), ZeroQuantity::PricedAsNothing, &error);
-                if (!(ok = charge.has_value()))
-                    break;
+                    m_feeding.chargeLocked(tub.foodType, tub.quantity(), ZeroQuantity::PricedAsNothing, failure);
+                if (!charge)
+                    return false;
                 if (!charge->shortageMessage.isEmpty())
                     messages << charge->shortageMessage;
                 row.totalAssociatedCost = charge->cost;
             }
-            if (!(ok = store.insert(row, &error)))
-                break;
+            if (!store.insert(row, failure))
+                return false;
             ++posted;
-        }
-        progress.finish();
-        if (!ok || !tx.commit(&error)) {
-            tx.rollback();
-            if (error.isEmpty())
-                error = tx.error();
+            return true;
+        });
+        if (!done)
             posted = -1;
-        }
     }
     if (posted < 0) {
         m_prompter.error(QStringLiteral("No feeding records were posted: ") + error);

@@ -5,9 +5,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class Progress;
+struct TubRow;
 class Prompter;
 class Workspace;
 
@@ -80,6 +82,12 @@ private:
     bool isShown(const QString& id, bool* shown, QString* error) const;
     /** One tub's fields set (the statement's SET list with its values); a tub that is not there says so. */
     bool updateTub(const QString& sets, QVariantList values, const QString& rack, int tub);
+    /**
+     * Visits each flagged tub of the rack in one immediate transaction, the gauge counting every tub, and commits
+     * when no visit failed. On failure nothing is changed and error holds the reason, to be shown after it.
+     */
+    bool forEachFlaggedTub(const QString& rack, Progress& progress, QString* error,
+                           const std::function<bool(const TubRow&, QString*)>& visit);
 
     Workspace& m_ws;
     Prompter& m_prompter;
