@@ -31,7 +31,8 @@ bool ScanBatch::checkStation(const QString& station)
     return false;
 }
 
-std::optional<ScanParseResult> ScanBatch::parse(const QString& station, const QStringList& lines, Progress* progress)
+std::optional<ScanParseResult> ScanBatch::parse(const QString& station, const QStringList& lines, Progress* progress,
+                                                const ScanParser::LineWatcher& watcher)
 {
     if (!checkStation(station))
         return std::nullopt;
@@ -41,7 +42,11 @@ std::optional<ScanParseResult> ScanBatch::parse(const QString& station, const QS
 
     ScanParseResult result;
     QString error;
-    storeParsed(station, lines, &result, &error);
+    storeParsed(station, lines, &result, &error, [&](qsizetype index, const QString& line) {
+        gauge.setValue(static_cast<int>(index));
+        if (watcher)
+            watcher(index, line);
+    });
     gauge.setValue(static_cast<int>(lines.size()));
     if (!error.isEmpty()) {
         m_prompter.error(error);
@@ -50,7 +55,8 @@ std::optional<ScanParseResult> ScanBatch::parse(const QString& station, const QS
     return result;
 }
 
-bool ScanBatch::storeParsed(const QString& station, const QStringList& lines, ScanParseResult* result, QString* error)
+bool ScanBatch::storeParsed(const QString& station, const QStringList& lines, ScanParseResult* result, QString* error,
+                            const ScanParser::LineWatcher& watcher)
 {
     Database& db = m_ws.db();
     Transaction tx(db, Transaction::Mode::Immediate);
@@ -62,7 +68,7 @@ bool ScanBatch::storeParsed(const QString& station, const QStringList& lines, Sc
     const std::optional<ScanRackSnapshot> racks = rackSnapshot(ScanParser::rackCodes(lines, m_ws.scan), error);
     if (!racks)
         return false;
-    *result = ScanParser::parse(lines, m_ws.scan, station, m_ws.clock().today(), *racks);
+    *result = ScanParser::parse(lines, m_ws.scan, station, m_ws.clock().today(), *racks, watcher);
     if (!replaceRows(station, result->rows, error))
         return false;
     for (const ScanRackDate& date : result->rackDates) {

@@ -23,10 +23,11 @@ public:
      * Parses the lines for the station and stores the result: the station's rows are replaced by the parsed rows
      * and the rack maintenance dates of the rack lines are set, all in one transaction. The result carries the rows
      * and the error log. nullopt when nothing was stored: no station ("You Must Select a Station."), or a database
-     * failure, shown as an error after the transaction was rolled back.
+     * failure, shown as an error after the transaction was rolled back. The gauge and the watcher follow the
+     * lines as the parse takes them up.
      */
-    std::optional<ScanParseResult> parse(const QString& station, const QStringList& lines,
-                                         Progress* progress = nullptr);
+    std::optional<ScanParseResult> parse(const QString& station, const QStringList& lines, Progress* progress = nullptr,
+                                         const ScanParser::LineWatcher& watcher = {});
 
     /**
      * The plain code parse: the lines are cased as for the batch, the station's rows are replaced by one row per
@@ -42,7 +43,8 @@ public:
 
 private:
     bool checkStation(const QString& station);
-    bool storeParsed(const QString& station, const QStringList& lines, ScanParseResult* result, QString* error);
+    bool storeParsed(const QString& station, const QStringList& lines, ScanParseResult* result, QString* error,
+                     const ScanParser::LineWatcher& watcher);
     bool replaceRows(const QString& station, const QList<ScanRow>& rows, QString* error);
 
     Workspace& m_ws;

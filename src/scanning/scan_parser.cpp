@@ -74,13 +74,15 @@ public:
     {
     }
 
-    ScanParseResult run(QStringList lines)
+    ScanParseResult run(QStringList lines, const LineWatcher& watcher)
     {
         m_lines = refusalRuns(std::move(lines));
         m_consumed = QList<bool>(m_lines.size(), false);
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
             if (m_consumed.at(i) || m_lines.at(i).isEmpty())
                 continue;
+            if (watcher)
+                watcher(i, m_lines.at(i));
             if (m_lines.at(i).startsWith(ScanWords::rackPrefix()))
                 rackLine(i);
             else
@@ -413,9 +415,9 @@ QStringList rackCodes(const QStringList& lines, const ScanSettings& settings)
 }
 
 ScanParseResult parse(const QStringList& lines, const ScanSettings& settings, const QString& station,
-                      const QDate& today, const ScanRackSnapshot& racks)
+                      const QDate& today, const ScanRackSnapshot& racks, const LineWatcher& watcher)
 {
-    return Parser(settings, station, today, racks).run(casedLines(lines, settings));
+    return Parser(settings, station, today, racks).run(casedLines(lines, settings), watcher);
 }
 
 QString widthLogLine(const QString& field, const QString& code)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 /** One row of the scan batch, the fields of `scan`. */
@@ -78,11 +79,17 @@ QStringList casedLines(const QStringList& lines, const ScanSettings& settings);
 QStringList rackCodes(const QStringList& lines, const ScanSettings& settings);
 
 /**
+ * Told of each line as the parse takes it up: its index among the lines after the refusal runs (never more than
+ * the lines given) and the line as it is parsed. A male's line read with the line before it is not told.
+ */
+using LineWatcher = std::function<void(qsizetype index, const QString& line)>;
+
+/**
  * Parses a batch for a station: casing, the batch refusal runs, then every line as an animal line or a rack line.
  * today dates the rack maintenance the rack lines record.
  */
 ScanParseResult parse(const QStringList& lines, const ScanSettings& settings, const QString& station,
-                      const QDate& today, const ScanRackSnapshot& racks);
+                      const QDate& today, const ScanRackSnapshot& racks, const LineWatcher& watcher = {});
 
 /** The log line for a value too wide for its `scan` field, which is left out: names the field and the code. */
 QString widthLogLine(const QString& field, const QString& code);

@@ -183,7 +183,10 @@ void ScanningWindow::processData()
     m_process->setEnabled(false);
     showPhase(QStringLiteral("Parsing Scanned Data..."));
     const QStringList lines = m_scans->toPlainText().split(QLatin1Char('\n'));
-    const std::optional<ScanParseResult> parsed = m_batch.parse(m_station.station(), lines, m_progress.get());
+    // "Data Collection:" follows the line being parsed and keeps the last one.
+    const std::optional<ScanParseResult> parsed =
+        m_batch.parse(m_station.station(), lines, m_progress.get(),
+                      [this](qsizetype, const QString& line) { m_current->setText(line); });
     m_progress->finish();
     showPhase(kGaugeCaption);
     if (!parsed) {

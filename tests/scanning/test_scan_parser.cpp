@@ -224,6 +224,16 @@ TEST(ScanParser, OtherSeparatorAndMorphMark)
     EXPECT_EQ(rows, L({"1|000000001|REFU||Y|1||||", "2|000000002|PAIR|||1||00012||"}));
 }
 
+TEST(ScanParser, TheWatcherIsToldEachLineTakenUp)
+{
+    // The REFU line goes before the parse; a male's code is read with its breeding line; an empty line is skipped.
+    QStringList told;
+    ScanParser::parse(L({"REFU^", "000000001", "000000005PAIR^", "000000009", "", "RACK00003SPOT^"}), ScanSettings{},
+                      Station, Today, racks(),
+                      [&](qsizetype index, const QString& line) { told << QString::number(index) + '|' + line; });
+    EXPECT_EQ(told, L({"0|000000001REFU^", "1|000000005PAIR^", "4|RACK00003SPOT^"}));
+}
+
 TEST(ScanParser, EmptySeparatorOrMarkNeverLoops)
 {
     ScanSettings settings;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -170,6 +171,8 @@ TEST_F(ScanningWindowTest, ProcessDataPostsTheBatchAndClosesOnlyWhenTheLogIsEmpt
     EXPECT_EQ(prompter.texts(),
               (QStringList{QStringLiteral("Data Processing is Complete."), QStringLiteral("Check error log.")}));
     EXPECT_EQ(window->scanningWindow(), scanning) << "a batch with a log keeps the window open";
+    EXPECT_EQ(child<QLineEdit>(scanning, "dataCollectionEdit")->text(), QStringLiteral("000000001"))
+        << "the last line parsed stays in view";
     EXPECT_TRUE(text->toPlainText().isEmpty());
     const QString posted = QStringLiteral("SELECT Id || '|' || Activity FROM Activity ORDER BY rowid");
     EXPECT_EQ(TableRows::column(db, posted), QStringList{QStringLiteral("A1|Shed")});
@@ -178,8 +181,7 @@ TEST_F(ScanningWindowTest, ProcessDataPostsTheBatchAndClosesOnlyWhenTheLogIsEmpt
     // A batch without a problem closes the window, and the main window takes over again.
     scanning->findChild<QPlainTextEdit*>(QStringLiteral("errorLog"))->clear();
     prompter.clear();
-    // The stamps of a batch are made of the moment it posts: the next batch comes at least a second later.
-    ws.clock().advance(1);
+    // Posted in the same second as the first batch: the animal's stamps do not collide.
     QTest::keyClicks(text, QStringLiteral("000000001DEFE^"));
     QTest::mouseClick(child<QPushButton>(scanning, "processDataButton"), Qt::LeftButton);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Data Processing is Complete.")});
