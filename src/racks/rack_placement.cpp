@@ -136,6 +136,24 @@ bool RackPlacement::removeAnimal(const QString& rackId, int tubId)
     return removed;
 }
 
+bool RackPlacement::freeTubsOf(Database& db, const QString& animalId, int* freed, QString* error)
+{
+    QSqlQuery q = db.query();
+    if (!q.prepare(QStringLiteral("UPDATE tubs SET Animalid = NULL, Flagged = 0, Foodtype = NULL, Foodstate = NULL, "
+                                  "Foodqty = 0, Cost = 0, morph = NULL WHERE Animalid = ?"))) {
+        *error = Database::errorText(q);
+        return false;
+    }
+    q.addBindValue(animalId);
+    if (!q.exec()) {
+        *error = Database::errorText(q);
+        return false;
+    }
+    if (freed)
+        *freed = q.numRowsAffected();
+    return true;
+}
+
 bool RackPlacement::beginBuildWithScanner(const QString& rackId)
 {
     if (!RackStore(m_db, m_prompter).requireRack(rackId))

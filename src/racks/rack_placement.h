@@ -42,6 +42,13 @@ public:
     /** The message when the tub chosen holds an animal already. */
     static QString removeFirstMessage();
 
+    /**
+     * Frees every tub the animal occupies, in whatever rack: the tub loses the animal, its feeding mark, its
+     * prepared food with its cost, and the morph. The animal's own `rackid` and `tubid` are the caller's. Runs inside
+     * the caller's transaction; freed receives the number of tubs freed.
+     */
+    static bool freeTubsOf(Database& db, const QString& animalId, int* freed, QString* error);
+
 private:
     /** The tub (rack, tub) an animal is in: empty rack when none. */
     struct Where

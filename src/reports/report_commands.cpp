@@ -141,18 +141,7 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
         r.report = QStringLiteral("invonhand.rpt");
         break;
     case Command::BarcodeLabel:
-        switch (PrintFormats::label(m_ws.files())) {
-        case PrintFormats::Label::None:
-        case PrintFormats::Label::Standard:
-            r.report = QStringLiteral("barcodelabelsingleroll.rpt");
-            break;
-        case PrintFormats::Label::Freedom:
-            r.report = QStringLiteral("barcodelabelsinglerollfreedom.rpt");
-            break;
-        case PrintFormats::Label::Inch2x1:
-            r.report = QStringLiteral("barcodelabelsingleroll_21.rpt");
-            break;
-        }
+        r.report = animalLabelReport();
         r.selection = currentAnimal(id);
         r.settingsTitle = QStringLiteral("Main Screen Barcode Label");
         break;
@@ -183,22 +172,25 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
     return r;
 }
 
+QString ReportCommands::animalLabelReport() const
+{
+    switch (PrintFormats::label(m_ws.files())) {
+    case PrintFormats::Label::None:
+    case PrintFormats::Label::Standard:
+        break;
+    case PrintFormats::Label::Freedom:
+        return QStringLiteral("barcodelabelsinglerollfreedom.rpt");
+    case PrintFormats::Label::Inch2x1:
+        // The 2 x 1 inch roll has a label of its own.
+        return QStringLiteral("barcodelabelsingleroll_21.rpt");
+    }
+    return QStringLiteral("barcodelabelsingleroll.rpt");
+}
+
 ReportRequest ReportCommands::hatchlingLabels(HatchlingLabels kind, const QStringList& ids) const
 {
     using L = HatchlingLabels;
-    const auto regular = [this] {
-        switch (PrintFormats::label(m_ws.files())) {
-        case PrintFormats::Label::None:
-        case PrintFormats::Label::Standard:
-            break;
-        case PrintFormats::Label::Freedom:
-            return QStringLiteral("barcodelabelsinglerollfreedom.rpt");
-        case PrintFormats::Label::Inch2x1:
-            // The 2 x 1 inch roll has its own hatchling label, as the browser's third size prints.
-            return QStringLiteral("barcodelabelsingleroll_21.rpt");
-        }
-        return QStringLiteral("barcodelabelsingleroll.rpt");
-    };
+    const auto regular = [this] { return animalLabelReport(); };
     ReportRequest r;
     r.selection = FormulaText::in(QStringLiteral("Master"), QStringLiteral("Id"), ids);
     r.settingsTitle = QStringLiteral("Barcode Labels");

@@ -77,6 +77,12 @@ public:
      */
     ReportRequest hatchlingLabels(HatchlingLabels kind, const QStringList& ids) const;
 
+    /**
+     * The animal label of the setup's label format: 2.25 x 1.25 inch (also when none is chosen), 3 x 1 inch or
+     * 2 x 1 inch. Read now, so a change in the setup applies to the next label.
+     */
+    QString animalLabelReport() const;
+
     /** The request of a computed pick list: its report, its title with the pick date, its settings title. */
     static ReportRequest pickList(PickList::Kind kind, const QDateTime& pickDate, bool usDateFormat);
 

@@ -3,8 +3,10 @@
 #include "activity_store.h"
 #include "date_text.h"
 #include "prompter.h"
+#include "report_launcher.h"
 #include "scan_posting.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,6 +25,48 @@
 namespace {
 
 const QString kGaugeCaption = QStringLiteral("Data Process Gauge");
+
+/** The window's gauge as the maintenance commands drive it: the phase also in its caption, the wait cursor while it
+ *  runs. */
+class PhaseGauge : public Progress
+{
+public:
+    PhaseGauge(Progress& bar, QLabel* caption) : m_bar(bar), m_caption(caption) {}
+    ~PhaseGauge() override { restoreCursor(); }
+    void start(int minimum, int maximum, const QString& phase) override
+    {
+        if (!m_waiting) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_waiting = true;
+        }
+        m_bar.start(minimum, maximum, phase);
+        if (!phase.isEmpty())
+            setPhase(phase);
+    }
+    void setValue(int value) override { m_bar.setValue(value); }
+    void setPhase(const QString& phase) override
+    {
+        m_bar.setPhase(phase);
+        m_caption->setText(phase);
+        m_caption->repaint();
+    }
+    void finish() override
+    {
+        m_bar.finish();
+        restoreCursor();
+    }
+
+private:
+    void restoreCursor()
+    {
+        if (m_waiting)
+            QApplication::restoreOverrideCursor();
+        m_waiting = false;
+    }
+    Progress& m_bar;
+    QLabel* m_caption;
+    bool m_waiting = false;
+};
 
 } // namespace
 
@@ -90,6 +134,7 @@ ScanningWindow::ScanningWindow(Workspace& ws, Prompter& prompter, QWidget* paren
     buttons->addWidget(cancelLast);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    buildLabelButtons(layout);
 
     layout->addWidget(new QLabel(QStringLiteral("Error Log:"), central));
     m_log = new QPlainTextEdit(central);
@@ -102,6 +147,7 @@ ScanningWindow::ScanningWindow(Workspace& ws, Prompter& prompter, QWidget* paren
     QAction* exit = file->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("actionExitScanning"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+    buildMaintenance(file, layout);
 
     connect(m_stations, &QComboBox::activated, this, [this](int) { chooseStation(m_stations->currentText()); });
     connect(m_feederState, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -115,6 +161,150 @@ ScanningWindow::ScanningWindow(Workspace& ws, Prompter& prompter, QWidget* paren
 }
 
 ScanningWindow::~ScanningWindow() = default;
+
+void ScanningWindow::buildLabelButtons(QVBoxLayout* layout)
+{
+    m_reports = new ReportLauncher(m_ws, m_prompter, *this);
+    auto* row = new QHBoxLayout;
+    const auto button = [this, row](const QString& caption, const char* name, const QString& hint) {
+        auto* b = new QPushButton(caption, centralWidget() ? centralWidget() : this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        row->addWidget(b);
+        return b;
+    };
+    QPushButton* standard = button(QStringLiteral("Standard"), "standardLabelButton",
+                                   QStringLiteral("Print Barcode Label for this Animal"));
+    QPushButton* alt = button(QStringLiteral("ALT"), "altLabelButton",
+                              QStringLiteral("Print alternate size Barcode for this animal."));
+    QPushButton* exportLabels =
+        button(QStringLiteral("Export Lbls."), "exportLabelButton", QStringLiteral("Print Export Label"));
+    QPushButton* breed =
+        button(QStringLiteral("Generate Breed Scan Sheet from Scans"), "breedScanSheetButton", QString());
+    QPushButton* inventory =
+        button(QStringLiteral("Generate Inventory  XLS from Scans"), "inventoryXlsButton", QString());
+    row->addStretch(1);
+    layout->addLayout(row);
+    connect(standard, &QPushButton::clicked, this, [this] { printLabels(ScanLabels::Kind::Standard); });
+    connect(alt, &QPushButton::clicked, this, [this] { printLabels(ScanLabels::Kind::Alt); });
+    connect(exportLabels, &QPushButton::clicked, this, [this] { printLabels(ScanLabels::Kind::Export); });
+    connect(breed, &QPushButton::clicked, this, &ScanningWindow::generateBreedScanSheet);
+    connect(inventory, &QPushButton::clicked, this, &ScanningWindow::generateInventory);
+}
+
+void ScanningWindow::buildMaintenance(QMenu* file, QVBoxLayout* layout)
+{
+    m_phaseGauge = std::make_unique<PhaseGauge>(*m_progress, m_phase);
+
+    QAction* inactivate = file->addAction(QStringLiteral("Invactivate All Scanned Animals"));
+    inactivate->setObjectName(QStringLiteral("actionInactivateScanned"));
+    connect(inactivate, &QAction::triggered, this, &ScanningWindow::inactivateScanned);
+    QAction* remove = file->addAction(QStringLiteral("Remove Scanned  Animals from Racks"));
+    remove->setObjectName(QStringLiteral("actionRemoveScannedFromRacks"));
+    connect(remove, &QAction::triggered, this, &ScanningWindow::removeScannedFromRacks);
+
+    // Renumbering voids every printed label: its commands are kept off the menu bar, reachable by key only.
+    auto* edit = new QMenu(QStringLiteral("Edit"), this);
+    edit->setObjectName(QStringLiteral("menuEditHidden"));
+    QAction* animals = edit->addAction(QStringLiteral("Re Code All Animals"));
+    animals->setObjectName(QStringLiteral("actionRecodeAllAnimals"));
+    animals->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+    QAction* racks = edit->addAction(QStringLiteral("Re Code All Racks"));
+    racks->setObjectName(QStringLiteral("actionRecodeAllRacks"));
+    racks->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    for (QAction* a : {animals, racks}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    // New codes leave the scan text as it is: its codes may be wanted for the labels to print again.
+    connect(animals, &QAction::triggered, this, [this] {
+        runMaintenance([](ScanMaintenance& m) {
+            m.recodeAllAnimals();
+            return false;
+        });
+    });
+    connect(racks, &QAction::triggered, this, [this] {
+        runMaintenance([](ScanMaintenance& m) {
+            m.recodeAllRacks();
+            return false;
+        });
+    });
+
+    auto* audit = new QPushButton(QStringLiteral("Complete Physical Inventory Audit"), centralWidget());
+    audit->setObjectName(QStringLiteral("inventoryAuditButton"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(audit);
+    row->addStretch(1);
+    // Below the label buttons, above the error log.
+    layout->insertLayout(layout->count() - 2, row);
+    connect(audit, &QPushButton::clicked, this, &ScanningWindow::completeAudit);
+}
+
+QStringList ScanningWindow::scanLines() const
+{
+    return m_scans->toPlainText().split(QLatin1Char('\n'));
+}
+
+void ScanningWindow::runMaintenance(const std::function<bool(ScanMaintenance&)>& command)
+{
+    ScanMaintenance maintenance(m_ws, m_prompter, m_phaseGauge.get());
+    const bool done = command(maintenance);
+    m_phaseGauge->finish();
+    showPhase(kGaugeCaption);
+    if (done)
+        m_scans->clear();
+}
+
+void ScanningWindow::inactivateScanned()
+{
+    runMaintenance(
+        [this](ScanMaintenance& m) { return m.inactivateScanned(m_station.station(), scanLines(), recordDate()); });
+}
+
+void ScanningWindow::removeScannedFromRacks()
+{
+    runMaintenance([this](ScanMaintenance& m) { return m.removeScannedFromRacks(m_station.station(), scanLines()); });
+}
+
+void ScanningWindow::completeAudit()
+{
+    runMaintenance([this](ScanMaintenance& m) {
+        if (!m.confirmAudit() || !m.completeAudit(m_station.station(), scanLines(), recordDate()))
+            return false;
+        m_reports->run(ScanMaintenance::inventoryAuditReport(m_station.station()));
+        return true;
+    });
+}
+
+void ScanningWindow::generateInventory()
+{
+    runMaintenance([this](ScanMaintenance& m) {
+        if (!m.confirmInventoryExport() || !m.generateInventory(m_station.station(), scanLines()))
+            return false;
+        m_reports->run(ScanMaintenance::inventoryAuditReport(m_station.station()));
+        return true;
+    });
+}
+
+void ScanningWindow::generateBreedScanSheet()
+{
+    runMaintenance([this](ScanMaintenance& m) {
+        if (!m.generateBreedScanSheet(m_station.station(), scanLines()))
+            return false;
+        m_reports->run(ScanMaintenance::breedScanSheetReport(m_station.station()));
+        return true;
+    });
+}
+
+void ScanningWindow::printLabels(ScanLabels::Kind kind)
+{
+    const QList<ReportRequest> runs = ScanLabels(m_ws).requests(kind, scanLines());
+    if (runs.isEmpty())
+        m_prompter.information(ScanLabels::nothingToPrintMessage());
+    for (const ReportRequest& run : runs)
+        m_reports->run(run);
+    m_scans->clear();
+}
 
 QDate ScanningWindow::recordDate() const
 {

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "scan_batch.h"
+#include "scan_labels.h"
+#include "scan_maintenance.h"
 #include "scan_station.h"
 #include "status_progress.h"
 #include "workspace.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QVBoxLayout;
+class ReportLauncher;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -43,6 +49,22 @@ public:
     /** "Cancel Last Animal Scan": the last line of the scan text goes; the cursor is put back into it. */
     void cancelLastScan();
 
+    /** The reports the window runs (labels, scan sheets, the audit); tests give it a recording output. */
+    ReportLauncher* reports() const { return m_reports; }
+
+    /** "Standard", "ALT" and "Export Lbls.": labels for the scanned animals; the scan text is emptied after. */
+    void printLabels(ScanLabels::Kind kind);
+    /** "Generate Breed Scan Sheet from Scans". */
+    void generateBreedScanSheet();
+    /** "Generate Inventory  XLS from Scans". */
+    void generateInventory();
+    /** "Invactivate All Scanned Animals" (File menu). */
+    void inactivateScanned();
+    /** "Remove Scanned  Animals from Racks" (File menu). */
+    void removeScannedFromRacks();
+    /** "Complete Physical Inventory Audit". */
+    void completeAudit();
+
 signals:
     /** Emitted when the window has closed and its station is free again. */
     void closed();
@@ -54,6 +76,13 @@ protected:
 private:
     void appendLog(const QStringList& lines);
     void showPhase(const QString& phase);
+    /** The hidden "Edit" menu, the File menu's scan commands and the audit button. */
+    void buildMaintenance(QMenu* file, QVBoxLayout* layout);
+    /** The buttons that print or export from the scan text. */
+    void buildLabelButtons(QVBoxLayout* layout);
+    QStringList scanLines() const;
+    /** Runs a maintenance command with the gauge and the wait cursor; the scan text is emptied when it succeeded. */
+    void runMaintenance(const std::function<bool(ScanMaintenance&)>& command);
 
     Workspace& m_ws;
     Prompter& m_prompter;
@@ -71,4 +100,6 @@ private:
     std::unique_ptr<StatusProgress> m_progress;
     QPushButton* m_process = nullptr;
     QPlainTextEdit* m_log = nullptr;
+    ReportLauncher* m_reports = nullptr;
+    std::unique_ptr<Progress> m_phaseGauge;
 };

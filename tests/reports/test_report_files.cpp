@@ -58,6 +58,8 @@ const char* const kShipped[] = {
     "rcpt.rpt",
     "rackbarcode.rpt",
     "rackmaint.rpt",
+    "TVN_BreedingScanSheet.rpt",
+    "inventoryaudit_xlsexport.rpt",
 };
 
 TEST(ReportFiles, EveryShippedReportIsThereAndReads)

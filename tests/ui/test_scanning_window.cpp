@@ -1,6 +1,8 @@
 #include "gui_test.h"
 #include "main_window.h"
 #include "main_window_start.h"
+#include "recording_output.h"
+#include "report_launcher.h"
 #include "scanning_window.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
@@ -11,7 +13,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -188,6 +192,185 @@ TEST_F(ScanningWindowTest, ProcessDataPostsTheBatchAndClosesOnlyWhenTheLogIsEmpt
     EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(TableRows::column(db, posted), (QStringList{QStringLiteral("A1|Shed"), QStringLiteral("A1|Defecate")}));
+}
+
+/** The scanning window open on Station01 with a second animal, A2 (000000002), and its reports recorded. */
+class ScanningCommandsTest : public ScanningWindowTest
+{
+protected:
+    ScanningWindow* openRecording()
+    {
+        addAnimal(db, QStringLiteral("A2"),
+                  keptAnimal(QStringLiteral("A2"), QStringLiteral("M"), QStringLiteral("Python regius"),
+                             QStringLiteral("Ball Python"), QStringLiteral("Mojave")));
+        TableRows::insert(db, QStringLiteral("mastercodes"),
+                          {{QStringLiteral("Code"), QStringLiteral("000000002")}, {QStringLiteral("Id"), "A2"}});
+        start();
+        ScanningWindow* scanning = openWithKeys();
+        if (scanning) {
+            scanning->reports()->setOutputFactory([this](std::function<void()> finished) {
+                return std::unique_ptr<ReportOutput>(std::make_unique<RecordingOutput>(runs, std::move(finished)));
+            });
+        }
+        return scanning;
+    }
+    void type(ScanningWindow* scanning, const QStringList& lines)
+    {
+        auto* text = child<QPlainTextEdit>(scanning, "scanText");
+        for (const QString& line : lines) {
+            QTest::keyClicks(text, line);
+            QTest::keyClick(text, Qt::Key_Return);
+        }
+    }
+    QString inactive(const QString& id)
+    {
+        return TableRows::column(db,
+                                 QStringLiteral("SELECT COALESCE(m.Inactive, 0) || '|' || COALESCE(d.DateOut, '') "
+                                                "FROM Master m JOIN Master2 d ON d.Id = m.Id WHERE m.Id = ?"),
+                                 {id})
+            .value(0);
+    }
+    std::vector<RecordedRun> runs;
+};
+
+TEST_F(ScanningCommandsTest, InactivatingFromTheFileMenuChangesOnlyTheShownAnimal)
+{
+    ScanningWindow* scanning = openRecording();
+    ASSERT_TRUE(scanning);
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Sold = 1 WHERE Id = 'A2'")));
+    ws.filter.toggle(AnimalFilter::Hide::Sold);
+    scanning->setRecordDate(QDate(2026, 3, 2));
+    QStringList captions;
+    for (QAction* a : scanning->menuBar()->actions().value(0)->menu()->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Exit"), QStringLiteral("Invactivate All Scanned Animals"),
+                                     QStringLiteral("Remove Scanned  Animals from Racks")}));
+    type(scanning, {QStringLiteral("000000001"), QStringLiteral("000000002")});
+
+    GuiTest::trigger(scanning, "actionInactivateScanned");
+
+    EXPECT_EQ(inactive(QStringLiteral("A1")), QStringLiteral("1|2026-03-02"));
+    EXPECT_EQ(inactive(QStringLiteral("A2")), QStringLiteral("0|"));
+    EXPECT_TRUE(child<QPlainTextEdit>(scanning, "scanText")->toPlainText().isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("done")});
+    EXPECT_EQ(child<QLabel>(scanning, "gaugeCaption")->text(), QStringLiteral("Data Process Gauge"));
+}
+
+TEST_F(ScanningCommandsTest, TheHiddenEditMenusKeysRecodeAfterTheirQuestion)
+{
+    ScanningWindow* scanning = openRecording();
+    ASSERT_TRUE(scanning);
+    for (QAction* a : scanning->menuBar()->actions())
+        EXPECT_NE(a->text(), QStringLiteral("Edit")) << "the Edit menu is not shown";
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE usersetup SET nextrackcode = '9'")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE mastercodes SET Code = '000000044' WHERE Id = 'A1'")));
+    scanning->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scanning));
+    const auto press = [scanning](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : scanning, key, Qt::ControlModifier | Qt::AltModifier);
+    };
+
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    press(Qt::Key_R);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("This process will require ALL Racks have new barcodes printed and afixed to "
+                                          "them.  Are you SURE you want to continue?"),
+                           QStringLiteral("There are no racks: no rack code was changed.")}));
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT nextrackcode FROM usersetup")),
+              QStringList{QStringLiteral("9")});
+
+    prompter.clear();
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    press(Qt::Key_A);
+    EXPECT_EQ(prompter.texts().value(0),
+              QStringLiteral("This process will require ALL animals have new barcodes printed and afixed to "
+                             "enclosures.  Are you SURE you want to continue?"));
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Id || '=' || Code FROM mastercodes ORDER BY Id")),
+              (QStringList{QStringLiteral("A1=000000001"), QStringLiteral("A2=000000002")}));
+}
+
+TEST_F(ScanningCommandsTest, LabelButtonsPrintTheScannedAnimalsAndEmptyTheText)
+{
+    ScanningWindow* scanning = openRecording();
+    ASSERT_TRUE(scanning);
+    auto* text = child<QPlainTextEdit>(scanning, "scanText");
+    EXPECT_EQ(child<QPushButton>(scanning, "standardLabelButton")->toolTip(),
+              QStringLiteral("Print Barcode Label for this Animal"));
+    EXPECT_EQ(child<QPushButton>(scanning, "altLabelButton")->toolTip(),
+              QStringLiteral("Print alternate size Barcode for this animal."));
+    EXPECT_EQ(child<QPushButton>(scanning, "exportLabelButton")->toolTip(), QStringLiteral("Print Export Label"));
+
+    type(scanning, {QStringLiteral("000000009"), QStringLiteral("000000001"), QStringLiteral("000000002")});
+    QTest::mouseClick(child<QPushButton>(scanning, "standardLabelButton"), Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("barcodelabelsingleroll.rpt"));
+    EXPECT_EQ(runs[0].request.settingsTitle, QStringLiteral("Main Screen Barcode Label"));
+    // The code selects through the label's own join: each run prints its one animal.
+    EXPECT_TRUE(runs[0].texts.contains(QStringLiteral("A1")));
+    EXPECT_FALSE(runs[0].texts.contains(QStringLiteral("A2")));
+    EXPECT_TRUE(runs[1].texts.contains(QStringLiteral("A2")));
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+
+    runs.clear();
+    type(scanning, {QStringLiteral("000000009"), QStringLiteral("000000002")});
+    QTest::mouseClick(child<QPushButton>(scanning, "altLabelButton"), Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("barcodelabelsingleroll_alt.rpt"));
+    EXPECT_EQ(runs[0].request.selection.value_or(QString()),
+              QStringLiteral("{Mastercodes.code} in [\"000000002\", \"000000002\"]"));
+    EXPECT_EQ(runs[0].pages, 1);
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST_F(ScanningCommandsTest, BreedScanSheetListsTheStationsScannedAnimals)
+{
+    ScanningWindow* scanning = openRecording();
+    ASSERT_TRUE(scanning);
+    type(scanning, {QStringLiteral("000000002"), QStringLiteral("000000077")});
+    QTest::mouseClick(child<QPushButton>(scanning, "breedScanSheetButton"), Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("TVN_BreedingScanSheet.rpt"));
+    EXPECT_TRUE(runs[0].request.settingsTitle.isEmpty());
+    EXPECT_TRUE(runs[0].texts.contains(QStringLiteral("A2")));
+    EXPECT_FALSE(runs[0].texts.contains(QStringLiteral("A1")));
+    EXPECT_TRUE(child<QPlainTextEdit>(scanning, "scanText")->toPlainText().isEmpty());
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Codeid FROM scan WHERE Station = 'Station01'")),
+              (QStringList{QStringLiteral("000000002"), QStringLiteral("000000077")}));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST_F(ScanningCommandsTest, AuditRetiresTheUnscannedAfterBothQuestionsAndCancelChangesNothing)
+{
+    ScanningWindow* scanning = openRecording();
+    ASSERT_TRUE(scanning);
+    ws.setReportExportPath(home.root() + QStringLiteral("exports/"));
+    scanning->setRecordDate(QDate(2026, 3, 2));
+    auto* text = child<QPlainTextEdit>(scanning, "scanText");
+    type(scanning, {QStringLiteral("000000001")});
+    auto* audit = child<QPushButton>(scanning, "inventoryAuditButton");
+
+    prompter.queueAnswer(Prompter::Answer::Ok);
+    prompter.queueAnswer(Prompter::Answer::Cancel);
+    QTest::mouseClick(audit, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts().size(), 2);
+    EXPECT_EQ(inactive(QStringLiteral("A2")), QStringLiteral("0|"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("000000001\n"));
+    EXPECT_TRUE(runs.empty());
+
+    prompter.clear();
+    prompter.queueAnswer(Prompter::Answer::Ok);
+    prompter.queueAnswer(Prompter::Answer::Ok);
+    QTest::mouseClick(audit, Qt::LeftButton);
+    EXPECT_EQ(inactive(QStringLiteral("A1")), QStringLiteral("0|"));
+    EXPECT_EQ(inactive(QStringLiteral("A2")), QStringLiteral("1|2026-03-02"));
+    EXPECT_EQ(prompter.texts().value(2), QStringLiteral("Posting of Records is Complete."));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("inventoryaudit_xlsexport.rpt"));
+    EXPECT_TRUE(runs[0].request.settingsTitle.isEmpty());
+    EXPECT_TRUE(runs[0].texts.contains(QStringLiteral("A1")));
+    EXPECT_TRUE(text->toPlainText().isEmpty());
 }
 
 } // namespace
