@@ -3,6 +3,8 @@
 #include "activity_store.h"
 #include "date_text.h"
 #include "prompter.h"
+#include "report_launcher.h"
+#include "scan_label_commands.h"
 #include "scan_posting.h"
 
 #include <QCloseEvent>
@@ -12,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -102,6 +105,8 @@ ScanningWindow::ScanningWindow(Workspace& ws, Prompter& prompter, QWidget* paren
     QAction* exit = file->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("actionExitScanning"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+    m_reports = new ReportLauncher(ws, prompter, *this);
+    buildBarCodesMenu();
 
     connect(m_stations, &QComboBox::activated, this, [this](int) { chooseStation(m_stations->currentText()); });
     connect(m_feederState, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -115,6 +120,29 @@ ScanningWindow::ScanningWindow(Workspace& ws, Prompter& prompter, QWidget* paren
 }
 
 ScanningWindow::~ScanningWindow() = default;
+
+void ScanningWindow::buildBarCodesMenu()
+{
+    QMenu* barCodes = menuBar()->addMenu(QStringLiteral("BarCodes"));
+    barCodes->setObjectName(QStringLiteral("barCodesMenu"));
+    // Submenus by their path, so that entries sharing a submenu land in the one made for the first of them.
+    QMap<QString, QMenu*> submenus;
+    for (const ScanLabelCommands::Entry& entry : ScanLabelCommands::menuEntries()) {
+        QMenu* menu = barCodes;
+        QString path;
+        for (qsizetype i = 0; i + 1 < entry.path.size(); ++i) {
+            path += entry.path.at(i) + QLatin1Char('>');
+            QMenu*& sub = submenus[path];
+            if (!sub)
+                sub = menu->addMenu(entry.path.at(i));
+            menu = sub;
+        }
+        QAction* action = menu->addAction(entry.path.constLast());
+        action->setObjectName(QStringLiteral("actionBarCodes_") + QString::fromLatin1(entry.report).chopped(4));
+        connect(action, &QAction::triggered, this,
+                [this, entry] { m_reports->run(ScanLabelCommands::request(entry)); });
+    }
+}
 
 QDate ScanningWindow::recordDate() const
 {

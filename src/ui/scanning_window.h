@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class Prompter;
+class ReportLauncher;
 
 /**
  * Scanning mode: a barcode scanner or a data collector types its lines into the scan text; "Process Data" parses them
@@ -37,6 +38,8 @@ public:
     QDate recordDate() const;
     void setRecordDate(const QDate& date);
     QStringList errorLog() const;
+    /** Runs the window's label and key sheet reports. */
+    ReportLauncher* reports() const { return m_reports; }
 
     /** "Process Data": parses the scan text into the station's batch and posts it. */
     void processData();
@@ -52,6 +55,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildBarCodesMenu();
     void appendLog(const QStringList& lines);
     void showPhase(const QString& phase);
 
@@ -71,4 +75,5 @@ private:
     std::unique_ptr<StatusProgress> m_progress;
     QPushButton* m_process = nullptr;
     QPlainTextEdit* m_log = nullptr;
+    ReportLauncher* m_reports = nullptr;
 };
