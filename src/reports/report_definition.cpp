@@ -66,6 +66,7 @@ private:
 
     bool readPage(const QJsonObject& o);
     bool readData(const QJsonObject& o);
+    bool readInlineRows(const QJsonValue& v, const QString& path);
     bool readBand(const QJsonValue& v, const QString& path, ReportBand* band, QSizeF room);
     bool readItem(const QJsonValue& v, const QString& path, ReportItem* item, QSizeF room);
     bool readFont(const QJsonObject& o, const QString& path, ReportFont* font);
@@ -309,6 +310,18 @@ bool Reader::field(const QString& path, const QString& text, ReportField* out, b
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 2 || parts.at(0).trimmed().isEmpty() || parts.at(1).trimmed().isEmpty())
         return fail(path, QStringLiteral("\"%1\" is not a field of the form Table.Field").arg(text));
+    if (m_def.inlineRows && !parts.at(0).trimmed().compare(m_def.inlineRows->name, Qt::CaseInsensitive)) {
+        const QStringList& columns = m_def.inlineRows->columns;
+        const auto column = std::find_if(columns.begin(), columns.end(), [&](const QString& c) {
+            return !c.compare(parts.at(1).trimmed(), Qt::CaseInsensitive);
+        });
+        if (column == columns.end())
+            return fail(
+                path,
+                QStringLiteral("the rows %1 have no column \"%2\"").arg(m_def.inlineRows->name, parts.at(1).trimmed()));
+        *out = {m_def.inlineRows->name, *column};
+        return true;
+    }
     const Schema::Table* table = Schema::table(parts.at(0).trimmed());
     if (!table)
         return fail(path, QStringLiteral("the table \"%1\" does not exist").arg(parts.at(0).trimmed()));
@@ -549,16 +562,29 @@ bool Reader::readPage(const QJsonObject& o)
 bool Reader::readData(const QJsonObject& o)
 {
     const QString path = QStringLiteral("data");
-    if (!keys(o, path, {"table", "joins", "selection", "sort", "parameters"}, {"table"}))
+    if (!keys(o, path, {"table", "rows", "joins", "selection", "sort", "parameters"}, {}))
         return false;
-    QString name;
-    if (!string(o, path, QStringLiteral("table"), &name))
-        return false;
-    const Schema::Table* table = Schema::table(name);
-    if (!table)
-        return fail(at(path, QStringLiteral("table")), QStringLiteral("the table \"%1\" does not exist").arg(name));
-    m_def.table = table->name;
-    m_tables << table->name;
+    if (o.contains(QStringLiteral("table")) == o.contains(QStringLiteral("rows")))
+        return fail(path, QStringLiteral("give either a table or rows written out (\"table\" or \"rows\"), one of "
+                                         "the two"));
+    if (o.contains(QStringLiteral("rows"))) {
+        if (!readInlineRows(o.value(QStringLiteral("rows")), at(path, QStringLiteral("rows"))))
+            return false;
+        for (const char* key : {"joins", "selection", "sort"}) {
+            if (o.contains(QLatin1String(key)))
+                return fail(at(path, QLatin1String(key)),
+                            QStringLiteral("not with rows written out: they print as written"));
+        }
+    } else {
+        QString name;
+        if (!string(o, path, QStringLiteral("table"), &name))
+            return false;
+        const Schema::Table* table = Schema::table(name);
+        if (!table)
+            return fail(at(path, QStringLiteral("table")), QStringLiteral("the table \"%1\" does not exist").arg(name));
+        m_def.table = table->name;
+        m_tables << table->name;
+    }
 
     auto list = [&](const QString& key, const std::function<bool(const QJsonObject&, const QString&)>& each) {
         if (!o.contains(key))
@@ -645,6 +671,57 @@ bool Reader::readData(const QJsonObject& o)
         m_def.sort << sort;
         return true;
     });
+}
+
+bool Reader::readInlineRows(const QJsonValue& v, const QString& path)
+{
+    QJsonObject o;
+    if (!object(v, path, &o) || !keys(o, path, {"name", "columns", "values"}, {"name", "columns", "values"}))
+        return false;
+    InlineRows rows;
+    if (!string(o, path, QStringLiteral("name"), &rows.name))
+        return false;
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!word.match(rows.name).hasMatch())
+        return fail(at(path, QStringLiteral("name")),
+                    QStringLiteral("\"%1\" is not a name (letters, digits and _)").arg(rows.name));
+    if (Schema::table(rows.name))
+        return fail(at(path, QStringLiteral("name")),
+                    QStringLiteral("%1 is the name of a table; give the rows a name of their own").arg(rows.name));
+    QJsonArray columns, values;
+    if (!array(o.value(QStringLiteral("columns")), at(path, QStringLiteral("columns")), &columns) ||
+        !array(o.value(QStringLiteral("values")), at(path, QStringLiteral("values")), &values))
+        return false;
+    if (columns.isEmpty())
+        return fail(at(path, QStringLiteral("columns")), QStringLiteral("name at least one column"));
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const QString name = columns.at(c).toString();
+        const QString cp = at(at(path, QStringLiteral("columns")), c);
+        if (!columns.at(c).isString() || !word.match(name).hasMatch())
+            return fail(cp, QStringLiteral("a column is named by letters, digits and _"));
+        if (rows.columns.contains(name, Qt::CaseInsensitive))
+            return fail(cp, QStringLiteral("the column %1 is named twice").arg(name));
+        rows.columns << name;
+    }
+    for (qsizetype r = 0; r < values.size(); ++r) {
+        const QString rp = at(at(path, QStringLiteral("values")), r);
+        QJsonArray row;
+        if (!array(values.at(r), rp, &row))
+            return false;
+        if (row.size() != rows.columns.size())
+            return fail(rp, QStringLiteral("%1 values for %2 columns").arg(row.size()).arg(rows.columns.size()));
+        QStringList texts;
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (!row.at(c).isString())
+                return fail(at(rp, c), QStringLiteral("the values are texts in double quotes"));
+            texts << row.at(c).toString();
+        }
+        rows.values << texts;
+    }
+    m_def.table = rows.name;
+    m_tables << rows.name;
+    m_def.inlineRows = rows;
+    return true;
 }
 
 bool Reader::readBand(const QJsonValue& v, const QString& path, ReportBand* band, QSizeF room)
@@ -806,8 +883,9 @@ bool Reader::readItem(const QJsonValue& v, const QString& path, ReportItem* item
         if (!fieldKey(o, path, QStringLiteral("field"), &item->field, true))
             return false;
         if (fromField) {
-            const Schema::Field* f = Schema::table(item->field.table)->field(item->field.field);
-            if (f->type != Schema::FieldType::Blob && f->type != Schema::FieldType::Graphic)
+            const Schema::Table* t = Schema::table(item->field.table);
+            const Schema::Field* f = t ? t->field(item->field.field) : nullptr;
+            if (!f || (f->type != Schema::FieldType::Blob && f->type != Schema::FieldType::Graphic))
                 return fail(at(path, QStringLiteral("field")),
                             QStringLiteral("%1 holds no pictures").arg(item->field.text()));
         }
@@ -828,8 +906,9 @@ bool Reader::readItem(const QJsonValue& v, const QString& path, ReportItem* item
             !fieldKey(o, path, QStringLiteral("yField"), &item->yField, true) ||
             !string(o, path, QStringLiteral("title"), &item->title))
             return false;
-        const Schema::Field* yf = Schema::table(item->yField.table)->field(item->yField.field);
-        if (yf->type != Schema::FieldType::Float && yf->type != Schema::FieldType::Integer)
+        const Schema::Table* yt = Schema::table(item->yField.table);
+        const Schema::Field* yf = yt ? yt->field(item->yField.field) : nullptr;
+        if (!yf || (yf->type != Schema::FieldType::Float && yf->type != Schema::FieldType::Integer))
             return fail(at(path, QStringLiteral("yField")),
                         QStringLiteral("%1 is not a number").arg(item->yField.text()));
         return true;

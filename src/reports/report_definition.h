@@ -146,12 +146,24 @@ struct ReportPage
     QSizeF contentSize() const;
 };
 
+/**
+ * Rows written into the definition itself (`data.rows`), for sheets of fixed texts such as key sheets: a name the
+ * fields are read under (`{Keys.Code}`), its columns, and the values of each row in the order they print.
+ */
+struct InlineRows
+{
+    QString name;
+    QStringList columns;
+    QList<QStringList> values;
+};
+
 struct ReportDefinition
 {
     QString title;
     ReportPage page;
 
-    QString table;
+    QString table; // the main table, or the name of the inline rows
+    std::optional<InlineRows> inlineRows;
     QList<ReportJoin> joins;
     QString selection; // a selection formula; empty: every row
     QList<ReportSort> sort;

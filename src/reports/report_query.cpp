@@ -68,6 +68,13 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
     Statement s;
     QStringList select;
     for (const QString& name : std::as_const(tables)) {
+        if (report.inlineRows && name == report.inlineRows->name) {
+            for (const QString& column : report.inlineRows->columns) {
+                select << quoted({name, column});
+                s.columns << name + QLatin1Char('.') + column;
+            }
+            continue;
+        }
         const Schema::Table* t = Schema::table(name);
         if (!t) {
             reason = QStringLiteral("data: the table \"%1\" does not exist").arg(name);
@@ -115,13 +122,37 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
         return std::nullopt;
     }
 
-    QString sql = QStringLiteral("SELECT %1 FROM \"%2\"").arg(select.join(QStringLiteral(", ")), report.table);
+    // Rows written in the definition are read as a table of their own, with their order in a column of its own.
+    QString with;
+    QVariantList inlineValues;
+    if (report.inlineRows) {
+        const InlineRows& r = *report.inlineRows;
+        QStringList names;
+        for (const QString& column : r.columns)
+            names << QStringLiteral("\"%1\"").arg(column);
+        names << QStringLiteral("\"#\"");
+        const QString marks = QStringLiteral("(") + QStringList(names.size(), QStringLiteral("?")).join(u',') + u')';
+        QStringList tuples;
+        for (int row = 0; row < r.values.size(); ++row) {
+            tuples << marks;
+            for (const QString& value : r.values.at(row))
+                inlineValues << value;
+            inlineValues << row;
+        }
+        const QString body =
+            tuples.isEmpty()
+                ? QStringLiteral("SELECT %1 WHERE 0").arg(QStringList(names.size(), QStringLiteral("NULL")).join(u','))
+                : QStringLiteral("VALUES ") + tuples.join(u',');
+        with = QStringLiteral("WITH \"%1\"(%2) AS (%3) ").arg(r.name, names.join(u','), body);
+    }
+
+    QString sql = with + QStringLiteral("SELECT %1 FROM \"%2\"").arg(select.join(QStringLiteral(", ")), report.table);
     for (const ReportJoin& j : report.joins) {
         sql += QStringLiteral(" %1 \"%2\" ON %3 = %4")
                    .arg(j.kind == ReportJoin::Kind::Left ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN"),
                         j.table, quoted(j.to), quoted(j.from));
     }
-    s.values = highlightValues;
+    s.values = inlineValues + highlightValues;
 
     // The command's formula replaces the report's own selection.
     const QString formula = selection.trimmed().isEmpty() ? report.selection : selection;
@@ -142,7 +173,8 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
     for (const ReportSort& o : report.sort)
         order << quoted(o.field) + (o.descending ? QStringLiteral(" DESC") : QString());
     // Rows that compare equal keep the main table's order.
-    order << QStringLiteral("\"%1\".%2").arg(report.table, Database::tableOrder());
+    order << (report.inlineRows ? QStringLiteral("\"%1\".\"#\"").arg(report.table)
+                                : QStringLiteral("\"%1\".%2").arg(report.table, Database::tableOrder()));
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     s.sql = sql;
     return s;

@@ -35,6 +35,19 @@ QString forced()
     return QStringLiteral("FORC");
 }
 
+QString printLabel()
+{
+    return QStringLiteral("PRINT");
+}
+QString exportLabel()
+{
+    return QStringLiteral("EXPORT");
+}
+QString eggLayLabel()
+{
+    return QStringLiteral("EGGLAY");
+}
+
 bool isFeedingFlag(const QString& word)
 {
     return word == refused() || word == scented() || word == forced();

@@ -4,6 +4,7 @@
 #include "date_text.h"
 #include "prompter.h"
 #include "report_launcher.h"
+#include "scan_label_commands.h"
 #include "scan_posting.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -148,6 +150,7 @@ ScanningWindow::ScanningWindow(Workspace& ws, Prompter& prompter, QWidget* paren
     exit->setObjectName(QStringLiteral("actionExitScanning"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     buildMaintenance(file, layout);
+    buildBarCodesMenu();
 
     connect(m_stations, &QComboBox::activated, this, [this](int) { chooseStation(m_stations->currentText()); });
     connect(m_feederState, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -304,6 +307,29 @@ void ScanningWindow::printLabels(ScanLabels::Kind kind)
     for (const ReportRequest& run : runs)
         m_reports->run(run);
     m_scans->clear();
+}
+
+void ScanningWindow::buildBarCodesMenu()
+{
+    QMenu* barCodes = menuBar()->addMenu(QStringLiteral("BarCodes"));
+    barCodes->setObjectName(QStringLiteral("barCodesMenu"));
+    // Submenus by their path, so that entries sharing a submenu land in the one made for the first of them.
+    QMap<QString, QMenu*> submenus;
+    for (const ScanLabelCommands::Entry& entry : ScanLabelCommands::menuEntries()) {
+        QMenu* menu = barCodes;
+        QString path;
+        for (qsizetype i = 0; i + 1 < entry.path.size(); ++i) {
+            path += entry.path.at(i) + QLatin1Char('>');
+            QMenu*& sub = submenus[path];
+            if (!sub)
+                sub = menu->addMenu(entry.path.at(i));
+            menu = sub;
+        }
+        QAction* action = menu->addAction(entry.path.constLast());
+        action->setObjectName(QStringLiteral("actionBarCodes_") + QString::fromLatin1(entry.report).chopped(4));
+        connect(action, &QAction::triggered, this,
+                [this, entry] { m_reports->run(ScanLabelCommands::request(entry)); });
+    }
 }
 
 QDate ScanningWindow::recordDate() const

@@ -17,11 +17,11 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QVBoxLayout;
-class ReportLauncher;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class Prompter;
+class ReportLauncher;
 
 /**
  * Scanning mode: a barcode scanner or a data collector types its lines into the scan text; "Process Data" parses them
@@ -43,13 +43,12 @@ public:
     QDate recordDate() const;
     void setRecordDate(const QDate& date);
     QStringList errorLog() const;
-
     /** "Process Data": parses the scan text into the station's batch and posts it. */
     void processData();
     /** "Cancel Last Animal Scan": the last line of the scan text goes; the cursor is put back into it. */
     void cancelLastScan();
 
-    /** The reports the window runs (labels, scan sheets, the audit); tests give it a recording output. */
+    /** The reports the window runs (labels, key sheets, scan sheets, the audit); tests give it a recording output. */
     ReportLauncher* reports() const { return m_reports; }
 
     /** "Standard", "ALT" and "Export Lbls.": labels for the scanned animals; the scan text is emptied after. */
@@ -74,6 +73,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /** The "BarCodes" menu: labels, key sheets and scan sheets. */
+    void buildBarCodesMenu();
     void appendLog(const QStringList& lines);
     void showPhase(const QString& phase);
     /** The hidden "Edit" menu, the File menu's scan commands and the audit button. */

@@ -1,4 +1,5 @@
 #include "report_commands.h"
+#include "scan_label_commands.h"
 #include "settings_files.h"
 #include "test_home.h"
 
@@ -252,4 +253,61 @@ TEST_F(ReportCommandsTest, FamilyTreePrintsTheAnimalUnderTheAllCardsSettings)
     ASSERT_NE(entry, entries.end());
     EXPECT_STREQ(entry->submenu, "Quick Info");
     EXPECT_STREQ(entry->caption, "Family Tree");
+}
+
+// The scanning window's "BarCodes" menu, row by row as the keepers' table of label and sheet commands gives it: menu
+// path, report file, settings title.
+TEST(ScanLabelCommands, MenuIsTheTableOfLabelAndSheetCommands)
+{
+    const QString table = QStringLiteral(
+        R"TABLE("Animal Labels" > "8160 Sheets" | `barcodelable8160.rpt` | "Activity and Financial Reports"
+"Animal Labels" > "2.25 x 1.25 Inch Rolled" | `barcodelabelsingleroll.rpt` | "Barcode Labels"
+"Animal Labels" > "3 x 1 Inch Rolled" | `barcodelabelsinglerollfreedom.rpt` | "Barcode Labels"
+"Animal Labels" > "2 x 1 Inch Rolled" | `barcodelabelsingleroll_21.rpt` | "Barcode Labels"
+"Morph Labels" > "2.25 x 1.25 Inch Rolled" | `barcodemorphs.rpt` | "Barcode Labels"
+"Morph Labels" > "3 x 1 Inch Rolled" | `barcodemorphsfreedom.rpt` | "Barcode Labels"
+"Morph Labels" > "2 x 1 Inch Rolled" | `barcodemorphs21.rpt` | "Barcode Labels"
+"Feeder Scan Sheets" > "Layout 1 (letter)" | `scansheet.rpt` | "Activity and Financial Reports"
+"Feeder Scan Sheets" > "Layout 2 (letter)" | `scansheet2.rpt` | "Activity and Financial Reports"
+"Roll Label Feeder Codes" > "2.25 x 1.25 Inch" > "Feeders" | `scanfeedersroll.rpt` | "Barcode Labels"
+"Roll Label Feeder Codes" > "2.25 x 1.25 Inch" > "Food States" | `scansheetstateroll.rpt` | "Barcode Labels"
+"Roll Label Feeder Codes" > "3 x 1 Inch" > "Feeders" | `scanfeedersrollfreedom.rpt` | "Barcode Labels"
+"Roll Label Feeder Codes" > "3 x 1 Inch" > "Food States" | `scansheetstaterollfreedom.rpt` | "Barcode Labels"
+"Roll Label Feeder Codes" > "2 x 1 Inch" > "Feeders" | `scanfeedersroll21.rpt` | "Barcode Labels"
+"Roll Label Feeder Codes" > "2 x 1 Inch" > "Food States" | `scansheetstateroll21.rpt` | "Barcode Labels"
+"Breeding Scan Sheet" | `scansheetbreeding.rpt` | "Activity and Financial Reports"
+"Roll Label Breeding Codes" > "2.25 x 1.25 Inch" | `scansheetbreedingroll.rpt` | "Barcode Labels"
+"Roll Label Breeding Codes" > "3 x 1 Inch" | `scansheetbreedingrollfreedom.rpt` | "Barcode Labels"
+"Roll Label Breeding Codes" > "2 x 1 Inch" | `scansheetbreedingroll21.rpt` | "Barcode Labels"
+"Rack Labels" > "8160 Rack Sheet" | `rackbarcodelabel8160.rpt` | "Activity and Financial Reports"
+"Rack Labels" > "2.25 x 1.25 Rack Singles" | `rackbarcodelabelsingleroll.rpt` | "Barcode Labels"
+"Rack Labels" > "3 x 1 Inch" | `rackbarcodelabelsinglerollfreedom.rpt` | "Barcode Labels"
+"Rack Labels" > "2 x 1 Inch" | `rackbarcodelabelsingleroll21.rpt` | "Barcode Labels"
+"Maintenance Scan Sheet" | `scansheetmaint.rpt` | "Activity and Financial Reports"
+"Roll Label Maint. Codes" > "2.25 x 1.25 Inch" | `scansheetmaintroll.rpt` | "Barcode Labels"
+"Roll Label Maint. Codes" > "3 x 1 Inch" | `scansheetmaintrollfreedom.rpt` | "Barcode Labels"
+"Roll Label Maint. Codes" > "2 x 1 Inch" | `scansheetmaintroll21.rpt` | "Barcode Labels"
+"Roll Number Codes" > "2.25 x 1.25" | `scan_key_0to9.rpt` | "Barcode Labels"
+"Roll Number Codes" > "3 x 1" | `scan_key_0to9_freedom.rpt` | "Barcode Labels"
+"Roll Number Codes" > "2 x 1" | `scan_key_0to9_21.rpt` | "Barcode Labels"
+"Move to Enter Bad Egg Count Code" | `scan_key_input_bad_eggs.rpt` | "Barcode Labels"
+"Generate Tracking Records Code" | `scan_key_gentrack.rpt` | "Barcode Labels"
+"Finish Activity Code" | `scan_key_finish_act.rpt` | "Barcode Labels"
+"Empty Tub Code" | `scan_key_emptytub.rpt` | "Barcode Labels"
+"Start Batch Refusal Code" | `scan_key_startrefu.rpt` | "Barcode Labels"
+"Save Clutch Info Code" | `scan_key_saveclutch.rpt` | "Barcode Labels"
+"Wake Up Code" | `scan_key_wakeup.rpt` | "Barcode Labels"
+"Print Label Code" | `scan_key_printlabel.rpt` | "Barcode Labels"
+"Print Export Label" | `scan_key_EXPORTlabel.rpt` | "Barcode Labels")TABLE");
+    QStringList expected;
+    for (const QString& line : table.split(QLatin1Char('\n')))
+        expected << line;
+    QStringList actual;
+    for (const ScanLabelCommands::Entry& entry : ScanLabelCommands::menuEntries()) {
+        const ReportRequest r = ScanLabelCommands::request(entry);
+        EXPECT_FALSE(r.selection.has_value());
+        actual << QStringLiteral("\"%1\" | `%2` | \"%3\"")
+                      .arg(entry.path.join(QStringLiteral("\" > \"")), r.report, r.settingsTitle);
+    }
+    EXPECT_EQ(actual, expected);
 }

@@ -326,3 +326,47 @@ TEST_F(ReportLocatorTest, ThePathTakingCallerAcceptsAPathByItsFolderPart)
 }
 
 } // namespace
+
+// Rows written in the file stand in for a table: their fields are read under the rows' name, and every way of
+// getting them wrong is refused with its place.
+TEST(ReportDefinition, RowsWrittenInTheFileAreReadAsATableOfTheirOwn)
+{
+    const QByteArray good = R"({"format": 1, "title": "Keys", "units": "in", "page": {"size": "4x6"},
+ "data": {"rows": {"name": "Keys", "columns": ["Code", "Caption"], "values": [["SHED^", "Shed"], ["0", "0"]]}},
+ "bands": {"detail": {"height": 1, "items": [
+   {"type": "barcode", "x": 0, "y": 0, "width": 2, "height": 0.5, "text": "{keys.code}"}]}}})";
+    QString error;
+    const auto def = ReportDefinition::read(good, &error);
+    ASSERT_TRUE(def.has_value()) << error.toStdString();
+    ASSERT_TRUE(def->inlineRows.has_value());
+    EXPECT_EQ(def->table, QStringLiteral("Keys"));
+    EXPECT_EQ(def->inlineRows->values, (QList<QStringList>{{"SHED^", "Shed"}, {"0", "0"}}));
+    ASSERT_EQ(def->detail.items.value(0).text.size(), 1);
+    EXPECT_EQ(def->detail.items.value(0).text.at(0).field.text(), QStringLiteral("Keys.Code"));
+
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {R"("name": "Keys")", R"("name": "Master")",
+         "data.rows.name: Master is the name of a table; give the rows a name of their own"},
+        {R"(["0", "0"])", R"(["0"])", "data.rows.values[1]: 1 values for 2 columns"},
+        {R"(["0", "0"])", R"(["0", 0])", "data.rows.values[1][1]: the values are texts in double quotes"},
+        {R"("Caption"])", R"("code"])", "data.rows.columns[1]: the column code is named twice"},
+        {R"({keys.code})", R"({Keys.Note})", R"(bands.detail.items[0].text: the rows Keys have no column "Note")"},
+        {R"("data": {)", R"("data": {"table": "Master", )",
+         R"(data: give either a table or rows written out ("table" or "rows"), one of the two)"},
+        {R"(]]}})", R"(]]}, "selection": "{Master.Id} = \"A\""})",
+         "data.selection: not with rows written out: they print as written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        QByteArray text = good;
+        ASSERT_TRUE(text.contains(c.from));
+        text.replace(c.from, c.to);
+        EXPECT_FALSE(ReportDefinition::read(text, &error).has_value());
+        EXPECT_EQ(error, QString::fromUtf8(c.message));
+    }
+}

@@ -1,5 +1,6 @@
 #include "animal_record.h"
 #include "animal_sale.h"
+#include "barcode_reader.h"
 #include "builtin_lists.h"
 #include "demo_collection.h"
 #include "demo_hatchlings.h"
@@ -15,6 +16,8 @@
 #include "report_painter.h"
 #include "report_query.h"
 #include "report_runner.h"
+#include "scan_label_commands.h"
+#include "scan_words.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
 #include "test_home.h"
@@ -60,6 +63,43 @@ const char* const kShipped[] = {
     "rackmaint.rpt",
     "TVN_BreedingScanSheet.rpt",
     "inventoryaudit_xlsexport.rpt",
+    // the scanning window's "BarCodes" menu
+    "barcodelable8160.rpt",
+    "barcodemorphs.rpt",
+    "barcodemorphsfreedom.rpt",
+    "barcodemorphs21.rpt",
+    "scansheet.rpt",
+    "scansheet2.rpt",
+    "scanfeedersroll.rpt",
+    "scansheetstateroll.rpt",
+    "scanfeedersrollfreedom.rpt",
+    "scansheetstaterollfreedom.rpt",
+    "scanfeedersroll21.rpt",
+    "scansheetstateroll21.rpt",
+    "scansheetbreeding.rpt",
+    "scansheetbreedingroll.rpt",
+    "scansheetbreedingrollfreedom.rpt",
+    "scansheetbreedingroll21.rpt",
+    "rackbarcodelabel8160.rpt",
+    "rackbarcodelabelsingleroll.rpt",
+    "rackbarcodelabelsinglerollfreedom.rpt",
+    "rackbarcodelabelsingleroll21.rpt",
+    "scansheetmaint.rpt",
+    "scansheetmaintroll.rpt",
+    "scansheetmaintrollfreedom.rpt",
+    "scansheetmaintroll21.rpt",
+    "scan_key_0to9.rpt",
+    "scan_key_0to9_freedom.rpt",
+    "scan_key_0to9_21.rpt",
+    "scan_key_input_bad_eggs.rpt",
+    "scan_key_gentrack.rpt",
+    "scan_key_finish_act.rpt",
+    "scan_key_emptytub.rpt",
+    "scan_key_startrefu.rpt",
+    "scan_key_saveclutch.rpt",
+    "scan_key_wakeup.rpt",
+    "scan_key_printlabel.rpt",
+    "scan_key_EXPORTlabel.rpt",
 };
 
 TEST(ReportFiles, EveryShippedReportIsThereAndReads)
@@ -345,3 +385,147 @@ TEST(RackMaintenanceReport, ListsTasksPastTheirScheduleAsDue)
 }
 
 } // namespace
+
+namespace {
+
+// What the key sheets and roll labels carry: the command words a scanner sends, each ended by the default token
+// separator so that the next word of a batch line can follow (the live scan clears the separator on its own).
+const QStringList kFoodStates{"STATELV^", "STATEPK^", "STATEFT^", "REFU^", "SENT^", "FORC^"};
+const QStringList kBreeding{"PAIR^", "COUR^", "COPU^", "FOLL^", "OVUL^", "SEPA^", "POVS^", "KLCH^", "LTTR^"};
+const QStringList kMaintenance{"WATR^", "SUBC^", "SPOT^", "SHED^", "DEFE^", "URAT^", "OPAQ^", "WGHT^"};
+const QStringList kDigits{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+// Every report of the "BarCodes" menu, run as the menu runs it against the demo collection: it lays out, and its
+// barcodes scan back (at 300 dpi) to exactly the texts the program reacts to.
+TEST_F(DemoReports, EveryBarCodesMenuReportScansBackToWhatTheProgramReadsFromIt)
+{
+    Database& db = s_ws->db();
+    const auto column = [&db](const char* sql) { return TableRows::column(db, QString::fromLatin1(sql)); };
+    const QStringList feeders = column("SELECT 'FEED' || code || '^' FROM fooditems WHERE COALESCE(code, '') <> ''");
+    const QStringList morphs = column("SELECT '@' || Code || '^' FROM morph WHERE COALESCE(Code, '') <> ''");
+    const QStringList racks = column("SELECT 'RACK' || code FROM rack WHERE COALESCE(code, '') <> ''");
+    const QStringList animals =
+        column("SELECT mastercodes.Code FROM Master JOIN mastercodes ON mastercodes.Id = Master.Id");
+    ASSERT_FALSE(feeders.isEmpty());
+    ASSERT_FALSE(morphs.isEmpty());
+    ASSERT_FALSE(racks.isEmpty());
+    ASSERT_FALSE(animals.isEmpty());
+
+    const QMap<QString, QStringList> expected{
+        {"barcodelable8160.rpt", animals},
+        {"barcodemorphs.rpt", morphs},
+        {"barcodemorphsfreedom.rpt", morphs},
+        {"barcodemorphs21.rpt", morphs},
+        {"scansheet.rpt", feeders + kFoodStates},
+        {"scansheet2.rpt", feeders + kFoodStates},
+        {"scanfeedersroll.rpt", feeders},
+        {"scanfeedersrollfreedom.rpt", feeders},
+        {"scanfeedersroll21.rpt", feeders},
+        {"scansheetstateroll.rpt", kFoodStates},
+        {"scansheetstaterollfreedom.rpt", kFoodStates},
+        {"scansheetstateroll21.rpt", kFoodStates},
+        {"scansheetbreeding.rpt", kBreeding},
+        {"scansheetbreedingroll.rpt", kBreeding},
+        {"scansheetbreedingrollfreedom.rpt", kBreeding},
+        {"scansheetbreedingroll21.rpt", kBreeding},
+        {"rackbarcodelabel8160.rpt", racks},
+        {"rackbarcodelabelsingleroll.rpt", racks},
+        {"rackbarcodelabelsinglerollfreedom.rpt", racks},
+        {"rackbarcodelabelsingleroll21.rpt", racks},
+        {"scansheetmaint.rpt", kMaintenance},
+        {"scansheetmaintroll.rpt", kMaintenance},
+        {"scansheetmaintrollfreedom.rpt", kMaintenance},
+        {"scansheetmaintroll21.rpt", kMaintenance},
+        {"scan_key_0to9.rpt", kDigits},
+        {"scan_key_0to9_freedom.rpt", kDigits},
+        {"scan_key_0to9_21.rpt", kDigits},
+        // Keys of the main window's short cuts: a scanner that sends control characters as Ctrl+key types
+        // Ctrl+T (0x14), Ctrl+- (Ctrl+_, 0x1f) and Ctrl+6 (Ctrl+^, 0x1e).
+        {"scan_key_input_bad_eggs.rpt", {"BADEGG^"}},
+        {"scan_key_gentrack.rpt", {"\x14"}},
+        {"scan_key_finish_act.rpt", {"FINISH^"}},
+        {"scan_key_emptytub.rpt", {"EMPTY^"}},
+        {"scan_key_startrefu.rpt", {"REFU"}},
+        {"scan_key_saveclutch.rpt", {"\x1f"}},
+        {"scan_key_wakeup.rpt", {"\x1e"}},
+        {"scan_key_printlabel.rpt", {"PRINT"}},
+        {"scan_key_EXPORTlabel.rpt", {"EXPORT"}},
+        // the animal rolls are the main window's labels too
+        {"barcodelabelsingleroll.rpt", animals},
+        {"barcodelabelsinglerollfreedom.rpt", animals},
+        {"barcodelabelsingleroll_21.rpt", animals},
+    };
+    ASSERT_EQ(expected.size(), ScanLabelCommands::menuEntries().size());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const ScanLabelCommands::Entry& entry : ScanLabelCommands::menuEntries()) {
+        const ReportRequest request = ScanLabelCommands::request(entry);
+        SCOPED_TRACE(request.report.toStdString());
+        ASSERT_TRUE(expected.contains(request.report));
+        EXPECT_FALSE(request.selection.has_value());
+        QString error;
+        QFile f(ReportLocator::find(request.report, s_ws->installationPath(), &error));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
+        const auto def = ReportDefinition::read(f.readAll(), &error);
+        ASSERT_TRUE(def.has_value()) << error.toStdString();
+        const auto rows = ReportQuery::run(db, *def, QString(), {}, s_ws->clock().today(), &error);
+        ASSERT_TRUE(rows.has_value()) << error.toStdString();
+        ReportLayout::Context context;
+        context.db = &db;
+        context.installationPath = s_ws->installationPath();
+        context.printDate = s_ws->clock().now();
+        const auto pages = ReportLayout::layOut(*def, *rows, context, &error);
+        ASSERT_TRUE(pages.has_value()) << error.toStdString();
+        QStringList pngs;
+        for (const LaidOutPage& page : pages->pages) {
+            pngs << dir.filePath(QStringLiteral("%1-%2.png").arg(request.report).arg(pngs.size()));
+            ASSERT_TRUE(ReportPainter::renderPage(page, 300).save(pngs.constLast()));
+        }
+        QStringList wanted = expected.value(request.report);
+        // The feeder sheets repeat the food states and feeding marks on every page.
+        for (qsizetype page = 1; page < pages->pages.size() && request.report.startsWith(QStringLiteral("scansheet")) &&
+                                 wanted.size() > kFoodStates.size() && wanted.endsWith(kFoodStates.constLast());
+             ++page)
+            wanted += kFoodStates;
+        QStringList encoded;
+        for (const LaidOutPage& page : pages->pages)
+            for (const PageItem& item : page.items)
+                if (item.type == PageItem::Type::Barcode)
+                    encoded << item.text;
+        EXPECT_EQ(sorted(encoded), sorted(wanted));
+        const QString decoded = BarcodeReader::scan(pngs);
+        EXPECT_EQ(sorted(decoded.split(QLatin1Char('\n'))), sorted(wanted));
+        for (const QString& png : std::as_const(pngs))
+            QFile::remove(png);
+    }
+}
+
+// The words on the key sheets are read from the report files, so they are checked against the scan words here: each
+// is one the parser or the live scan reacts to, and every word they react to is on a sheet.
+TEST(KeySheets, EveryWordOnTheSheetsIsAScanWordAndEveryScanWordIsOnASheet)
+{
+    QStringList onSheets;
+    for (const QString& code : kFoodStates + kBreeding + kMaintenance)
+        onSheets << code.chopped(1);
+    onSheets << QStringLiteral("REFU") << QStringLiteral("PRINT") << QStringLiteral("EXPORT");
+
+    QStringList reactedTo = ScanWords::breedingWords() + ScanWords::observationWords();
+    for (const auto& [word, state] : ScanWords::foodStateWords())
+        reactedTo << word;
+    reactedTo << ScanWords::weight() << ScanWords::refused() << ScanWords::scented() << ScanWords::forced()
+              << ScanWords::printLabel() << ScanWords::exportLabel();
+
+    for (const QString& word : std::as_const(onSheets))
+        EXPECT_TRUE(reactedTo.contains(word)) << word.toStdString();
+    for (const QString& word : std::as_const(reactedTo))
+        EXPECT_TRUE(onSheets.contains(word)) << word.toStdString();
+}

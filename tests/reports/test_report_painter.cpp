@@ -1,3 +1,4 @@
+#include "barcode_reader.h"
 #include "qt_printers.h"
 #include "report_painter.h"
 
@@ -74,19 +75,8 @@ QRect px(const QRectF& points, double dpi = 72)
     return QRectF(points.topLeft() * s, points.size() * s).toAlignedRect();
 }
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return QStringLiteral("<%1 did not finish>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QString scan(const QString& png)
-{
-    return run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
-}
+using BarcodeReader::run;
+using BarcodeReader::scan;
 
 } // namespace
 
@@ -376,7 +366,7 @@ TEST(ReportPainter, PdfHasEveryPageAtItsSize)
             << info.toStdString();
         const QString text =
             run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("3"), pdf, QStringLiteral("-")});
-        EXPECT_EQ(text, QStringLiteral("Page 3"));
+        EXPECT_EQ(text.trimmed(), QStringLiteral("Page 3"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("cards.pdf")});
     }
 }

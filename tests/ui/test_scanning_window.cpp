@@ -9,12 +9,14 @@
 #include "test_animals.h"
 #include "test_home.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -374,3 +376,30 @@ TEST_F(ScanningCommandsTest, AuditRetiresTheUnscannedAfterBothQuestionsAndCancel
 }
 
 } // namespace
+
+// A "BarCodes" entry three menus deep runs its report through the window's launcher with its settings title and no
+// selection of its own; the roll of food states prints one label per state.
+TEST_F(ScanningWindowTest, BarCodesMenuEntryRunsItsReportUnderItsSettingsTitle)
+{
+    start();
+    ScanningWindow* scanning = openWithKeys();
+    ASSERT_TRUE(scanning);
+    std::vector<RecordedRun> runs;
+    scanning->reports()->setOutputFactory([&runs](std::function<void()> finished) {
+        return std::unique_ptr<ReportOutput>(std::make_unique<RecordingOutput>(runs, std::move(finished)));
+    });
+    auto* action = scanning->findChild<QAction*>(QStringLiteral("actionBarCodes_scansheetstaterollfreedom"));
+    ASSERT_TRUE(action);
+    QStringList path{action->text()};
+    for (auto* menu = qobject_cast<QMenu*>(action->parent()); menu; menu = qobject_cast<QMenu*>(menu->parent()))
+        path.prepend(menu->title());
+    EXPECT_EQ(path, (QStringList{"BarCodes", "Roll Label Feeder Codes", "3 x 1 Inch", "Food States"}));
+
+    GuiTest::trigger(scanning, "actionBarCodes_scansheetstaterollfreedom");
+    ASSERT_EQ(runs.size(), 1u) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("scansheetstaterollfreedom.rpt"));
+    EXPECT_EQ(runs[0].request.settingsTitle, QStringLiteral("Barcode Labels"));
+    EXPECT_FALSE(runs[0].request.selection.has_value());
+    EXPECT_EQ(runs[0].pages, 6);
+    EXPECT_TRUE(runs[0].texts.contains(QStringLiteral("Frozen/Thawed")));
+}
