@@ -1,3 +1,4 @@
+#include "barcode_scan.h"
 #include "qt_printers.h"
 #include "report_painter.h"
 
@@ -76,16 +77,12 @@ QRect px(const QRectF& points, double dpi = 72)
 
 QString run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return QStringLiteral("<%1 did not finish>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return runProgram(program, arguments);
 }
 
 QString scan(const QString& png)
 {
-    return run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+    return scanBarcodes(png);
 }
 
 } // namespace
