@@ -39,16 +39,6 @@ QString LiveScan::noFoodItemMessage(const QString& foodCode)
     return QStringLiteral("Scan error.  No Food Item ") + foodCode;
 }
 
-QString LiveScan::animalNotShownMessage(const QString& id)
-{
-    return QStringLiteral("Master Record NOT Found for ") + id;
-}
-
-QString LiveScan::codeNotFoundMessage(const QString& casedCode)
-{
-    return QStringLiteral("Scan Code Not Found in System for ") + casedCode;
-}
-
 QString LiveScan::noFeedingMessage(const QString& id)
 {
     return QStringLiteral("No Feed record to mark refused for ") + id + QStringLiteral(".");
@@ -189,14 +179,14 @@ LiveScanStep LiveScan::animal(const QString& text)
         return step(Action::Clear);
     }
     if (!id) {
-        m_prompter.message(codeNotFoundMessage(*cased));
+        m_prompter.message(Codes::codeNotFoundMessage(*cased));
         return step(Action::Clear);
     }
     if (!m_ws.filter.shownMorph(m_ws.db(), *id, &error)) {
         if (!error.isEmpty())
             m_prompter.error(error);
         else
-            m_prompter.message(animalNotShownMessage(*id));
+            m_prompter.message(Codes::animalNotShownMessage(*id));
         return step(Action::Clear);
     }
     LiveScanStep s = step(Action::ShowAnimal);

@@ -55,8 +55,6 @@ public:
     LiveScanStep handle(const QString& text, const QString& currentAnimalId);
 
     static QString noFoodItemMessage(const QString& foodCode);
-    static QString animalNotShownMessage(const QString& id);
-    static QString codeNotFoundMessage(const QString& casedCode);
     static QString noFeedingMessage(const QString& id);
 
 private:
