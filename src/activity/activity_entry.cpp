@@ -1,5 +1,6 @@
 #include "activity_entry.h"
 
+#include "codes.h"
 #include "morph_field.h"
 #include "morph_list.h"
 #include "number_text.h"
@@ -551,30 +552,26 @@ ActivityEntry::Outcome ActivityEntry::scan(const QString& text)
     }
     const bool clutch = ActivityVocabulary::isClutch(m_draft.activity);
     if (text.size() == 9) {
-        const QString mode = m_ws.scan.codeCaseMode;
-        QString code;
-        if (mode == QLatin1String("Y"))
-            code = text.toUpper();
-        else if (mode == QLatin1String("N"))
-            code = text.toLower();
-        else if (mode == QLatin1String("X"))
-            code = text;
-        const QVariant id = code.isEmpty()
-                                ? QVariant()
-                                : m_ws.db().scalar(QStringLiteral("SELECT Id FROM mastercodes WHERE Code = ? "
-                                                                  "ORDER BY %1 LIMIT 1")
-                                                       .arg(Database::tableOrder()),
-                                                   {code});
-        if (!id.isValid()) {
-            m_prompter.message(QStringLiteral("Scan Code Not Found in System for ") + (code.isEmpty() ? text : code));
+        // The code lookup of every scanned animal code; a case mode that matches nothing names the text as scanned.
+        QString readError;
+        const std::optional<QString> id = Codes::lookupAnimalId(m_ws.db(), text, m_ws.scan.codeCaseMode,
+                                                                Codes::UnknownCaseMode::MatchNothing, &readError);
+        if (!readError.isEmpty()) {
+            m_prompter.error(readError);
             m_scanText.clear();
             return Outcome::Open;
         }
-        const QString animal = id.toString();
+        if (!id) {
+            m_prompter.message(
+                Codes::codeNotFoundMessage(Codes::casedForLookup(text, m_ws.scan.codeCaseMode).value_or(text)));
+            m_scanText.clear();
+            return Outcome::Open;
+        }
+        const QString animal = *id;
         const QList<MaleRow> list = males();
         const bool listed = std::any_of(list.begin(), list.end(), [&](const MaleRow& m) { return m.id == animal; });
         if (!listed) {
-            m_prompter.message(QStringLiteral("Master Record NOT Found for ") + animal);
+            m_prompter.message(Codes::animalNotShownMessage(animal));
             return Outcome::Open;
         }
         selectMale(animal);

@@ -1,6 +1,7 @@
 #include "feeder_inventory.h"
 
 #include "contact_book.h"
+#include "database.h"
 #include "food_item_list.h"
 #include "number_text.h"
 #include "prompter.h"
@@ -106,6 +107,20 @@ bool FeederInventory::open()
     m_prompter.information(QStringLiteral("New Items were added to the Feeder Inventory Database.  Please update QTY "
                                           "on hand, Value and ReOrder at #."));
     return true;
+}
+
+std::optional<QString> FeederInventory::itemForCode(Database& db, const QString& code, QString* error)
+{
+    QString readError;
+    const QVariant item =
+        db.scalar(QStringLiteral("SELECT Itemname FROM fooditems WHERE LOWER(code) = LOWER(?) ORDER BY %1 LIMIT 1")
+                      .arg(Database::tableOrder()),
+                  {code}, &readError);
+    if (error)
+        *error = readError;
+    if (!readError.isEmpty() || !item.isValid())
+        return std::nullopt;
+    return item.toString();
 }
 
 QStringList FeederInventory::items() const

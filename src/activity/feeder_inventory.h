@@ -66,6 +66,11 @@ public:
      * without a stock row is announced and added with zero stock (no code), then the summary follows.
      */
     bool open();
+    /**
+     * The `Itemname` of the food item with the scanned food code, the code compared without regard to letter case
+     * (the first in table order when several share it). nullopt when none has it; a database failure goes to error.
+     */
+    static std::optional<QString> itemForCode(Database& db, const QString& code, QString* error = nullptr);
     /** The item selector: the food item list. */
     QStringList items() const;
     /** The first stock row with the name. */

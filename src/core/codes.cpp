@@ -232,4 +232,14 @@ bool renumberRacks(Database& db, QString* error, int* count, Progress* progress)
            tx.commit(error);
 }
 
+QString codeNotFoundMessage(const QString& casedCode)
+{
+    return QStringLiteral("Scan Code Not Found in System for ") + casedCode;
+}
+
+QString animalNotShownMessage(const QString& id)
+{
+    return QStringLiteral("Master Record NOT Found for ") + id;
+}
+
 } // namespace Codes

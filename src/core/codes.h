@@ -63,14 +63,19 @@ std::optional<QString> lookupAnimalId(Database& db, const QString& scanned, cons
                                       UnknownCaseMode unknown = UnknownCaseMode::MatchNothing,
                                       QString* error = nullptr);
 
+/** A scanned code no `mastercodes` row has: "Scan Code Not Found in System for " and the cased code. */
+QString codeNotFoundMessage(const QString& casedCode);
+/** A code whose animal is not among those the main window shows (or has no `Master` row), with its `Id`. */
+QString animalNotShownMessage(const QString& id);
+
 /**
  * Gives the rows, in the order listed, the running numbers from start padded to the width: the statement is run for
  * each with the code and then the row's key bound. next receives the number after the last one given. With tooMany
  * set, a code wider than the width stops the numbering with tooMany as the error; without it a longer code is stored
  * as it is. The gauge, when given, counts the rows. Runs inside the caller's transaction.
  */
-bool numberRows(Database& db, const QString& sql, const QList<QVariant>& keys, int width, qint64 start,
-                qint64* next, QString* error, Progress* progress = nullptr, const QString& tooMany = {});
+bool numberRows(Database& db, const QString& sql, const QList<QVariant>& keys, int width, qint64 start, qint64* next,
+                QString* error, Progress* progress = nullptr, const QString& tooMany = {});
 
 /**
  * Numbers every animal again in one transaction: `mastercodes` is emptied, each animal of `Master` in table order

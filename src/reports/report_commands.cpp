@@ -13,6 +13,11 @@ QString currentAnimal(const QString& id)
     return FormulaText::equals(QStringLiteral("Master"), QStringLiteral("Id"), id);
 }
 
+QString mainScreenLabel()
+{
+    return QStringLiteral("Main Screen Barcode Label");
+}
+
 QString activeAnimals()
 {
     return QStringLiteral("{Master.Inactive} = False");
@@ -52,6 +57,7 @@ const QList<ReportCommands::MenuEntry>& ReportCommands::menuEntries()
         {Command::GrowthChartCurrent, "Charts", "Growth Chart (current animal)", "actionGrowthChartCurrent"},
         {Command::FeederInventoryOnHand, "Feeding", "Feeder Inventory On Hand", "actionFeederInventoryOnHand"},
         {Command::FamilyTree, "Quick Info", "Family Tree", "actionFamilyTree"},
+        {Command::BarcodePriceLabel, "Financial", "Barcode Price Labels", "actionBarcodePriceLabels"},
     };
     return entries;
 }
@@ -143,7 +149,39 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
     case Command::BarcodeLabel:
         r.report = animalLabelReport();
         r.selection = currentAnimal(id);
-        r.settingsTitle = QStringLiteral("Main Screen Barcode Label");
+        r.settingsTitle = mainScreenLabel();
+        break;
+    case Command::AltBarcodeLabel:
+        r.report = QStringLiteral("barcodelabelsingleroll_alt.rpt");
+        r.selection = currentAnimal(id);
+        r.settingsTitle = QStringLiteral("Main Screen Atl Barcode Label");
+        break;
+    case Command::ExportLabel:
+        r.report = QStringLiteral("velmarkexportlabel.rpt");
+        r.selection = currentAnimal(id);
+        r.settingsTitle = mainScreenLabel();
+        break;
+    case Command::EggHistoryLabel:
+        r.report = QStringLiteral("egghistory.rpt");
+        r.selection = currentAnimal(id);
+        r.settingsTitle = mainScreenLabel();
+        break;
+    case Command::BarcodePriceLabel:
+        switch (PrintFormats::label(m_ws.files())) {
+        case PrintFormats::Label::None:
+        case PrintFormats::Label::Standard:
+            r.report = QStringLiteral("barcode_pricelabel.rpt");
+            break;
+        case PrintFormats::Label::Freedom:
+            r.report = QStringLiteral("barcode_pricelabelfreedom.rpt");
+            break;
+        case PrintFormats::Label::Inch2x1:
+            // The 2 x 1 inch roll has a price label of its own, as it has an animal label of its own.
+            r.report = QStringLiteral("barcode_pricelabel_21.rpt");
+            break;
+        }
+        r.selection = currentAnimal(id);
+        r.settingsTitle = mainScreenLabel();
         break;
     case Command::FamilyTree:
         r.report = QStringLiteral("familytree.rpt");

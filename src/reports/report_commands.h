@@ -33,8 +33,12 @@ public:
         CageCardButton, // the current animal's card in the setup's card format
         GrowthChartCurrent,
         FeederInventoryOnHand,
-        BarcodeLabel, // the current animal's label in the setup's label format
-        ClutchLabel,  // the current animal's clutch label in the setup's label format
+        BarcodeLabel,      // the current animal's label in the setup's label format
+        AltBarcodeLabel,   // the alternate size label, whatever the format
+        ExportLabel,       // the export label
+        EggHistoryLabel,   // the female's egg-laying history
+        BarcodePriceLabel, // the price label in the setup's label format
+        ClutchLabel,       // the current animal's clutch label in the setup's label format
         FamilyTree,
     };
 

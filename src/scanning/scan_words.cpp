@@ -97,6 +97,44 @@ const QStringList& observationWords()
     return words;
 }
 
+QString printLabel()
+{
+    return QStringLiteral("PRINT");
+}
+QString exportLabel()
+{
+    return QStringLiteral("EXPORT");
+}
+QString eggLayLabel()
+{
+    return QStringLiteral("EGGLAY");
+}
+QString follicleWord()
+{
+    return QStringLiteral("FOLL");
+}
+
+const QStringList& liveStoredWords()
+{
+    static const QStringList words{QStringLiteral("OPAQ"), QStringLiteral("URAT"), QStringLiteral("SHED"),
+                                   QStringLiteral("DEFE")};
+    return words;
+}
+
+const QStringList& liveMaintenanceWords()
+{
+    static const QStringList words{QStringLiteral("SUBC"), QStringLiteral("WATR"), QStringLiteral("SPOT")};
+    return words;
+}
+
+const QStringList& liveBreedingWords()
+{
+    static const QStringList words{QStringLiteral("POVS"), QStringLiteral("PAIR"), QStringLiteral("COUR"),
+                                   QStringLiteral("SEPA"), QStringLiteral("COPU"), follicleWord(),
+                                   QStringLiteral("OVUL"), QStringLiteral("KLCH"), QStringLiteral("LTTR")};
+    return words;
+}
+
 bool isBreedingWord(const QString& word)
 {
     return breedingWords().contains(word);

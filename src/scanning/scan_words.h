@@ -44,6 +44,20 @@ const QStringList& clutchWords();
 /** "WATR", "SUBC", "SPOT", "DEFE", "URAT", "OPAQ", "SHED": maintenance and observation. */
 const QStringList& observationWords();
 
+/** "PRINT", "EXPORT", "EGGLAY": the live scan prints the animal's barcode label, export label, egg-laying history. */
+QString printLabel();
+QString exportLabel();
+QString eggLayLabel();
+
+/** The live scan's words in the order it tests them. "OPAQ", "URAT", "SHED", "DEFE": a quick post stored at once. */
+const QStringList& liveStoredWords();
+/** "SUBC", "WATR", "SPOT": a new row of the activity dialog stored at once. */
+const QStringList& liveMaintenanceWords();
+/** "POVS", "PAIR", "COUR", "SEPA", "COPU", "FOLL", "OVUL", "KLCH", "LTTR": a new row that waits for the male. */
+const QStringList& liveBreedingWords();
+/** "FOLL": its row waits for the follicle size instead. */
+QString follicleWord();
+
 bool isBreedingWord(const QString& word);
 bool isCountedWord(const QString& word);
 bool isObservationWord(const QString& word);

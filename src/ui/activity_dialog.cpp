@@ -532,6 +532,27 @@ void ActivityDialog::setScanBoxVisible(bool on)
     m_scanBox->setVisible(on);
 }
 
+void ActivityDialog::pressOk()
+{
+    onOk();
+}
+
+void ActivityDialog::waitForMale()
+{
+    {
+        const bool updating = std::exchange(m_updating, true);
+        m_scanBox->clear();
+        m_updating = updating;
+    }
+    m_scanBox->show();
+    m_scanBox->setFocus(Qt::OtherFocusReason);
+}
+
+void ActivityDialog::focusFollicleSize()
+{
+    m_follicleEdit->setFocus(Qt::OtherFocusReason);
+}
+
 void ActivityDialog::openNew(const QString& animalId)
 {
     m_entry.beginNew(animalId);
@@ -570,6 +591,8 @@ bool ActivityDialog::openRawEdit(const QString& animalId, const QString& stamp)
 
 void ActivityDialog::present()
 {
+    // Only the live scan shows the scan box, after the opening (waitForMale).
+    m_scanBox->hide();
     m_malesLoaded = false;
     m_lastKeyBackspace = false;
     m_datePicker->setDisplayFormat(DateText::displayFormat(m_ws.usDateFormat));

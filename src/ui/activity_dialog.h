@@ -47,6 +47,10 @@ public:
 
     /** The scan box is shown only when the live scan opens the dialog. */
     void setScanBoxVisible(bool on);
+    /** The live scan's follow-ups of a new row: OK, the scan box waiting for the male's code, the follicle size. */
+    void pressOk();
+    void waitForMale();
+    void focusFollicleSize();
 
 Q_SIGNALS:
     /** Emitted when the dialog closes: stored, deleted or closed without storing. */

@@ -309,6 +309,17 @@ void ClutchDataPage::editClutch()
     setEditing(true);
 }
 
+void ClutchDataPage::beginHatching(const QDate& date)
+{
+    if (m_loaded.isEmpty())
+        return;
+    editClutch();
+    m_edits.value(QStringLiteral("FirstEggPiping"))->setText(DateText::display(date, m_ws.usDateFormat));
+    QLineEdit* finalNumber = m_edits.value(QStringLiteral("FinalNumberHatchlings"));
+    finalNumber->setFocus(Qt::OtherFocusReason);
+    finalNumber->selectAll();
+}
+
 bool ClutchDataPage::saveClutch()
 {
     if (!m_editing)

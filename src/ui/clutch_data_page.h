@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QVariantMap>
 #include <QWidget>
@@ -51,6 +52,11 @@ public:
      * message has been shown; a record without clutch ID is cancelled and re-read, and the Activity tab asked for.
      */
     bool saveClutch();
+    /**
+     * A scanned clutch barcode at hatching: "Edit Clutch", the date into "Actual Hatch Date:" in the keeper's date
+     * format, and the focus into "Final Number Hatchlings". Nothing is stored until "Save Clutch".
+     */
+    void beginHatching(const QDate& date);
     /** Drops pending edits and shows the record as stored. */
     void cancelEdit();
 

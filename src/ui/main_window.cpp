@@ -1,4 +1,6 @@
 #include "main_window.h"
+
+#include "live_scan.h"
 #include "rack_find_window.h"
 #include "rack_operations_window.h"
 #include "scanning_window.h"
@@ -121,7 +123,11 @@ void MainWindow::buildWidgets()
     auto* scanLabel = new QLabel(QStringLiteral("Scan"), central);
     m_scanBox = new QLineEdit(central);
     m_scanBox->setObjectName(QStringLiteral("scanBox"));
-    m_scanBox->setPlaceholderText(tr("Scan a barcode"));
+    // The scanner types into it like a keyboard; every change of its text is a scan (onScanText). Entering it
+    // clears it (eventFilter).
+    m_scanBox->setText(QStringLiteral("Scanning Box"));
+    m_scanBox->setStyleSheet(QStringLiteral("QLineEdit#scanBox { background: #c62828; color: white; }"));
+    connect(m_scanBox, &QLineEdit::textChanged, this, &MainWindow::onScanText);
     scanLabel->setBuddy(m_scanBox);
     top->addWidget(scanLabel);
     top->addWidget(m_scanBox, 1);
@@ -265,7 +271,99 @@ void MainWindow::buildMenus()
     connect(previousTab, &QAction::triggered, this, [this] { stepTab(-1); });
 
     buildFindMenus(edit, navigate);
+    buildLiveScanMenus();
     buildHelpMenu();
+}
+
+void MainWindow::buildLiveScanMenus()
+{
+    // "Tools" holds the commands a scanner sends as keys from the key sheets; the clutch commands join it later.
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("menuTools"));
+    QAction* wakeup = tools->addAction(QStringLiteral("Wakeup"));
+    wakeup->setObjectName(QStringLiteral("actionWakeup"));
+    wakeup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_6));
+    connect(wakeup, &QAction::triggered, this, [this] {
+        onLiveScan();
+        onLiveScan();
+    });
+    auto* liveScan = new QAction(QStringLiteral("Live Scan"), this);
+    liveScan->setObjectName(QStringLiteral("actionLiveScan"));
+    liveScan->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(liveScan, &QAction::triggered, this, &MainWindow::onLiveScan);
+    menuBar()->addAction(liveScan);
+}
+
+void MainWindow::onLiveScan()
+{
+    activateWindow();
+    if (m_scanBox->isEnabled())
+        m_scanBox->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::onScanText(const QString& text)
+{
+    const LiveScanStep step =
+        LiveScan(m_ws, m_prompter).handle(text, m_activityPage ? m_activityPage->animalId() : QString());
+    if (!step.clearsBox())
+        return;
+    m_scanBox->clear();
+    using Action = LiveScanStep::Action;
+    switch (step.action) {
+    case Action::None:
+    case Action::Clear:
+        break;
+    case Action::PrintLabel:
+        m_reports->runCommand(ReportCommands::Command::BarcodeLabel);
+        break;
+    case Action::PrintExportLabel:
+        m_reports->runCommand(ReportCommands::Command::ExportLabel);
+        break;
+    case Action::PrintEggLayLabel:
+        m_reports->runCommand(ReportCommands::Command::EggHistoryLabel);
+        break;
+    case Action::QuickPost:
+    case Action::NewActivity:
+        scanActivity(step.activity, step.then);
+        break;
+    case Action::Feed:
+        if (!step.food.isEmpty())
+            m_activityDialog->entry().setPendingScannedFood(step.food);
+        scanActivity(step.activity, LiveScanStep::Then::Stay);
+        break;
+    case Action::ShowLastRow:
+        m_activityPage->showLastRow();
+        break;
+    case Action::ShowAnimal:
+        commitEdits();
+        goToAnimal(step.animalId);
+        break;
+    case Action::OpenClutch:
+        if (showClutchOf(step.animalId, step.clutchId))
+            m_clutchData->beginHatching(m_ws.clock().today());
+        break;
+    }
+}
+
+void MainWindow::scanActivity(const QString& activity, LiveScanStep::Then then)
+{
+    // A new row as a quick post prepares it; a row the dialog stored at once (a scanned food item) is done.
+    m_activityPage->quickPost(activity);
+    if (!m_activityDialog->isVisible() || !m_activityDialog->entry().isOpen())
+        return;
+    switch (then) {
+    case LiveScanStep::Then::Stay:
+        break;
+    case LiveScanStep::Then::Ok:
+        m_activityDialog->pressOk();
+        break;
+    case LiveScanStep::Then::WaitForMale:
+        m_activityDialog->waitForMale();
+        break;
+    case LiveScanStep::Then::FocusLength:
+        m_activityDialog->focusFollicleSize();
+        break;
+    }
 }
 
 void MainWindow::buildFindMenus(QMenu* edit, QMenu* navigate)
@@ -583,6 +681,9 @@ bool MainWindow::ownsCommand(const QObject* action) const
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Entering the scan box empties it, so that a scan never lands behind an old text.
+    if (event->type() == QEvent::FocusIn && watched == m_scanBox)
+        m_scanBox->clear();
     // The window's command short cuts come before the keys a control would take for itself (Ctrl+E "end of line",
     // Ctrl+A "select all" of a line edit on X11), from whichever control of this window has the focus, as menu
     // short cuts do. Left unaccepted, the override lets the short cut run; a disabled command leaves the key to the
@@ -874,17 +975,22 @@ void MainWindow::buildClutchData()
         m_clutchData->reload();
     });
 
-    // Hidden commands: reachable by their keys, shown in no menu.
+    // The keys a scanner sends from the key sheets, in the "Tools" menu.
+    auto* tools = menuBar()->findChild<QMenu*>(QStringLiteral("menuTools"));
     QAction* save = new QAction(QStringLiteral("SaveClutchInfo"), this);
     save->setObjectName(QStringLiteral("actionSaveClutchInfo"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     connect(save, &QAction::triggered, this, &MainWindow::onSaveClutchInfo);
-    addAction(save);
     QAction* generate = new QAction(QStringLiteral("GenTrack"), this);
     generate->setObjectName(QStringLiteral("actionGenTrack"));
     generate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(generate, &QAction::triggered, this, &MainWindow::onGenerateTracking);
-    addAction(generate);
+    for (QAction* action : {save, generate}) {
+        if (tools)
+            tools->addAction(action);
+        else
+            addAction(action);
+    }
 }
 
 void MainWindow::onSaveClutchInfo()
@@ -932,9 +1038,13 @@ void MainWindow::onGenerateTracking()
         m_scanBox->setFocus();
     if (result.printLabels)
         Q_EMIT hatchlingLabelsAfterGeneration(clutchId);
-    // The scan box is handed "EGG" and the clutch barcode, which stands for the dam's clutch: it is brought up.
+    // The scan box is handed "EGG" and the clutch barcode, which brings the dam's clutch up as a scan does. A clutch
+    // without a barcode (a live birth) is brought up directly.
     m_scanBox->setText(QStringLiteral("EGG") + result.barcode);
-    showClutchOf(damId, clutchId);
+    if (!m_scanBox->text().isEmpty()) {
+        m_scanBox->clear();
+        showClutchOf(damId, clutchId);
+    }
 }
 
 bool MainWindow::showClutchOf(const QString& femaleId, const QString& clutchId)

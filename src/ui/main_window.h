@@ -1,5 +1,6 @@
 #pragma once
 
+#include "live_scan.h"
 #include "status_progress.h"
 
 #include <QMainWindow>
@@ -133,6 +134,12 @@ private:
     void onFeederInventory();
     void onBulkActivity();
     void buildFindMenus(QMenu* edit, QMenu* navigate);
+    // The live scan: the scan box, "Live Scan" and "Wakeup".
+    void buildLiveScanMenus();
+    void onLiveScan();
+    void onScanText(const QString& text);
+    /** A quick post or new row of the activity dialog for a scanned word, and what follows it. */
+    void scanActivity(const QString& activity, LiveScanStep::Then then);
     void onFind();
     void onChangeAnimalId();
     void onNavigationTree();

@@ -46,7 +46,7 @@ void ReportMenu::buildMenu(QMenuBar* bar, QAction* before)
     bar->insertMenu(before, reports);
 
     QMap<QString, QMenu*> submenus;
-    for (const char* title : {"Activity", "Cage Cards", "Charts", "Feeding", "Quick Info"}) {
+    for (const char* title : {"Activity", "Cage Cards", "Charts", "Feeding", "Financial", "Quick Info"}) {
         QMenu* sub = reports->addMenu(QString::fromLatin1(title));
         sub->setObjectName(QStringLiteral("menuReports") + QString::fromLatin1(title).remove(QLatin1Char(' ')));
         submenus.insert(QString::fromLatin1(title), sub);
@@ -92,6 +92,15 @@ void ReportMenu::addButtons(QToolBar* bar)
     button(QStringLiteral("Label"), "actionPrintBarcodeLabel", [this] {
         runCommand(Command::BarcodeLabel);
     })->setToolTip(QStringLiteral("Print barcode for this animal."));
+    button(QStringLiteral("ALT"), "actionPrintAltBarcodeLabel", [this] {
+        runCommand(Command::AltBarcodeLabel);
+    })->setToolTip(QStringLiteral("Print alternate size Barcode for this animal."));
+    button(QStringLiteral("Xp"), "actionPrintExportLabel", [this] {
+        runCommand(Command::ExportLabel);
+    })->setToolTip(QStringLiteral("Print Export Label"));
+    button(QStringLiteral("EGG"), "actionPrintEggHistoryLabel", [this] {
+        runCommand(Command::EggHistoryLabel);
+    })->setToolTip(QStringLiteral("Print Egg Laying History Label"));
 }
 
 void ReportMenu::runCommand(Command command)

@@ -63,6 +63,12 @@ const Expected kCatalogue[] = {
      "", false},
     {C::FeederInventoryOnHand, "invonhand.rpt", nullptr, "", "", false},
     {C::BarcodeLabel, "barcodelabelsingleroll.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", false},
+    {C::AltBarcodeLabel, "barcodelabelsingleroll_alt.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Atl Barcode Label",
+     "", false},
+    {C::ExportLabel, "velmarkexportlabel.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", false},
+    {C::EggHistoryLabel, "egghistory.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", false},
+    {C::BarcodePriceLabel, "barcode_pricelabel.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "",
+     false},
     {C::ClutchLabel, "clutchlabel.rpt", R"({Master.Id} = "Ab""1" and {Clutch.ClutchId} = "BP26-3*Ab""1")",
      "Clutch Label", "", false},
 };
@@ -158,11 +164,14 @@ TEST_F(ReportCommandsTest, LabelsFollowTheLabelFormat)
         SettingFile chosen; // ZvIni: none chosen
         const char* label;
         const char* clutchLabel;
+        const char* priceLabel;
     } cases[] = {
-        {SettingFile::ZvIni, "barcodelabelsingleroll.rpt", "clutchlabel.rpt"},
-        {SettingFile::LabelStandard, "barcodelabelsingleroll.rpt", "clutchlabel.rpt"},
-        {SettingFile::LabelFreedom, "barcodelabelsinglerollfreedom.rpt", "clutchlabelfreedom.rpt"},
-        {SettingFile::Label21, "barcodelabelsingleroll_21.rpt", "clutchlabel_21.rpt"},
+        {SettingFile::ZvIni, "barcodelabelsingleroll.rpt", "clutchlabel.rpt", "barcode_pricelabel.rpt"},
+        {SettingFile::LabelStandard, "barcodelabelsingleroll.rpt", "clutchlabel.rpt", "barcode_pricelabel.rpt"},
+        {SettingFile::LabelFreedom, "barcodelabelsinglerollfreedom.rpt", "clutchlabelfreedom.rpt",
+         "barcode_pricelabelfreedom.rpt"},
+        // The 2 x 1 inch price label is our own choice: the format's own file, as the animal label has.
+        {SettingFile::Label21, "barcodelabelsingleroll_21.rpt", "clutchlabel_21.rpt", "barcode_pricelabel_21.rpt"},
     };
     const QList<SettingFile> group{SettingFile::LabelStandard, SettingFile::LabelFreedom, SettingFile::Label21};
     for (const auto& c : cases) {
@@ -172,6 +181,12 @@ TEST_F(ReportCommandsTest, LabelsFollowTheLabelFormat)
         EXPECT_EQ(request(C::BarcodeLabel).settingsTitle, QStringLiteral("Main Screen Barcode Label"));
         EXPECT_EQ(request(C::ClutchLabel).report, QString::fromLatin1(c.clutchLabel));
         EXPECT_EQ(request(C::ClutchLabel).settingsTitle, QStringLiteral("Clutch Label"));
+        EXPECT_EQ(request(C::BarcodePriceLabel).report, QString::fromLatin1(c.priceLabel));
+        EXPECT_EQ(request(C::BarcodePriceLabel).settingsTitle, QStringLiteral("Main Screen Barcode Label"));
+        // The alternate, export and egg-history labels ignore the format.
+        EXPECT_EQ(request(C::AltBarcodeLabel).report, QStringLiteral("barcodelabelsingleroll_alt.rpt"));
+        EXPECT_EQ(request(C::ExportLabel).report, QStringLiteral("velmarkexportlabel.rpt"));
+        EXPECT_EQ(request(C::EggHistoryLabel).report, QStringLiteral("egghistory.rpt"));
     }
 }
 
@@ -253,6 +268,12 @@ TEST_F(ReportCommandsTest, FamilyTreePrintsTheAnimalUnderTheAllCardsSettings)
     ASSERT_NE(entry, entries.end());
     EXPECT_STREQ(entry->submenu, "Quick Info");
     EXPECT_STREQ(entry->caption, "Family Tree");
+    const auto price = std::find_if(entries.begin(), entries.end(), [](const ReportCommands::MenuEntry& e) {
+        return e.command == C::BarcodePriceLabel;
+    });
+    ASSERT_NE(price, entries.end());
+    EXPECT_STREQ(price->submenu, "Financial");
+    EXPECT_STREQ(price->caption, "Barcode Price Labels");
 }
 
 // The scanning window's "BarCodes" menu, row by row as the keepers' table of label and sheet commands gives it: menu

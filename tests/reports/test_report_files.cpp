@@ -54,6 +54,10 @@ const char* const kShipped[] = {
     "clutchlabel_21.rpt",
     "barcodelabelsingleroll_alt.rpt",
     "velmarkexportlabel.rpt",
+    "egghistory.rpt",
+    "barcode_pricelabel.rpt",
+    "barcode_pricelabelfreedom.rpt",
+    "barcode_pricelabel_21.rpt",
     "familytree.rpt",
     "invonhand.rpt",
     "growthchartsingle.rpt",
@@ -232,6 +236,10 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
         {"clutchlabel_21.rpt", clutchLabel, none, 1, T::Barcode},
         {"barcodelabelsingleroll_alt.rpt", one, none, 1, T::Barcode},
         {"velmarkexportlabel.rpt", one, none, 1, T::Barcode},
+        {"egghistory.rpt", one, none, 1, T::Barcode},
+        {"barcode_pricelabel.rpt", one, none, 1, T::Barcode},
+        {"barcode_pricelabelfreedom.rpt", one, none, 1, T::Barcode},
+        {"barcode_pricelabel_21.rpt", one, none, 1, T::Barcode},
         {"familytree.rpt", one, none, 1, T::Line},
         {"invonhand.rpt", "", none, 1, T::Text},
         {"growthchartsingle.rpt", growth, {{QStringLiteral("DateRange"), all}}, 3, T::Chart},
@@ -263,6 +271,64 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
                 shown = shown || (item.type == mustShow && (mustShow != T::Image || !item.image.isNull()) &&
                                   (mustShow != T::Chart || item.points.size() >= 3));
         EXPECT_TRUE(shown);
+    }
+}
+
+// The main window's labels of one animal: printed on a thermal printer (203 dpi) their barcode scans back to the
+// animal's code; the price labels show the asking price, the egg history the female's clutches.
+TEST_F(DemoReports, MainWindowLabelsScanBackToTheAnimalsCode)
+{
+    Database& db = s_ws->db();
+    const QString female =
+        db.scalar(QStringLiteral("SELECT FemaleID FROM Clutch WHERE COALESCE(N_eggslaidtotal, 0) > 0 "
+                                 "ORDER BY FemaleID LIMIT 1"))
+            .toString();
+    ASSERT_FALSE(female.isEmpty());
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master2 SET AskingPrice = 1250.5 WHERE Id = ?"), {female}));
+    const QString code = db.scalar(QStringLiteral("SELECT Code FROM mastercodes WHERE Id = ?"), {female}).toString();
+    ASSERT_FALSE(code.isEmpty());
+    const QString clutch =
+        db.scalar(QStringLiteral("SELECT ClutchID FROM Clutch WHERE FemaleID = ? ORDER BY Date DESC LIMIT 1"), {female})
+            .toString();
+    const QString one = FormulaText::equals(QStringLiteral("Master"), QStringLiteral("Id"), female);
+    const struct
+    {
+        const char* report;
+        QString mustShow;
+    } cases[] = {
+        {"barcode_pricelabel.rpt", QStringLiteral("$1,250.50")},
+        {"barcode_pricelabelfreedom.rpt", QStringLiteral("$1,250.50")},
+        {"barcode_pricelabel_21.rpt", QStringLiteral("$1,250.50")},
+        {"egghistory.rpt", clutch},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        QString error;
+        QFile f(ReportLocator::find(QString::fromLatin1(c.report), s_ws->installationPath(), &error));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
+        const auto def = ReportDefinition::read(f.readAll(), &error);
+        ASSERT_TRUE(def.has_value()) << error.toStdString();
+        const auto rows = ReportQuery::run(db, *def, one, {}, s_ws->clock().today(), &error);
+        ASSERT_TRUE(rows.has_value()) << error.toStdString();
+        ASSERT_EQ(rows->rows.size(), 1);
+        ReportLayout::Context context;
+        context.db = &db;
+        context.installationPath = s_ws->installationPath();
+        context.printDate = s_ws->clock().now();
+        const auto pages = ReportLayout::layOut(*def, *rows, context, &error);
+        ASSERT_TRUE(pages.has_value()) << error.toStdString();
+        ASSERT_EQ(pages->pages.size(), 1);
+        QStringList texts;
+        for (const PageItem& item : pages->pages.first().items) {
+            if (item.type == PageItem::Type::Text)
+                texts << item.text;
+        }
+        EXPECT_TRUE(texts.contains(c.mustShow)) << texts.join(QLatin1Char('|')).toStdString();
+        const QString png = dir.filePath(QStringLiteral("label.png"));
+        ASSERT_TRUE(ReportPainter::renderPage(pages->pages.first(), 203).save(png));
+        EXPECT_EQ(BarcodeReader::scan(png), code);
     }
 }
 

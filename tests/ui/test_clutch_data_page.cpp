@@ -4,6 +4,7 @@
 #include "clutch_data_page.h"
 #include "clutch_info_panel.h"
 #include "date_field.h"
+#include "date_text.h"
 #include "hatchling_segments.h"
 #include "recording_output.h"
 #include "report_menu.h"
@@ -242,7 +243,8 @@ TEST_F(ClutchDataTest, DatePickersInTheKeepersOrder)
 }
 
 // "Generate Tracking Records" from the tab: the hatchlings show in the grid, the button is disabled, the clutch is
-// back up with its dam and the scan box holds "EGG" and the barcode.
+// back up with its dam through the scan box, which is handed "EGG" and the barcode: the clutch is in edit for the
+// hatch, with today's date, and the box is empty again.
 TEST_F(ClutchDataTest, GenerateFromTheTab)
 {
     prepareGeneration();
@@ -256,7 +258,9 @@ TEST_F(ClutchDataTest, GenerateFromTheTab)
     EXPECT_EQ(child<QTableView>(&tab(), "hatchlingGrid")->model()->rowCount(), 2);
     EXPECT_FALSE(enabled("generateTrackingButton"));
     EXPECT_TRUE(child<QCheckBox>(&tab(), "trackingGeneratedCheck")->isChecked());
-    EXPECT_EQ(child<QLineEdit>(&window, "scanBox")->text(), "EGG00042");
+    EXPECT_TRUE(child<QLineEdit>(&window, "scanBox")->text().isEmpty());
+    EXPECT_TRUE(tab().isEditing());
+    EXPECT_EQ(shown("actualHatchEdit"), DateText::display(ws.clock().today(), ws.usDateFormat));
     EXPECT_EQ(child<QTabWidget>(&window, "tabs")->currentWidget(), &tab());
 }
 

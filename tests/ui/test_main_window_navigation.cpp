@@ -249,7 +249,8 @@ TEST_F(Navigation, WindowShortCutsReachTheirCommandsFromTheScanBox)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     scan->setFocus();
-    scan->setText(QStringLiteral("000000001"));
+    // A partial code, which the scan box keeps while it waits for the rest.
+    scan->setText(QStringLiteral("0000"));
     QTest::keyClick(scan, Qt::Key_A, Qt::ControlModifier);
     auto* bulk = window->findChild<QDialog*>(QStringLiteral("bulkActivityWindow"));
     ASSERT_NE(bulk, nullptr);

@@ -110,12 +110,13 @@ TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
     QStringList bar;
     for (const QAction* a : window.menuBar()->actions())
         bar << QString(a->text()).remove(QLatin1Char('&'));
-    EXPECT_EQ(bar, (QStringList{"File", "Edit", "View", "Navigate", "Clutch Records", "Reports", "Help"}));
+    EXPECT_EQ(bar, (QStringList{"File", "Edit", "View", "Navigate", "Tools", "Live Scan", "Clutch Records", "Reports",
+                                "Help"}));
 
     auto* reports = child<QMenu>(&window, "menuReports");
     ASSERT_NE(reports, nullptr);
-    EXPECT_EQ(captions(reports),
-              (QStringList{"Activity", "Cage Cards", "Charts", "Feeding", "Quick Info", "Custom Report Viewer"}));
+    EXPECT_EQ(captions(reports), (QStringList{"Activity", "Cage Cards", "Charts", "Feeding", "Financial", "Quick Info",
+                                              "Custom Report Viewer"}));
     const struct
     {
         const char* title;
@@ -133,6 +134,7 @@ TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
         {"Feeding",
          {"Feeder Pick List (for today)", "Future Date Pick List", "Problem Feeder Info Pick List",
           "Feeder Inventory On Hand"}},
+        {"Financial", {"Barcode Price Labels"}},
         {"Quick Info", {"Family Tree"}},
     };
     for (const auto& e : expected) {
@@ -156,9 +158,16 @@ TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
     for (const QAction* a : child<QToolBar>(&window, "reportToolBar")->actions())
         buttons << a->text();
     EXPECT_EQ(buttons, (QStringList{"Pick List", "CageCard", "Activity Report Ascending", "Activity Report Descending",
-                                    "Pick Act.", "Label"}));
-    EXPECT_EQ(child<QAction>(&window, "actionPrintBarcodeLabel")->toolTip(),
-              QStringLiteral("Print barcode for this animal."));
+                                    "Pick Act.", "Label", "ALT", "Xp", "EGG"}));
+    // The label buttons' hints, as the keepers' documents give them.
+    const std::pair<const char*, const char*> hints[] = {
+        {"actionPrintBarcodeLabel", "Print barcode for this animal."},
+        {"actionPrintAltBarcodeLabel", "Print alternate size Barcode for this animal."},
+        {"actionPrintExportLabel", "Print Export Label"},
+        {"actionPrintEggHistoryLabel", "Print Egg Laying History Label"},
+    };
+    for (const auto& [name, hint] : hints)
+        EXPECT_EQ(child<QAction>(&window, name)->toolTip(), QString::fromLatin1(hint)) << name;
 }
 
 TEST_F(ReportMenuTest, ButtonsRunTheirReportForTheCurrentAnimal)
@@ -175,11 +184,18 @@ TEST_F(ReportMenuTest, ButtonsRunTheirReportForTheCurrentAnimal)
         {"actionActivityReportAscending", "lifetimeactivityallasc.rpt", "Activity and Financial Reports"},
         {"actionActivityReportDescending", "lifetimeactivityall.rpt", "Activity and Financial Reports"},
         {"actionPrintBarcodeLabel", "barcodelabelsingleroll.rpt", "Main Screen Barcode Label"},
+        {"actionPrintAltBarcodeLabel", "barcodelabelsingleroll_alt.rpt", "Main Screen Atl Barcode Label"},
+        {"actionPrintExportLabel", "velmarkexportlabel.rpt", "Main Screen Barcode Label"},
+        {"actionPrintEggHistoryLabel", "egghistory.rpt", "Main Screen Barcode Label"},
+        {"actionBarcodePriceLabels", "barcode_pricelabel.rpt", "Main Screen Barcode Label"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         runs.clear();
-        press(c.button);
+        if (QLatin1String(c.button) == QLatin1String("actionBarcodePriceLabels"))
+            child<QAction>(&window, c.button)->trigger();
+        else
+            press(c.button);
         ASSERT_EQ(runs.size(), 1u) << noMessages().toStdString();
         EXPECT_EQ(runs[0].request.report, QString::fromLatin1(c.report));
         EXPECT_EQ(runs[0].request.selection.value_or(QString()), QStringLiteral(R"({Master.Id} = "F""1")"));
