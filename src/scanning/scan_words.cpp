@@ -97,18 +97,6 @@ const QStringList& observationWords()
     return words;
 }
 
-QString printLabel()
-{
-    return QStringLiteral("PRINT");
-}
-QString exportLabel()
-{
-    return QStringLiteral("EXPORT");
-}
-QString eggLayLabel()
-{
-    return QStringLiteral("EGGLAY");
-}
 QString follicleWord()
 {
     return QStringLiteral("FOLL");

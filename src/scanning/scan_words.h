@@ -24,11 +24,6 @@ QString refused();
 QString scented();
 QString forced();
 bool isFeedingFlag(const QString& word);
-/** "PRINT", "EXPORT", "EGGLAY": scanned into the main window, they print the animal's label, export label and
- * egg-laying history label. */
-QString printLabel();
-QString exportLabel();
-QString eggLayLabel();
 
 /** The food-state words and the state each gives a batch row: "STATELV" "LV", "STATEPK" "PK", "STATEFT" "FT". */
 const QList<std::pair<QString, QString>>& foodStateWords();
