@@ -175,10 +175,37 @@ void ActivityStore::applyStamp(ActivityRow& row) const
     row.year = row.date.toString(QStringLiteral("yyyy"));
 }
 
+bool ActivityStore::takeFreeStamp(ActivityRow& row, const QString& ownStamp, QString* error) const
+{
+    // Rows of one animal stored within the same second (a scanner sends SHED and DEFE in a breath; two scan batches
+    // post in the same second) would share their key. A stamp the animal has already gets "-2", "-3", ... after it,
+    // so the later row is stored instead of failing. A copied row keeps its own stamp: there a taken key is an error.
+    if (m_ws.flags.stampingSuspended)
+        return true;
+    const QString base = row.stamp;
+    for (int n = 2;; ++n) {
+        if (row.stamp == ownStamp)
+            return true;
+        QString readError;
+        const QVariant taken = m_ws.db().scalar(QStringLiteral("SELECT 1 FROM Activity WHERE Id = ? AND Stamp = ?"),
+                                                {row.id, row.stamp}, &readError);
+        if (!readError.isEmpty()) {
+            if (error)
+                *error = readError;
+            return false;
+        }
+        if (!taken.isValid())
+            return true;
+        row.stamp = base + QLatin1Char('-') + QString::number(n);
+    }
+}
+
 bool ActivityStore::insert(ActivityRow& row, QString* error)
 {
     ActivityRow stamped = row;
     applyStamp(stamped);
+    if (!takeFreeStamp(stamped, QString(), error))
+        return false;
     if (const QString why = refusal(stamped); !why.isEmpty()) {
         if (error)
             *error = why;
@@ -196,6 +223,8 @@ bool ActivityStore::update(const QString& id, const QString& oldStamp, ActivityR
 {
     ActivityRow stamped = row;
     applyStamp(stamped);
+    if (!takeFreeStamp(stamped, stamped.id == id ? oldStamp : QString(), error))
+        return false;
     if (const QString why = refusal(stamped); !why.isEmpty()) {
         if (error)
             *error = why;

@@ -41,7 +41,10 @@ public:
     /** The date-and-time text of the storing moment inside a stamp. */
     QString momentText() const;
 
-    /** Stamps and inserts the row. */
+    /**
+     * Stamps and inserts the row. A composed stamp the animal has already (another row stored within the same second)
+     * gets "-2", "-3", ... appended; a copied row's own stamp is kept and a taken one fails.
+     */
     bool insert(ActivityRow& row, QString* error);
     /** Stamps the row and writes it over the stored row with the old key (its key changes with the new stamp). */
     bool update(const QString& id, const QString& oldStamp, ActivityRow& row, QString* error);
@@ -56,6 +59,8 @@ public:
     std::optional<ActivityRow> lastFeeding(const QString& id) const;
 
 private:
+    /** Makes the row's stamp one its animal does not have yet (ownStamp, the row's stored key, counts as free). */
+    bool takeFreeStamp(ActivityRow& row, const QString& ownStamp, QString* error) const;
     /** Why a stamped row may not be stored; empty when it may. */
     static QString refusal(const ActivityRow& row);
 

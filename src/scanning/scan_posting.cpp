@@ -175,13 +175,8 @@ bool ScanPosting::postRow(Batch& batch, const ScanRow& row, int handled, QString
     activity.date = batch.recordDate;
     activity.activity = name;
     // The scan-posting flag keeps this stamp; the counter keeps the rows of one animal in one second apart.
-    const std::optional<QString> stamp = freeStamp(*id,
-                                                   m_ws.clock().today().toString(QStringLiteral("yyyyMMdd")) +
-                                                       batch.store.momentText() + QString::number(handled),
-                                                   error);
-    if (!stamp)
-        return false;
-    activity.stamp = *stamp;
+    activity.stamp =
+        m_ws.clock().today().toString(QStringLiteral("yyyyMMdd")) + batch.store.momentText() + QString::number(handled);
     activity.totalAssociatedCost = 0.0;
 
     if (word == ScanWords::feedPrefix())
@@ -357,26 +352,6 @@ bool ScanPosting::postClutch(Batch& batch, const ScanRow& row, ActivityRow& acti
         batch.log << QStringLiteral("Scan error.  No Species Record for %1.  Clutch ID %2 has no prefix or number.")
                          .arg(activity.id, activity.clutchId);
     return true;
-}
-
-std::optional<QString> ScanPosting::freeStamp(const QString& id, const QString& stamp, QString* error)
-{
-    // Two batches posted within one second give an animal's rows the same stamps, counter and all. A stamp the animal
-    // has already gets "-2", "-3", ... after the counter (a counter is digits only, so these cannot meet another
-    // row's counter), and the later batch posts instead of failing on the animal's unique stamp.
-    QString candidate = stamp;
-    for (int n = 2;; ++n) {
-        QString readError;
-        const QVariant taken = m_ws.db().scalar(QStringLiteral("SELECT 1 FROM Activity WHERE Id = ? AND Stamp = ?"),
-                                                {id, candidate}, &readError);
-        if (!readError.isEmpty()) {
-            *error = readError;
-            return std::nullopt;
-        }
-        if (!taken.isValid())
-            return candidate;
-        candidate = stamp + QLatin1Char('-') + QString::number(n);
-    }
 }
 
 bool ScanPosting::store(Batch& batch, const ScanRow& row, ActivityRow& activity, QString* error)

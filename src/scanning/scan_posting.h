@@ -55,7 +55,6 @@ private:
     bool findMale(Batch& batch, const ScanRow& row, const QString& animalId, bool morphKey, QString* maleId,
                   QString* maleMorph, QString* error);
     bool store(Batch& batch, const ScanRow& row, ActivityRow& activity, QString* error);
-    std::optional<QString> freeStamp(const QString& id, const QString& stamp, QString* error);
 
     Workspace& m_ws;
     Prompter& m_prompter;

@@ -379,21 +379,27 @@ TEST_F(ActivityEntryTest, SaveStoresAllOrNothing)
     const QString code = counter();
     const int clutchNo = nextClutchNo().toInt();
 
-    // The same animal, date and second: the row's key is taken.
+    // The database refuses the second clutch row (a disk that fills up, a file that went read-only).
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON Activity "
+                                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
     ActivityEntry second(*ws, prompter);
     second.beginQuickPost(QStringLiteral("F1"), QStringLiteral("Clutch (Eggs Laid)"));
     second.typeMaleMorph(QStringLiteral("Spider"));
     EXPECT_EQ(second.save(), Outcome::Open);
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown().first().kind, Prompter::Kind::Error);
-    EXPECT_TRUE(prompter.shown().first().text.contains(QStringLiteral("UNIQUE")));
+    EXPECT_TRUE(prompter.shown().first().text.contains(QStringLiteral("disk is full")));
     EXPECT_EQ(counter(), code);
     EXPECT_EQ(nextClutchNo().toInt(), clutchNo);
     EXPECT_EQ(countOf(ws->db(), QStringLiteral("SELECT COUNT(*) FROM Clutch")), 1);
     EXPECT_EQ(countOf(ws->db(), QStringLiteral("SELECT COUNT(*) FROM morph WHERE Morph = 'Spider'")), 0);
     EXPECT_TRUE(second.isOpen());
 
-    // A feeding refused the same way draws nothing down.
+    // A feeding refused the same way draws nothing down: the second feeding of U1 is refused.
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("DROP TRIGGER refuse_row")));
+    ASSERT_TRUE(ws->db().exec(
+        QStringLiteral("CREATE TRIGGER refuse_feed BEFORE INSERT ON Activity WHEN EXISTS (SELECT 1 FROM Activity "
+                       "WHERE Id = NEW.Id AND Activity = 'Feed') BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
     setStock(ws->db(), kMouse, 5, 5.0);
     for (int i = 0; i < 2; ++i) {
         ActivityEntry e(*ws, prompter);

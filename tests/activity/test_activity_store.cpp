@@ -77,29 +77,43 @@ TEST(ActivityStore, ScanPostedRowOfYesterdayTakesTodaysMonthAndYear)
     EXPECT_EQ(r.year, QStringLiteral("2027"));
 }
 
-TEST(ActivityStore, SecondRowOfTheSameSecondIsRefusedAndTheFirstKept)
+TEST(ActivityStore, RowsOfTheSameSecondGetTheirOwnStamps)
 {
     TestHome home;
     Workspace& ws = home.workspace();
+    ws.clock().setFixed(QDateTime(QDate(2026, 12, 13), QTime(19, 0, 5)));
     ActivityStore store(ws);
-    ActivityRow first = row(QStringLiteral("F1"), QDate(2026, 12, 13), QStringLiteral("Feed"));
-    first.notes = QStringLiteral("first");
-    ActivityRow second = first;
-    second.notes = QStringLiteral("second");
+    ActivityRow first = row(QStringLiteral("F1"), QDate(2026, 12, 13), QStringLiteral("Shed"));
+    ActivityRow second = row(QStringLiteral("F1"), QDate(2026, 12, 13), QStringLiteral("Defecate"));
+    ActivityRow third = row(QStringLiteral("F1"), QDate(2026, 12, 13), QStringLiteral("Urate"));
+    ActivityRow other = row(QStringLiteral("F2"), QDate(2026, 12, 13), QStringLiteral("Shed"));
     QString error;
-    ASSERT_TRUE(store.insert(first, &error)) << error.toStdString();
-    EXPECT_FALSE(store.insert(second, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("UNIQUE"))) << error.toStdString();
-    const QList<ActivityRow> rows = store.rowsOf(QStringLiteral("F1"));
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first().notes, QStringLiteral("first"));
+    for (ActivityRow* r : {&first, &second, &third, &other})
+        ASSERT_TRUE(store.insert(*r, &error)) << error.toStdString();
+    const QString stamp = first.stamp;
+    EXPECT_TRUE(stamp.startsWith(QStringLiteral("20261213"))) << stamp.toStdString();
+    EXPECT_EQ(second.stamp, stamp + QStringLiteral("-2"));
+    EXPECT_EQ(third.stamp, stamp + QStringLiteral("-3"));
+    EXPECT_EQ(other.stamp, stamp) << "another animal's rows are keyed apart";
+    QStringList activities;
+    for (const ActivityRow& r : store.rowsOf(QStringLiteral("F1")))
+        activities << r.activity;
+    EXPECT_EQ(activities, (QStringList{QStringLiteral("Shed"), QStringLiteral("Defecate"), QStringLiteral("Urate")}));
 
-    // Another animal in the same second, or the same animal a second later, is stored.
-    ActivityRow other = row(QStringLiteral("F2"), QDate(2026, 12, 13), QStringLiteral("Feed"));
-    EXPECT_TRUE(store.insert(other, &error)) << error.toStdString();
-    ws.clock().advance(1);
-    EXPECT_TRUE(store.insert(second, &error)) << error.toStdString();
-    EXPECT_NE(second.stamp, first.stamp);
+    // Edited in the same second, a row keeps its own stamp rather than taking the next free one.
+    second.notes = QStringLiteral("edited");
+    const QString before = second.stamp;
+    ASSERT_TRUE(store.update(QStringLiteral("F1"), before, second, &error)) << error.toStdString();
+    EXPECT_EQ(second.stamp, before);
+    EXPECT_EQ(store.find(QStringLiteral("F1"), before)->notes, QStringLiteral("edited"));
+
+    // A copied row keeps its own stamp: a taken one is refused, nothing overwritten.
+    ws.flags.stampingSuspended = true;
+    ActivityRow copy = row(QStringLiteral("F1"), QDate(2026, 12, 13), QStringLiteral("Observation"));
+    copy.stamp = third.stamp;
+    EXPECT_FALSE(store.insert(copy, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("UNIQUE"))) << error.toStdString();
+    ws.flags.stampingSuspended = false;
 }
 
 TEST(ActivityStore, EditingARowGivesItANewStamp)

@@ -146,11 +146,9 @@ TEST_F(BulkActivityTest, NothingIsStoredOnBadInputOrNoTicks)
 TEST_F(BulkActivityTest, OneRefusedRowStoresNone)
 {
     setStock(ws->db(), kMouse, 10, 10.0);
-    ActivityRow taken;
-    taken.id = QStringLiteral("B2");
-    taken.date = QDate(2026, 12, 13);
-    taken.activity = QStringLiteral("Shed");
-    ASSERT_TRUE(ActivityStore(*ws).insert(taken, nullptr));
+    // The database refuses B2's row, after A1's was stored.
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("CREATE TRIGGER refuse_b2 BEFORE INSERT ON Activity WHEN NEW.Id = 'B2' "
+                                             "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")));
     BulkActivity bulk(*ws, prompter);
     EXPECT_FALSE(bulk.store({QDate(2026, 12, 13),
                              QStringLiteral("Feed"),
@@ -160,7 +158,7 @@ TEST_F(BulkActivityTest, OneRefusedRowStoresNone)
                              QStringLiteral("1"),
                              QStringLiteral("1.00"),
                              {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}}));
-    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rows(), 0);
     EXPECT_EQ(onhandOf(ws->db(), kMouse), 10);
     EXPECT_EQ(prompter.shown().size(), 1);
 }

@@ -284,9 +284,9 @@ TEST_F(RackFeedingTest, AFailureMidPostStoresNothing)
     setStock(kMouse, 10, 15.00);
     prepared(1, kMouse, QStringLiteral("FT"), 2);
     prepared(2, kMouse, QStringLiteral("FT"), 2);
-    // B already has a row with the very stamp its feeding would take: its insert fails after A's succeeded.
-    feeding(QStringLiteral("B"), QStringLiteral("200703152007-03-16 10:42:07"), QStringLiteral("Rat Pup"),
-            QStringLiteral("L"), 1);
+    // The database refuses B's feeding: its insert fails after A's succeeded.
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("CREATE TRIGGER refuse_b BEFORE INSERT ON Activity WHEN NEW.Id = 'B' "
+                                             "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")));
     const QStringList before = TableRows::dumpAll(ws->db());
     prompter.queueAnswer(Prompter::Answer::Yes);
     RackFeeding rack(*ws, prompter);

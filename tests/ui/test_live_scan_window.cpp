@@ -58,7 +58,7 @@ protected:
     QLineEdit* box() { return child<QLineEdit>(&window, "scanBox"); }
     /**
      * Types the text into the scan box character by character, as the scanner does, a second after the last scan
-     * (rows of one animal stored within the same second would share their key).
+     * (so the rows, read back in key order, are in the order scanned).
      */
     void scan(const QString& text)
     {
