@@ -14,6 +14,7 @@
 #include "prompter.h"
 #include "rack_grid.h"
 #include "rack_operations_window.h"
+#include "scanning_window.h"
 #include "workspace.h"
 
 #include <QAbstractItemModel>
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -61,6 +63,11 @@ public:
             return Answer::Ok;
         // The rack window's note after preparing the feedings of a rack.
         if (text.startsWith(QLatin1String("Feedings have been generated for selected animals")) &&
+            buttons == Buttons::Ok)
+            return Answer::Ok;
+        // The scanning window's notes after posting a batch whose log holds a line, and a feeder stock warning.
+        if ((text == QLatin1String("Data Processing is Complete.") || text == QLatin1String("Check error log.") ||
+             text.contains(QLatin1String("inventory"), Qt::CaseInsensitive)) &&
             buttons == Buttons::Ok)
             return Answer::Ok;
         fail(QStringLiteral("unexpected message: ") + text);
@@ -410,6 +417,50 @@ int main(int argc, char* argv[])
     tour.previewFrom(racks, QStringLiteral("rackMaintReportButton"), QStringLiteral("rack-maintenance"));
     racks->close();
     settle();
+
+    // Scanning: a night's scans processed with one unknown code in the log, a key sheet, and the live scan waiting
+    // for a male's code in the activity dialog.
+    const auto codeOf = [&ws](const QString& id) {
+        return ws.db().scalar(QStringLiteral("SELECT Code FROM mastercodes WHERE Id = ?"), {id}).toString();
+    };
+    const QString food =
+        ws.db()
+            .scalar(QStringLiteral("SELECT code FROM fooditems WHERE COALESCE(code, '') <> '' ORDER BY rowid"))
+            .toString();
+    tour.goTo(boa);
+    tour.trigger(QStringLiteral("actionActivateScanningMode"));
+    auto* scanning = qobject_cast<ScanningWindow*>(waitForWindow(QStringLiteral("scanningWindow")));
+    scanning->setGeometry(30, 30, 980, 820);
+    settle(400);
+    auto* scans = child<QPlainTextEdit>(scanning, QStringLiteral("scanText"));
+    scans->setPlainText(QStringList{codeOf(boa) + QStringLiteral("FEED") + food + QStringLiteral("^"),
+                                    codeOf(female) + QStringLiteral("SHED^"), QStringLiteral("000099999SHED^"),
+                                    codeOf(dam) + QStringLiteral("WGHT^1650")}
+                            .join(QLatin1Char('\n')));
+    tour.click(scanning, QStringLiteral("processDataButton"));
+    settle(400);
+    scans->setPlainText(codeOf(hatchling) + QLatin1Char('\n'));
+    tour.save(scanning, QStringLiteral("scanning-window"));
+    scans->clear();
+    child<QAction>(scanning, QStringLiteral("actionBarCodes_scansheet"))->trigger();
+    QWidget* sheet = waitForWindow(QStringLiteral("reportPreview"));
+    sheet->setGeometry(40, 40, 1000, 760);
+    settle(600);
+    tour.save(sheet, QStringLiteral("feeder-scan-sheet"));
+    sheet->close();
+    settle();
+    scanning->close();
+    settle();
+
+    tour.goTo(female);
+    tour.showTab(QStringLiteral("Activity"));
+    auto* scanBox = child<QLineEdit>(&window, QStringLiteral("scanBox"));
+    scanBox->setFocus();
+    QTest::keyClicks(scanBox, QStringLiteral("PAIR"));
+    QWidget* pairing = waitForWindow(QStringLiteral("activityDialog"));
+    tour.save(pairing, QStringLiteral("live-scan-pairing"));
+    tour.cancel(pairing);
+    tour.showTab(QStringLiteral("General"));
 
     tour.preview(QStringLiteral("actionCageCard4x6Current"), QStringLiteral("cage-card"));
     tour.preview(QStringLiteral("actionPrintBarcodeLabel"), QStringLiteral("label"));
