@@ -175,7 +175,9 @@ void ActivityStore::applyStamp(ActivityRow& row) const
     row.year = row.date.toString(QStringLiteral("yyyy"));
 }
 
-bool ActivityStore::takeFreeStamp(ActivityRow& row, const QString& ownStamp, QString* error) const
+ActivityStore::~ActivityStore() = default;
+
+bool ActivityStore::takeFreeStamp(ActivityRow& row, const QString& ownStamp, QString* error)
 {
     // Rows of one animal stored within the same second (a scanner sends SHED and DEFE in a breath; two scan batches
     // post in the same second) would share their key. A stamp the animal has already gets "-2", "-3", ... after it,
@@ -186,15 +188,26 @@ bool ActivityStore::takeFreeStamp(ActivityRow& row, const QString& ownStamp, QSt
     for (int n = 2;; ++n) {
         if (row.stamp == ownStamp)
             return true;
+        const QString sql = QStringLiteral("SELECT 1 FROM Activity WHERE Id = ? AND Stamp = ?");
         QString readError;
-        const QVariant taken = m_ws.db().scalar(QStringLiteral("SELECT 1 FROM Activity WHERE Id = ? AND Stamp = ?"),
-                                                {row.id, row.stamp}, &readError);
+        bool taken = false;
+        if (m_keepStatements) {
+            if (!m_stampTaken)
+                m_stampTaken = std::make_unique<SteppedQuery>(m_ws.db(), sql);
+            if (m_stampTaken->run({row.id, row.stamp})) {
+                taken = m_stampTaken->next();
+                m_stampTaken->finish();
+            }
+            readError = m_stampTaken->error();
+        } else {
+            taken = m_ws.db().scalar(sql, {row.id, row.stamp}, &readError).isValid();
+        }
         if (!readError.isEmpty()) {
             if (error)
                 *error = readError;
             return false;
         }
-        if (!taken.isValid())
+        if (!taken)
             return true;
         row.stamp = base + QLatin1Char('-') + QString::number(n);
     }
@@ -213,8 +226,17 @@ bool ActivityStore::insert(ActivityRow& row, QString* error)
     }
     const QString sql = QStringLiteral("INSERT INTO Activity (%1) VALUES (%2)")
                             .arg(QLatin1String(kColumns), QStringList(28, QStringLiteral("?")).join(QLatin1Char(',')));
-    if (!m_ws.db().exec(sql, values(stamped), error))
+    if (m_keepStatements) {
+        if (!m_insert)
+            m_insert = std::make_unique<SteppedQuery>(m_ws.db(), sql);
+        if (!m_insert->exec(values(stamped))) {
+            if (error)
+                *error = m_insert->error();
+            return false;
+        }
+    } else if (!m_ws.db().exec(sql, values(stamped), error)) {
         return false;
+    }
     row = stamped;
     return true;
 }

@@ -5,8 +5,10 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
+class SteppedQuery;
 class Workspace;
 
 /**
@@ -27,6 +29,7 @@ class ActivityStore
 {
 public:
     explicit ActivityStore(Workspace& ws);
+    ~ActivityStore();
 
     /** The date a new activity is given: the default activity date of the run, or today when none is set. */
     static QDate defaultDate(const Workspace& ws);
@@ -35,6 +38,12 @@ public:
 
     /** The "Date for Records:" of rack feeding, read while `flags.rackPosting` is raised. */
     void setRackRecordDate(const QDate& date) { m_rackDate = date; }
+
+    /**
+     * Keeps the prepared insert for the store's life instead of preparing it for every row: for a command that stores
+     * many rows in one transaction (a scan batch). Such a store must not outlive the command.
+     */
+    void keepStatements() { m_keepStatements = true; }
 
     /** Sets `Stamp`, `Month` and `Year` by the rules above. */
     void applyStamp(ActivityRow& row) const;
@@ -60,10 +69,13 @@ public:
 
 private:
     /** Makes the row's stamp one its animal does not have yet (ownStamp, the row's stored key, counts as free). */
-    bool takeFreeStamp(ActivityRow& row, const QString& ownStamp, QString* error) const;
+    bool takeFreeStamp(ActivityRow& row, const QString& ownStamp, QString* error);
     /** Why a stamped row may not be stored; empty when it may. */
     static QString refusal(const ActivityRow& row);
 
     Workspace& m_ws;
     QDate m_rackDate;
+    bool m_keepStatements = false;
+    std::unique_ptr<SteppedQuery> m_insert;     // kept when m_keepStatements
+    std::unique_ptr<SteppedQuery> m_stampTaken; // kept when m_keepStatements
 };

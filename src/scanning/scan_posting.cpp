@@ -47,7 +47,7 @@ QString widthLogLine(const QString& why, const QString& code)
 
 struct ScanPosting::Batch
 {
-    Batch(Workspace& ws, Prompter& prompter) : store(ws), feeding(ws, prompter) {}
+    Batch(Workspace& ws, Prompter& prompter) : store(ws), feeding(ws, prompter) { store.keepStatements(); }
 
     QDate recordDate;
     FeederState feederState = FeederState::Live;
