@@ -39,11 +39,12 @@ DIGITS = [(str(d), str(d)) for d in range(10)]
 
 # Single command keys: file, caption, what the barcode carries, the note printed under the caption.
 CTRL_NOTE = "Scanner: send control characters as Ctrl+key"
+# The Tab and Enter keys: a scanner types them as the keys themselves (a keyboard wedge sends them as keystrokes).
 KEYS = [
-    ("scan_key_input_bad_eggs.rpt", "Bad Egg Count", "BADEGG^", ""),
+    ("scan_key_input_bad_eggs.rpt", "Bad Egg Count", "\t", "Tab: from Final Number Hatchlings to the bad eggs"),
     ("scan_key_gentrack.rpt", "Generate Tracking Records", "\x14", "Ctrl+T. " + CTRL_NOTE),
-    ("scan_key_finish_act.rpt", "Finish Activity", "FINISH^", ""),
-    ("scan_key_emptytub.rpt", "Empty Tub", "EMPTY^", ""),
+    ("scan_key_finish_act.rpt", "Finish Activity", "\r", "Enter: presses the activity window's OK"),
+    ("scan_key_emptytub.rpt", "Empty Tub", "EMPTY", "Rack building: leaves this tub empty"),
     ("scan_key_startrefu.rpt", "Start Batch Refusal", "REFU", "Then scan the animals that refused"),
     ("scan_key_saveclutch.rpt", "Save Clutch Info", "\x1f", "Ctrl+-. " + CTRL_NOTE),
     ("scan_key_wakeup.rpt", "Wake Up", "\x1e", "Ctrl+6. " + CTRL_NOTE),

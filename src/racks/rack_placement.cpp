@@ -4,6 +4,7 @@
 #include "database.h"
 #include "prompter.h"
 #include "rack_store.h"
+#include "scan_words.h"
 
 namespace {
 
@@ -178,6 +179,9 @@ int RackPlacement::buildWithScanner(const QString& rackId, const QStringList& li
             ok ? m_db.scalar(QStringLiteral("SELECT C * R FROM rack WHERE Rackid = ?"), {rackId}, &error).toInt() : 0;
         for (int k = 1; ok && k <= lines.size() && k <= tubCount; ++k) {
             const QString line = lines.at(k - 1);
+            // The empty tub key stands for the blank line a scanner cannot send.
+            if (ScanWords::isEmptyTub(line))
+                continue;
             // Scanned exactly as it came: the scanner's own case is kept.
             const std::optional<QString> animal =
                 Codes::lookupAnimalId(m_db, line, QStringLiteral("X"), Codes::UnknownCaseMode::AsScanned, &error);

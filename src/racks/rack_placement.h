@@ -25,7 +25,8 @@ public:
     bool removeAnimal(const QString& rackId, int tubId);
     /**
      * "Build Rack With Scanner": line k holds the code of the animal for tub k (up to the rack's size); a blank
-     * line leaves its tub alone. An animal housed elsewhere is moved. Returns the number of animals placed.
+     * line, or one holding the empty tub word, leaves its tub alone. An animal housed elsewhere is moved. Returns the
+     * number of animals placed.
      */
     int buildWithScanner(const QString& rackId, const QStringList& lines);
     /** Before building with the scanner: a rack must be chosen, and the keeper is told how to scan. */

@@ -413,8 +413,9 @@ bool Layouter::emitItem(const ReportItem& item, const Scope& scope, QRectF rect,
         } else {
             p.text = fieldText(scope, item.field, QString());
         }
-        if (p.text.trimmed().isEmpty())
-            return true; // nothing to scan
+        // Nothing to scan in no data or only spaces; a tab or carriage return alone is a key a scanner types.
+        if (p.text.count(QLatin1Char(' ')) == p.text.size())
+            return true;
         break;
     case T::Image:
         p.type = PageItem::Type::Image;

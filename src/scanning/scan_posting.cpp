@@ -5,6 +5,7 @@
 #include "activity_vocabulary.h"
 #include "clutch_records.h"
 #include "codes.h"
+#include "feeder_inventory.h"
 #include "feeding.h"
 #include "progress.h"
 #include "prompter.h"
@@ -201,20 +202,17 @@ bool ScanPosting::postFeeding(Batch& batch, const ScanRow& row, ActivityRow& act
 {
     const QString foodCode = row.act.mid(4);
     QString readError;
-    const QVariant item = m_ws.db().scalar(
-        QStringLiteral("SELECT Itemname FROM fooditems WHERE LOWER(code) = LOWER(?) ORDER BY %1 LIMIT 1")
-            .arg(Database::tableOrder()),
-        {foodCode}, &readError);
+    const std::optional<QString> item = FeederInventory::itemForCode(m_ws.db(), foodCode, &readError);
     if (!readError.isEmpty()) {
         *error = readError;
         return false;
     }
-    if (!item.isValid()) {
+    if (!item) {
         // No food type to write and no stock to draw: the feeding is left to the keeper, with the log line.
         batch.log << QStringLiteral("Scan error.  No Food Item ") + foodCode;
         return true;
     }
-    activity.foodType = item.toString();
+    activity.foodType = *item;
     activity.foodState = foodState(row.fstate, batch.feederState);
     activity.foodQty = row.qty;
     if (row.refu == Yes)

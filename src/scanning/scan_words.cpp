@@ -48,6 +48,16 @@ QString eggLayLabel()
     return QStringLiteral("EGGLAY");
 }
 
+QString emptyTub()
+{
+    return QStringLiteral("EMPTY");
+}
+
+bool isEmptyTub(const QString& line)
+{
+    return line.trimmed().compare(emptyTub(), Qt::CaseInsensitive) == 0;
+}
+
 bool isFeedingFlag(const QString& word)
 {
     return word == refused() || word == scented() || word == forced();

@@ -44,6 +44,14 @@ QString printLabel();
 QString exportLabel();
 QString eggLayLabel();
 
+/**
+ * "EMPTY": a line of "Build Rack With Scanner" that leaves its tub alone, as a blank line does. A scanner cannot send
+ * an empty line, so the empty tub key carries this word.
+ */
+QString emptyTub();
+/** Whether a scanned line is the empty tub word: any letter case, blanks around it ignored. */
+bool isEmptyTub(const QString& line);
+
 /** The live scan's words in the order it tests them. "OPAQ", "URAT", "SHED", "DEFE": a quick post stored at once. */
 const QStringList& liveStoredWords();
 /** "SUBC", "WATR", "SPOT": a new row of the activity dialog stored at once. */

@@ -153,6 +153,8 @@ QWidget* ClutchDataPage::buildRecordArea()
     live->addRow(QStringLiteral("Final Number Live Born"),
                  addEdit(QStringLiteral("FinalNumberLiveBorn"), "clutchFinalLiveBorn"));
     grid->addWidget(m_liveGroup, 0, 2);
+    // At hatching the keeper (or the Bad Egg Count key, a scanned Tab) goes from the hatchling count to the bad eggs.
+    setTabOrder(m_edits.value(QStringLiteral("FinalNumberHatchlings")), m_edits.value(QStringLiteral("N_eggslaidbad")));
 
     auto* notesBox = new QVBoxLayout;
     notesBox->addWidget(new QLabel(QStringLiteral("Clutch Notes"), this));

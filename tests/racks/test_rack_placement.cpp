@@ -85,6 +85,30 @@ TEST_F(RackPlacementTest, BuildingWithTheScannerLeavesTheTubOfABlankLineAlone)
     EXPECT_EQ(morphOf(QStringLiteral("X"), 3), QStringLiteral("Morph B"));
 }
 
+// The empty tub key's word stands for the blank line: A, EMPTY, B fills tubs 1 and 3 and leaves tub 2 as it was.
+TEST_F(RackPlacementTest, BuildingTakesTheEmptyTubWordAsABlankLine)
+{
+    house(QStringLiteral("C"), QStringLiteral("X"), 2);
+    for (const char* empty : {"EMPTY", "empty", "  Empty\t"}) {
+        SCOPED_TRACE(empty);
+        prompter.clear();
+        EXPECT_EQ(
+            placement.buildWithScanner(QStringLiteral("X"), {QStringLiteral("000000001"), QString::fromLatin1(empty),
+                                                             QStringLiteral("000000002")}),
+            2);
+        EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('|').toStdString();
+        EXPECT_EQ(occupants(QStringLiteral("X")), QStringList({"A", "C", "B", "-", "-", "-"}));
+        EXPECT_EQ(placeOf(QStringLiteral("C")), QStringLiteral("X/2"));
+        ASSERT_TRUE(placement.removeAnimal(QStringLiteral("X"), 1));
+        ASSERT_TRUE(placement.removeAnimal(QStringLiteral("X"), 3));
+    }
+
+    // Only the word itself: anything more is a code, looked up and reported.
+    prompter.clear();
+    EXPECT_EQ(placement.buildWithScanner(QStringLiteral("X"), {QStringLiteral("EMPTY2")}), 0);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Code EMPTY2 not located in system.")});
+}
+
 TEST_F(RackPlacementTest, BuildingReportsUnknownCodesAndTakenTubsAndStopsAtTheLastTub)
 {
     house(QStringLiteral("C"), QStringLiteral("Y"), 2);

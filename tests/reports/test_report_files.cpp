@@ -514,11 +514,13 @@ TEST_F(DemoReports, EveryBarCodesMenuReportScansBackToWhatTheProgramReadsFromIt)
         {"scan_key_0to9_freedom.rpt", kDigits},
         {"scan_key_0to9_21.rpt", kDigits},
         // Keys of the main window's short cuts: a scanner that sends control characters as Ctrl+key types
-        // Ctrl+T (0x14), Ctrl+- (Ctrl+_, 0x1f) and Ctrl+6 (Ctrl+^, 0x1e).
-        {"scan_key_input_bad_eggs.rpt", {"BADEGG^"}},
+        // Ctrl+T (0x14), Ctrl+- (Ctrl+_, 0x1f) and Ctrl+6 (Ctrl+^, 0x1e). Tab (0x09) moves on from "Final Number
+        // Hatchlings" to the bad egg count, Enter (0x0d) presses the activity window's OK, and the rack build takes
+        // the word EMPTY as a blank line.
+        {"scan_key_input_bad_eggs.rpt", {"\t"}},
         {"scan_key_gentrack.rpt", {"\x14"}},
-        {"scan_key_finish_act.rpt", {"FINISH^"}},
-        {"scan_key_emptytub.rpt", {"EMPTY^"}},
+        {"scan_key_finish_act.rpt", {"\r"}},
+        {"scan_key_emptytub.rpt", {"EMPTY"}},
         {"scan_key_startrefu.rpt", {"REFU"}},
         {"scan_key_saveclutch.rpt", {"\x1f"}},
         {"scan_key_wakeup.rpt", {"\x1e"}},
@@ -582,13 +584,14 @@ TEST(KeySheets, EveryWordOnTheSheetsIsAScanWordAndEveryScanWordIsOnASheet)
     QStringList onSheets;
     for (const QString& code : kFoodStates + kBreeding + kMaintenance)
         onSheets << code.chopped(1);
-    onSheets << QStringLiteral("REFU") << QStringLiteral("PRINT") << QStringLiteral("EXPORT");
+    onSheets << QStringLiteral("REFU") << QStringLiteral("PRINT") << QStringLiteral("EXPORT")
+             << QStringLiteral("EMPTY");
 
     QStringList reactedTo = ScanWords::breedingWords() + ScanWords::observationWords();
     for (const auto& [word, state] : ScanWords::foodStateWords())
         reactedTo << word;
     reactedTo << ScanWords::weight() << ScanWords::refused() << ScanWords::scented() << ScanWords::forced()
-              << ScanWords::printLabel() << ScanWords::exportLabel();
+              << ScanWords::printLabel() << ScanWords::exportLabel() << ScanWords::emptyTub();
 
     for (const QString& word : std::as_const(onSheets))
         EXPECT_TRUE(reactedTo.contains(word)) << word.toStdString();

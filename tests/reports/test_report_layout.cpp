@@ -212,6 +212,24 @@ TEST_F(ReportLayoutTest, LabelsGoAcrossThenDownAndANewSheetWhenFull)
     EXPECT_EQ(describe(laid->pages.at(1)), (QStringList{"B 36,36 NL5", "T 18,252 sheet 2/2"}));
 }
 
+// A barcode is left out when its data is empty or only spaces; control characters are keys a scanner types.
+TEST_F(ReportLayoutTest, BarcodesOfOnlySpacesAreLeftOutButControlKeysPrint)
+{
+    const ReportDefinition report = definition(QStringLiteral(R"({"format": 1, "title": "Keys", "units": "in",
+     "page": {"size": {"width": 2, "height": 1}},
+     "data": {"rows": {"name": "Keys", "columns": ["Code"], "values": [[""], ["   "], ["\r"], ["\t"], [" \t "], ["A B"]]}},
+     "bands": {"detail": {"height": 0.1, "items": [{"type": "barcode", "x": 0, "y": 0, "width": 1, "height": 0.1,
+                                                   "text": "{Keys.Code}"}]}}})"));
+    const auto laid = layOut(report);
+    ASSERT_TRUE(laid);
+    QStringList encoded;
+    for (const LaidOutPage& page : laid->pages)
+        for (const PageItem& item : page.items)
+            if (item.type == PageItem::Type::Barcode)
+                encoded << item.text;
+    EXPECT_EQ(encoded, (QStringList{"\r", "\t", " \t ", "A B"}));
+}
+
 TEST_F(ReportLayoutTest, PlaceholdersAreFormatted)
 {
     const ReportDefinition report = definition(QStringLiteral(R"({"format": 1, "title": "Formats", "units": "in",

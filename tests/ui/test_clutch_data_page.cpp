@@ -355,6 +355,28 @@ TEST_F(ClutchDataTest, SaveClutchInfoAndGenTrackKeys)
     EXPECT_EQ(prompter.texts(), QStringList{"You Must Enter the Final Number and save to Generate Records."});
 }
 
+// Hatching by scanner: EGG and the clutch barcode put the focus into "Final Number Hatchlings"; the Bad Egg Count key
+// (a Tab) moves on to "Bad Eggs or Slugs", and both counts are stored.
+TEST_F(ClutchDataTest, ScannedHatchingTabsFromTheHatchlingCountToTheBadEggs)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* scan = child<QLineEdit>(&window, "scanBox");
+    scan->setFocus();
+    QTest::keyClicks(scan, "EGG00042");
+    auto* hatchlings = child<QLineEdit>(&tab(), "clutchFinalHatchlings");
+    ASSERT_TRUE(hatchlings->hasFocus());
+    QTest::keyClicks(hatchlings, "5");
+    QTest::keyClick(hatchlings, Qt::Key_Tab);
+    auto* bad = child<QLineEdit>(&tab(), "clutchEggsBad");
+    ASSERT_TRUE(bad->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClicks(bad, "2");
+    QTest::keyClick(bad, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(stored("FinalNumberHatchlings").toInt(), 5);
+    EXPECT_EQ(stored("N_eggslaidbad").toInt(), 2);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
+}
+
 // Double-clicks: a clutch of a female the filter hides gives "Inactive Animal Record."; a shown hatchling opens on
 // the Activity tab.
 TEST_F(ClutchDataTest, DoubleClicksInTheGrids)
