@@ -136,56 +136,8 @@ bool ScanMaintenance::recodeAllRacks()
     return true;
 }
 
-bool ScanMaintenance::inactivateScanned(const QString& station, const QStringList& lines, const QDate& recordDate)
-{
-    if (!parse(station, lines))
-        return false;
-    phase(postingPhase());
-    Database& db = m_ws.db();
-    QString error;
-    int changed = 0;
-    {
-        Transaction tx(db, Transaction::Mode::Immediate);
-        QStringList codes;
-        bool ok = tx.isActive() && scannedCodes(db, station, &codes, &error);
-        if (!tx.isActive())
-            error = tx.error();
-        if (ok && m_progress)
-            m_progress->start(0, int(codes.size()), postingPhase());
-        for (qsizetype i = 0; ok && i < codes.size(); ++i) {
-            if (m_progress)
-                m_progress->setValue(int(i));
-            const std::optional<QString> id = animalOf(codes[i], &error);
-            bool shown = false;
-            if (!(ok = error.isEmpty()) || !id || !(ok = isShown(*id, &shown, &error)) || !shown)
-                continue;
-            ok = db.exec(QStringLiteral("UPDATE Master2 SET DateOut = ? WHERE Id = ?"),
-                         {recordDate.toString(Qt::ISODate), *id}, &error) &&
-                 db.exec(QStringLiteral("UPDATE Master SET Inactive = 1 WHERE Id = ?"), {*id}, &error);
-            ++changed;
-        }
-        phase(deletingPhase());
-        ok =
-            ok && db.exec(QStringLiteral("DELETE FROM scan WHERE Station = ?"), {station}, &error) && tx.commit(&error);
-        if (!ok)
-            changed = 0;
-    }
-    if (m_progress)
-        m_progress->finish();
-    if (!error.isEmpty()) {
-        m_prompter.error(error);
-        return false;
-    }
-    if (changed == 0) {
-        m_prompter.information(QStringLiteral("No animal was inactivated: none of the scanned codes belongs to an "
-                                              "animal the main window shows."));
-        return false;
-    }
-    m_prompter.message(QStringLiteral("done"));
-    return true;
-}
-
-bool ScanMaintenance::removeScannedFromRacks(const QString& station, const QStringList& lines)
+bool ScanMaintenance::changeScanned(const QString& station, const QStringList& lines, const QString& nothingChanged,
+                                    const ScannedVisit& visit)
 {
     if (!parse(station, lines))
         return false;
@@ -208,16 +160,9 @@ bool ScanMaintenance::removeScannedFromRacks(const QString& station, const QStri
             bool shown = false;
             if (!(ok = error.isEmpty()) || !id || !(ok = isShown(*id, &shown, &error)))
                 continue;
-            int placeCleared = 0;
-            int tubsFreed = 0;
-            if (shown)
-                ok = execCounting(db,
-                                  QStringLiteral("UPDATE Master SET rackid = NULL, tubid = NULL WHERE Id = ? AND "
-                                                 "(COALESCE(rackid, '') <> '' OR tubid IS NOT NULL)"),
-                                  {*id}, &placeCleared, &error);
-            // Every tub the animal occupies is freed, whether the main window shows it or not.
-            ok = ok && RackPlacement::freeTubsOf(db, *id, &tubsFreed, &error);
-            if (placeCleared > 0 || tubsFreed > 0)
+            bool animalChanged = false;
+            ok = visit(*id, shown, &animalChanged, &error);
+            if (animalChanged)
                 ++changed;
         }
         phase(deletingPhase());
@@ -233,12 +178,50 @@ bool ScanMaintenance::removeScannedFromRacks(const QString& station, const QStri
         return false;
     }
     if (changed == 0) {
-        m_prompter.information(QStringLiteral("No animal was removed from a rack: none of the scanned codes belongs "
-                                              "to an animal in a tub."));
+        m_prompter.information(nothingChanged);
         return false;
     }
     m_prompter.message(QStringLiteral("done"));
     return true;
+}
+
+bool ScanMaintenance::inactivateScanned(const QString& station, const QStringList& lines, const QDate& recordDate)
+{
+    Database& db = m_ws.db();
+    return changeScanned(
+        station, lines,
+        QStringLiteral("No animal was inactivated: none of the scanned codes belongs to an animal the main window "
+                       "shows."),
+        [&](const QString& id, bool shown, bool* changed, QString* error) {
+            if (!shown)
+                return true;
+            *changed = true;
+            return db.exec(QStringLiteral("UPDATE Master2 SET DateOut = ? WHERE Id = ?"),
+                           {recordDate.toString(Qt::ISODate), id}, error) &&
+                   db.exec(QStringLiteral("UPDATE Master SET Inactive = 1 WHERE Id = ?"), {id}, error);
+        });
+}
+
+bool ScanMaintenance::removeScannedFromRacks(const QString& station, const QStringList& lines)
+{
+    Database& db = m_ws.db();
+    return changeScanned(
+        station, lines,
+        QStringLiteral("No animal was removed from a rack: none of the scanned codes belongs to an animal in a tub."),
+        [&](const QString& id, bool shown, bool* changed, QString* error) {
+            int placeCleared = 0;
+            int tubsFreed = 0;
+            if (shown && !execCounting(db,
+                                       QStringLiteral("UPDATE Master SET rackid = NULL, tubid = NULL WHERE Id = ? AND "
+                                                      "(COALESCE(rackid, '') <> '' OR tubid IS NOT NULL)"),
+                                       {id}, &placeCleared, error))
+                return false;
+            // Every tub the animal occupies is freed, whether the main window shows it or not.
+            if (!RackPlacement::freeTubsOf(db, id, &tubsFreed, error))
+                return false;
+            *changed = placeCleared > 0 || tubsFreed > 0;
+            return true;
+        });
 }
 
 bool ScanMaintenance::confirmAudit()

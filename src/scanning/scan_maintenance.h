@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class Progress;
@@ -70,6 +71,15 @@ public:
     const QString& lastSheet() const { return m_lastSheet; }
 
 private:
+    /** What a command does to one scanned animal (shown: the main window shows it); false with error on a failure. */
+    using ScannedVisit = std::function<bool(const QString& id, bool shown, bool* changed, QString* error)>;
+    /**
+     * Parses the scan text into the station's rows and visits each scanned code's animal in one transaction with the
+     * gauge, then deletes the station's rows. Says "done" after the commit, nothingChanged when no animal changed,
+     * and the error (nothing changed) on a failure.
+     */
+    bool changeScanned(const QString& station, const QStringList& lines, const QString& nothingChanged,
+                       const ScannedVisit& visit);
     /** Saves the station's scanned animals as a spreadsheet in the report export folder and says where. */
     void saveAuditSheet(const QString& station);
     bool parse(const QString& station, const QStringList& lines);
