@@ -332,6 +332,49 @@ TEST_F(DemoReports, MainWindowLabelsScanBackToTheAnimalsCode)
     }
 }
 
+// The breeding scan sheet made from a station's scans: its barcodes scan back to exactly the codes scanned at that
+// station (another station's scans in the shared table stay off it).
+TEST_F(DemoReports, BreedingScanSheetScansBackToTheStationsCodes)
+{
+    Database& db = s_ws->db();
+    const QStringList codes =
+        TableRows::column(db, QStringLiteral("SELECT Code FROM mastercodes ORDER BY Code LIMIT 3"));
+    ASSERT_EQ(codes.size(), 3);
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM scan")));
+    int num = 0;
+    for (const QString& code : codes.mid(0, 2))
+        ASSERT_TRUE(
+            db.exec(QStringLiteral("INSERT INTO scan (Num, Station, Codeid, Qty) VALUES (?, 'Station01', ?, 1)"),
+                    {++num, code}));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO scan (Num, Station, Codeid, Qty) VALUES (?, 'Station02', ?, 1)"),
+                        {++num, codes.at(2)}));
+    QString error;
+    QFile f(ReportLocator::find(QStringLiteral("TVN_BreedingScanSheet.rpt"), s_ws->installationPath(), &error));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
+    const auto def = ReportDefinition::read(f.readAll(), &error);
+    ASSERT_TRUE(def.has_value()) << error.toStdString();
+    const auto rows =
+        ReportQuery::run(db, *def, QStringLiteral("{scan.Station} = \"Station01\""), {}, s_ws->clock().today(), &error);
+    ASSERT_TRUE(rows.has_value()) << error.toStdString();
+    ReportLayout::Context context;
+    context.db = &db;
+    context.installationPath = s_ws->installationPath();
+    context.printDate = s_ws->clock().now();
+    const auto pages = ReportLayout::layOut(*def, *rows, context, &error);
+    ASSERT_TRUE(pages.has_value()) << error.toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList pngs;
+    for (const LaidOutPage& page : pages->pages) {
+        pngs << dir.filePath(QStringLiteral("sheet-%1.png").arg(pngs.size()));
+        ASSERT_TRUE(ReportPainter::renderPage(page, 300).save(pngs.constLast()));
+    }
+    QStringList decoded = BarcodeReader::scan(pngs).split(QLatin1Char('\n'));
+    decoded.sort();
+    EXPECT_EQ(decoded, codes.mid(0, 2));
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM scan")));
+}
+
 /** Writes what the runner hands it into a PDF, whether the settings ask for the preview or the printer. */
 class PdfOutput : public ReportOutput
 {
