@@ -93,35 +93,28 @@ std::optional<QString> ScanMaintenance::animalOf(const QString& code, QString* e
 
 bool ScanMaintenance::recodeAllAnimals()
 {
-    if (!m_prompter.confirm(QStringLiteral("This process will require ALL animals have new barcodes printed and afixed "
-                                           "to enclosures.  Are you SURE you want to continue?")))
-        return false;
-    QString error;
-    int count = 0;
-    const bool done = Codes::renumberAnimals(m_ws.db(), &error, &count, m_progress);
-    if (m_progress)
-        m_progress->finish();
-    if (!done) {
-        m_prompter.error(error);
-        return false;
-    }
-    if (count == 0) {
-        m_prompter.information(QStringLiteral("There are no animals: no code was given."));
-        return false;
-    }
-    m_prompter.information(QString::number(count) + QStringLiteral(" animals were given new codes."));
-    return true;
+    return recode(QStringLiteral("This process will require ALL animals have new barcodes printed and afixed to "
+                                 "enclosures.  Are you SURE you want to continue?"),
+                  Codes::renumberAnimals, QStringLiteral("There are no animals: no code was given."),
+                  QStringLiteral(" animals were given new codes."));
 }
 
 bool ScanMaintenance::recodeAllRacks()
 {
-    if (!m_prompter.confirm(
-            QStringLiteral("This process will require ALL Racks have new barcodes printed and afixed to "
-                           "them.  Are you SURE you want to continue?")))
+    return recode(QStringLiteral("This process will require ALL Racks have new barcodes printed and afixed to them.  "
+                                 "Are you SURE you want to continue?"),
+                  Codes::renumberRacks, QStringLiteral("There are no racks: no rack code was changed."),
+                  QStringLiteral(" racks were given new codes."));
+}
+
+bool ScanMaintenance::recode(const QString& question, const Renumbering& renumber, const QString& noneMessage,
+                             const QString& doneSuffix)
+{
+    if (!m_prompter.confirm(question))
         return false;
     QString error;
     int count = 0;
-    const bool done = Codes::renumberRacks(m_ws.db(), &error, &count, m_progress);
+    const bool done = renumber(m_ws.db(), &error, &count, m_progress);
     if (m_progress)
         m_progress->finish();
     if (!done) {
@@ -129,10 +122,10 @@ bool ScanMaintenance::recodeAllRacks()
         return false;
     }
     if (count == 0) {
-        m_prompter.information(QStringLiteral("There are no racks: no rack code was changed."));
+        m_prompter.information(noneMessage);
         return false;
     }
-    m_prompter.information(QString::number(count) + QStringLiteral(" racks were given new codes."));
+    m_prompter.information(QString::number(count) + doneSuffix);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class Database;
 class Progress;
 class Prompter;
 class Workspace;
@@ -71,6 +72,11 @@ public:
     const QString& lastSheet() const { return m_lastSheet; }
 
 private:
+    /** The bulk renumbering of animals or racks (`Codes::renumberAnimals`, `Codes::renumberRacks`). */
+    using Renumbering = std::function<bool(Database&, QString*, int*, Progress*)>;
+    /** Asks the question, renumbers with the gauge and says how many were numbered, or that there were none. */
+    bool recode(const QString& question, const Renumbering& renumber, const QString& noneMessage,
+                const QString& doneSuffix);
     /** What a command does to one scanned animal (shown: the main window shows it); false with error on a failure. */
     using ScannedVisit = std::function<bool(const QString& id, bool shown, bool* changed, QString* error)>;
     /**

@@ -159,6 +159,45 @@ protected:
         delete s_ws;
         delete s_dir;
     }
+    /**
+     * The report file read, run on the demo collection with the selection and parameters, and laid out; rowCount
+     * receives the number of rows read. nullopt with the reason in error.
+     */
+    static std::optional<LaidOutReport> layOutDemo(const QString& report, const QString& selection,
+                                                   const QMap<QString, ParameterValue>& params, QString* error,
+                                                   qsizetype* rowCount = nullptr)
+    {
+        QFile f(ReportLocator::find(report, s_ws->installationPath(), error));
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const auto def = ReportDefinition::read(f.readAll(), error);
+        if (!def)
+            return std::nullopt;
+        const auto rows = ReportQuery::run(s_ws->db(), *def, selection, params, s_ws->clock().today(), error);
+        if (!rows)
+            return std::nullopt;
+        if (rowCount)
+            *rowCount = rows->rows.size();
+        ReportLayout::Context context;
+        context.db = &s_ws->db();
+        context.installationPath = s_ws->installationPath();
+        context.printDate = s_ws->clock().now();
+        context.params = params;
+        return ReportLayout::layOut(*def, *rows, context, error);
+    }
+    /** Each page painted at the resolution into a PNG file in the folder; the files, or empty when one failed. */
+    static QStringList renderPages(const LaidOutReport& report, const QTemporaryDir& dir, const QString& prefix,
+                                   int dpi)
+    {
+        QStringList pngs;
+        for (const LaidOutPage& page : report.pages) {
+            pngs << dir.filePath(QStringLiteral("%1-%2.png").arg(prefix).arg(pngs.size()));
+            if (!ReportPainter::renderPage(page, dpi).save(pngs.constLast()))
+                return {};
+        }
+        return pngs;
+    }
+
     static QTemporaryDir* s_dir;
     static Workspace* s_ws;
 };
@@ -249,21 +288,10 @@ TEST_F(DemoReports, EveryShippedReportLaysOutWithRows)
     for (const auto& [name, selection, params, minimumRows, mustShow] : cases) {
         SCOPED_TRACE(name.toStdString());
         QString error;
-        const QString file = ReportLocator::find(name, s_ws->installationPath(), &error);
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
-        const auto def = ReportDefinition::read(f.readAll(), &error);
-        ASSERT_TRUE(def.has_value()) << error.toStdString();
-        const auto rows = ReportQuery::run(db, *def, selection, params, s_ws->clock().today(), &error);
-        ASSERT_TRUE(rows.has_value()) << error.toStdString();
-        EXPECT_GE(rows->rows.size(), minimumRows);
-        ReportLayout::Context context;
-        context.db = &db;
-        context.installationPath = s_ws->installationPath();
-        context.printDate = s_ws->clock().now();
-        context.params = params;
-        const auto pages = ReportLayout::layOut(*def, *rows, context, &error);
+        qsizetype rowCount = 0;
+        const auto pages = layOutDemo(name, selection, params, &error, &rowCount);
         ASSERT_TRUE(pages.has_value()) << error.toStdString();
+        EXPECT_GE(rowCount, minimumRows);
         ASSERT_FALSE(pages->pages.isEmpty());
         bool shown = false;
         for (const LaidOutPage& page : pages->pages)
@@ -306,19 +334,10 @@ TEST_F(DemoReports, MainWindowLabelsScanBackToTheAnimalsCode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
         QString error;
-        QFile f(ReportLocator::find(QString::fromLatin1(c.report), s_ws->installationPath(), &error));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
-        const auto def = ReportDefinition::read(f.readAll(), &error);
-        ASSERT_TRUE(def.has_value()) << error.toStdString();
-        const auto rows = ReportQuery::run(db, *def, one, {}, s_ws->clock().today(), &error);
-        ASSERT_TRUE(rows.has_value()) << error.toStdString();
-        ASSERT_EQ(rows->rows.size(), 1);
-        ReportLayout::Context context;
-        context.db = &db;
-        context.installationPath = s_ws->installationPath();
-        context.printDate = s_ws->clock().now();
-        const auto pages = ReportLayout::layOut(*def, *rows, context, &error);
+        qsizetype rowCount = 0;
+        const auto pages = layOutDemo(QString::fromLatin1(c.report), one, {}, &error, &rowCount);
         ASSERT_TRUE(pages.has_value()) << error.toStdString();
+        ASSERT_EQ(rowCount, 1);
         ASSERT_EQ(pages->pages.size(), 1);
         QStringList texts;
         for (const PageItem& item : pages->pages.first().items) {
@@ -349,26 +368,13 @@ TEST_F(DemoReports, BreedingScanSheetScansBackToTheStationsCodes)
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO scan (Num, Station, Codeid, Qty) VALUES (?, 'Station02', ?, 1)"),
                         {++num, codes.at(2)}));
     QString error;
-    QFile f(ReportLocator::find(QStringLiteral("TVN_BreedingScanSheet.rpt"), s_ws->installationPath(), &error));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
-    const auto def = ReportDefinition::read(f.readAll(), &error);
-    ASSERT_TRUE(def.has_value()) << error.toStdString();
-    const auto rows =
-        ReportQuery::run(db, *def, QStringLiteral("{scan.Station} = \"Station01\""), {}, s_ws->clock().today(), &error);
-    ASSERT_TRUE(rows.has_value()) << error.toStdString();
-    ReportLayout::Context context;
-    context.db = &db;
-    context.installationPath = s_ws->installationPath();
-    context.printDate = s_ws->clock().now();
-    const auto pages = ReportLayout::layOut(*def, *rows, context, &error);
+    const auto pages = layOutDemo(QStringLiteral("TVN_BreedingScanSheet.rpt"),
+                                  QStringLiteral("{scan.Station} = \"Station01\""), {}, &error);
     ASSERT_TRUE(pages.has_value()) << error.toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QStringList pngs;
-    for (const LaidOutPage& page : pages->pages) {
-        pngs << dir.filePath(QStringLiteral("sheet-%1.png").arg(pngs.size()));
-        ASSERT_TRUE(ReportPainter::renderPage(page, 300).save(pngs.constLast()));
-    }
+    const QStringList pngs = renderPages(*pages, dir, QStringLiteral("sheet"), 300);
+    ASSERT_FALSE(pngs.isEmpty());
     QStringList decoded = BarcodeReader::scan(pngs).split(QLatin1Char('\n'));
     decoded.sort();
     EXPECT_EQ(decoded, codes.mid(0, 2));
@@ -584,23 +590,10 @@ TEST_F(DemoReports, EveryBarCodesMenuReportScansBackToWhatTheProgramReadsFromIt)
         ASSERT_TRUE(expected.contains(request.report));
         EXPECT_FALSE(request.selection.has_value());
         QString error;
-        QFile f(ReportLocator::find(request.report, s_ws->installationPath(), &error));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << error.toStdString();
-        const auto def = ReportDefinition::read(f.readAll(), &error);
-        ASSERT_TRUE(def.has_value()) << error.toStdString();
-        const auto rows = ReportQuery::run(db, *def, QString(), {}, s_ws->clock().today(), &error);
-        ASSERT_TRUE(rows.has_value()) << error.toStdString();
-        ReportLayout::Context context;
-        context.db = &db;
-        context.installationPath = s_ws->installationPath();
-        context.printDate = s_ws->clock().now();
-        const auto pages = ReportLayout::layOut(*def, *rows, context, &error);
+        const auto pages = layOutDemo(request.report, QString(), {}, &error);
         ASSERT_TRUE(pages.has_value()) << error.toStdString();
-        QStringList pngs;
-        for (const LaidOutPage& page : pages->pages) {
-            pngs << dir.filePath(QStringLiteral("%1-%2.png").arg(request.report).arg(pngs.size()));
-            ASSERT_TRUE(ReportPainter::renderPage(page, 300).save(pngs.constLast()));
-        }
+        const QStringList pngs = renderPages(*pages, dir, request.report, 300);
+        ASSERT_EQ(pngs.size(), pages->pages.size());
         QStringList wanted = expected.value(request.report);
         // The feeder sheets repeat the food states and feeding marks on every page.
         for (qsizetype page = 1; page < pages->pages.size() && request.report.startsWith(QStringLiteral("scansheet")) &&
