@@ -82,3 +82,8 @@ QString ScanStation::mustSelectMessage()
 {
     return QStringLiteral("You Must Select a Station.");
 }
+
+QString ScanStation::closeUnprocessedQuestion()
+{
+    return QStringLiteral("Close Without Processing?  Your data will be lost.");
+}

@@ -27,6 +27,8 @@ public:
     static QStringList names();
     /** "You Must Select a Station.": the answer to no station, or a name that is none of ours. */
     static QString mustSelectMessage();
+    /** "Close Without Processing?  Your data will be lost.": asked when a window with scans is closed. */
+    static QString closeUnprocessedQuestion();
 
     /**
      * Takes the station's lock. A station another window holds is refused with the lock message; a name that is no

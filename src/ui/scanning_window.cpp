@@ -392,8 +392,7 @@ void ScanningWindow::appendLog(const QStringList& lines)
 void ScanningWindow::processData()
 {
     if (m_station.station().isEmpty()) {
-        m_prompter.ask(Prompter::Kind::Information, Prompter::Buttons::Ok,
-                       QStringLiteral("You Must Select a Station."));
+        m_prompter.ask(Prompter::Kind::Information, Prompter::Buttons::Ok, ScanStation::mustSelectMessage());
         return;
     }
     m_process->setEnabled(false);
@@ -445,7 +444,7 @@ void ScanningWindow::closeEvent(QCloseEvent* event)
 {
     if (m_scans->document()->blockCount() > 1 &&
         m_prompter.ask(Prompter::Kind::Confirmation, Prompter::Buttons::OkCancel,
-                       QStringLiteral("Close Without Processing?  Your data will be lost.")) != Prompter::Answer::Ok) {
+                       ScanStation::closeUnprocessedQuestion()) != Prompter::Answer::Ok) {
         event->ignore();
         return;
     }
