@@ -11,8 +11,9 @@ const QCommandLineOption kWhere(QStringLiteral("where"),
                                 QStringLiteral("report: a selection formula that replaces the report's own."),
                                 QStringLiteral("FORMULA"));
 const QCommandLineOption kParam(QStringLiteral("param"),
-                                QStringLiteral("report: the value of a parameter of the report (repeat for each); a "
-                                               "range of dates as FROM..TO, dates as yyyy-MM-dd."),
+                                QStringLiteral("report: the value of a parameter of the report (repeat for each, and "
+                                               "once per value of a parameter that takes several); a range of "
+                                               "dates as FROM..TO, dates as yyyy-MM-dd."),
                                 QStringLiteral("NAME=VALUE"));
 const QCommandLineOption kTitle(QStringLiteral("title"),
                                 QStringLiteral("report: the title printed instead of the "
@@ -32,6 +33,21 @@ std::optional<QMap<QString, ParameterValue>> givenParameters(const QStringList& 
         }
         const QString value = text.mid(equals + 1);
         const qsizetype dots = value.indexOf(QStringLiteral(".."));
+        // The same name again adds a value: a parameter that takes several (a single one refuses a list).
+        const auto known = std::find_if(values.keyValueBegin(), values.keyValueEnd(), [&](const auto& kv) {
+            return !kv.first.compare(name, Qt::CaseInsensitive);
+        });
+        if (known != values.keyValueEnd()) {
+            ParameterValue& earlier = values[known->first];
+            if (earlier.isRange || dots >= 0) {
+                *error = QStringLiteral("--param %1 is given twice, and one of them is a range").arg(name);
+                return std::nullopt;
+            }
+            if (!earlier.isList)
+                earlier = ParameterValue::list({earlier.value});
+            earlier.values << value;
+            continue;
+        }
         values.insert(name, dots < 0
                                 ? ParameterValue::single(value)
                                 : ParameterValue::range(value.left(dots).trimmed(), value.mid(dots + 2).trimmed()));

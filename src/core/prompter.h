@@ -31,6 +31,19 @@ public:
     virtual std::optional<QString> chooseText(const QString& title, const QString& label, const QStringList& items,
                                               const QString& initial) = 0;
 
+    /**
+     * Lets the user pick any number of the items, in a list in their order; the picked ones come back in that order
+     * (none picked is an empty list); nullopt when cancelled. Where nobody can pick, every call is cancelled.
+     */
+    virtual std::optional<QStringList> chooseTexts(const QString& title, const QString& label,
+                                                   const QStringList& items)
+    {
+        (void)title;
+        (void)label;
+        (void)items;
+        return std::nullopt;
+    }
+
     /** A date, or a range of dates from .. to. */
     struct Dates
     {

@@ -1,6 +1,7 @@
 #include "report_definition.h"
 
 #include "report_locator.h"
+#include "report_tables.h"
 #include "schema.h"
 #include "selection_formula.h"
 
@@ -12,6 +13,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+
+Schema::FieldType ReportDefinition::fieldType(const ReportField& field)
+{
+    if (field.table == computedTable())
+        return Schema::FieldType::Float;
+    const Schema::Table* t = ReportTables::table(field.table);
+    const Schema::Field* f = t ? t->field(field.field) : nullptr;
+    return f ? f->type : Schema::FieldType::Text;
+}
 
 QSizeF ReportPage::contentSize() const
 {
@@ -67,6 +77,8 @@ private:
     bool readPage(const QJsonObject& o);
     bool readData(const QJsonObject& o);
     bool readInlineRows(const QJsonValue& v, const QString& path);
+    bool readComputed(const QJsonObject& c, const QString& path);
+    bool readTotal(const QJsonObject& t, const QString& path);
     bool readBand(const QJsonValue& v, const QString& path, ReportBand* band, QSizeF room);
     bool readItem(const QJsonValue& v, const QString& path, ReportItem* item, QSizeF room);
     bool readFont(const QJsonObject& o, const QString& path, ReportFont* font);
@@ -322,7 +334,17 @@ bool Reader::field(const QString& path, const QString& text, ReportField* out, b
         *out = {m_def.inlineRows->name, *column};
         return true;
     }
-    const Schema::Table* table = Schema::table(parts.at(0).trimmed());
+    if (!parts.at(0).trimmed().compare(ReportDefinition::computedTable(), Qt::CaseInsensitive)) {
+        const auto computed =
+            std::find_if(m_def.computed.begin(), m_def.computed.end(), [&](const ReportComputed& c) {
+                return !c.name.compare(parts.at(1).trimmed(), Qt::CaseInsensitive);
+            });
+        if (computed == m_def.computed.end())
+            return fail(path, QStringLiteral("%1 is not declared in data.computed").arg(text));
+        *out = {ReportDefinition::computedTable(), computed->name};
+        return true;
+    }
+    const Schema::Table* table = ReportTables::table(parts.at(0).trimmed());
     if (!table)
         return fail(path, QStringLiteral("the table \"%1\" does not exist").arg(parts.at(0).trimmed()));
     const Schema::Field* f = table->field(parts.at(1).trimmed());
@@ -358,6 +380,10 @@ bool Reader::formula(const QString& path, const QString& text)
                          [&](const ReportParameter& p) { return !p.name.compare(name, Qt::CaseInsensitive); });
         if (declared == m_def.parameters.end())
             return fail(path, QStringLiteral("the parameter {?%1} is not declared in data.parameters").arg(name));
+        if (declared->multiple) {
+            values[name] = ParameterValue::list({QStringLiteral("x"), QStringLiteral("y")});
+            continue;
+        }
         switch (declared->type) {
         case ReportParameter::Type::Text:
             values[name] = ParameterValue::single(QStringLiteral("x"));
@@ -445,6 +471,19 @@ bool Reader::placeholders(const QString& path, const QString& text, QList<TextPa
                 return fail(path, QStringLiteral("{%1} is not a text field of the setup (usersetup)").arg(name));
             part.kind = TextPart::Kind::Setup;
             part.field = {setup->name, f->name};
+        } else if (lower.startsWith(QStringLiteral("total."))) {
+            const QString wanted = name.mid(6).trimmed();
+            const auto declared =
+                std::find_if(m_def.totals.begin(), m_def.totals.end(),
+                             [&](const ReportTotal& t) { return !t.name.compare(wanted, Qt::CaseInsensitive); });
+            if (declared == m_def.totals.end())
+                return fail(path, QStringLiteral("{%1} names a total not declared in data.totals").arg(name));
+            if (part.format == QStringLiteral("date") || part.format == QStringLiteral("datetime") ||
+                part.format == QStringLiteral("yesno") || part.format == QStringLiteral("days"))
+                return fail(path, QStringLiteral("{%1}: a total takes a number pattern such as 0.00, not \"%2\"")
+                                      .arg(inside, part.format));
+            part.kind = TextPart::Kind::Total;
+            part.parameter = declared->name;
         } else if (lower.startsWith(QStringLiteral("parameter."))) {
             const QString wanted = name.mid(10);
             const auto declared =
@@ -562,7 +601,7 @@ bool Reader::readPage(const QJsonObject& o)
 bool Reader::readData(const QJsonObject& o)
 {
     const QString path = QStringLiteral("data");
-    if (!keys(o, path, {"table", "rows", "joins", "selection", "sort", "parameters"}, {}))
+    if (!keys(o, path, {"table", "rows", "joins", "selection", "sort", "parameters", "computed", "totals"}, {}))
         return false;
     if (o.contains(QStringLiteral("table")) == o.contains(QStringLiteral("rows")))
         return fail(path, QStringLiteral("give either a table or rows written out (\"table\" or \"rows\"), one of "
@@ -579,9 +618,12 @@ bool Reader::readData(const QJsonObject& o)
         QString name;
         if (!string(o, path, QStringLiteral("table"), &name))
             return false;
-        const Schema::Table* table = Schema::table(name);
+        const Schema::Table* table = ReportTables::table(name);
         if (!table)
             return fail(at(path, QStringLiteral("table")), QStringLiteral("the table \"%1\" does not exist").arg(name));
+        if (ReportTables::isSummary(table->name))
+            return fail(at(path, QStringLiteral("table")),
+                        QStringLiteral("%1 is a summary of the program: join it to a table").arg(table->name));
         m_def.table = table->name;
         m_tables << table->name;
     }
@@ -608,7 +650,7 @@ bool Reader::readData(const QJsonObject& o)
         if (!keys(j, jp, {"table", "from", "to", "kind"}, {"table", "from", "to"}) ||
             !string(j, jp, QStringLiteral("table"), &joined))
             return false;
-        const Schema::Table* t = Schema::table(joined);
+        const Schema::Table* t = ReportTables::table(joined);
         if (!t)
             return fail(at(jp, QStringLiteral("table")), QStringLiteral("the table \"%1\" does not exist").arg(joined));
         if (m_tables.contains(t->name))
@@ -633,10 +675,15 @@ bool Reader::readData(const QJsonObject& o)
     const bool parameters = list(QStringLiteral("parameters"), [&](const QJsonObject& p, const QString& pp) {
         ReportParameter param;
         int type = 0;
-        if (!keys(p, pp, {"name", "prompt", "type"}, {"name"}) || !string(p, pp, QStringLiteral("name"), &param.name) ||
+        if (!keys(p, pp, {"name", "prompt", "type", "multiple"}, {"name"}) ||
+            !string(p, pp, QStringLiteral("name"), &param.name) ||
             !string(p, pp, QStringLiteral("prompt"), &param.prompt) ||
-            !choice(p, pp, QStringLiteral("type"), {"text", "number", "date", "daterange"}, &type))
+            !choice(p, pp, QStringLiteral("type"), {"text", "number", "date", "daterange"}, &type) ||
+            !boolean(p, pp, QStringLiteral("multiple"), &param.multiple))
             return false;
+        if (param.multiple && type >= 2)
+            return fail(at(pp, QStringLiteral("multiple")),
+                        QStringLiteral("only a text or number parameter takes several values"));
         static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ ]*$"));
         if (!word.match(param.name).hasMatch())
             return fail(
@@ -654,6 +701,9 @@ bool Reader::readData(const QJsonObject& o)
         return true;
     });
     if (!parameters)
+        return false;
+    if (!list(QStringLiteral("computed"), [&](const QJsonObject& c, const QString& cp) { return readComputed(c, cp); }) ||
+        !list(QStringLiteral("totals"), [&](const QJsonObject& t, const QString& tp) { return readTotal(t, tp); }))
         return false;
 
     if (!string(o, path, QStringLiteral("selection"), &m_def.selection))
@@ -673,6 +723,150 @@ bool Reader::readData(const QJsonObject& o)
     });
 }
 
+bool Reader::readComputed(const QJsonObject& c, const QString& path)
+{
+    ReportComputed computed;
+    if (!keys(c, path, {"name", "expression"}, {"name", "expression"}) ||
+        !string(c, path, QStringLiteral("name"), &computed.name) ||
+        !string(c, path, QStringLiteral("expression"), &computed.expression))
+        return false;
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!word.match(computed.name).hasMatch())
+        return fail(at(path, QStringLiteral("name")),
+                    QStringLiteral("\"%1\" is not a name (letters, digits and _)").arg(computed.name));
+    for (const ReportComputed& other : std::as_const(m_def.computed)) {
+        if (!other.name.compare(computed.name, Qt::CaseInsensitive))
+            return fail(at(path, QStringLiteral("name")),
+                        QStringLiteral("%1 is computed twice").arg(computed.name));
+    }
+
+    // Number fields of the report's tables, numbers, + - * / and parentheses. An empty field counts as 0; a
+    // division by 0 gives an empty value.
+    const QString where = at(path, QStringLiteral("expression"));
+    const QString& e = computed.expression;
+    QString sql;
+    int depth = 0;
+    bool expectOperand = true;
+    for (qsizetype i = 0; i < e.size();) {
+        const QChar ch = e.at(i);
+        if (ch.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (expectOperand) {
+            if (ch == QLatin1Char('(')) {
+                sql += ch;
+                ++depth;
+                ++i;
+                continue;
+            }
+            if (ch == QLatin1Char('-')) {
+                sql += QStringLiteral("(-1.0) * "); // never two minus signs in a row, which SQL reads as a comment
+                ++i;
+                continue;
+            }
+            if (ch == QLatin1Char('{')) {
+                const qsizetype close = e.indexOf(QLatin1Char('}'), i);
+                if (close < 0)
+                    return fail(where, QStringLiteral("the { at character %1 is not closed").arg(i + 1));
+                ReportField f;
+                if (!field(where, e.mid(i + 1, close - i - 1).trimmed(), &f, true))
+                    return false;
+                if (f.table == ReportDefinition::computedTable())
+                    return fail(where, QStringLiteral("a computed field is made of table fields, not of %1")
+                                           .arg(f.text()));
+                const Schema::FieldType type = ReportDefinition::fieldType(f);
+                if (type != Schema::FieldType::Float && type != Schema::FieldType::Integer)
+                    return fail(where, QStringLiteral("%1 is not a number").arg(f.text()));
+                sql += QStringLiteral("CAST(COALESCE(\"%1\".\"%2\", 0) AS REAL)").arg(f.table, f.field);
+                i = close + 1;
+                expectOperand = false;
+                continue;
+            }
+            if (ch.isDigit() || ch == QLatin1Char('.')) {
+                qsizetype end = i;
+                while (end < e.size() && (e.at(end).isDigit() || e.at(end) == QLatin1Char('.')))
+                    ++end;
+                bool ok = false;
+                const double n = e.mid(i, end - i).toDouble(&ok);
+                if (!ok)
+                    return fail(where, QStringLiteral("\"%1\" is not a number").arg(e.mid(i, end - i)));
+                QString number = QString::number(n, 'g', 17);
+                if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e')))
+                    number += QStringLiteral(".0"); // real arithmetic, never whole-number division
+                sql += number;
+                i = end;
+                expectOperand = false;
+                continue;
+            }
+            return fail(where, QStringLiteral("a field, a number or '(' expected at character %1").arg(i + 1));
+        }
+        if (ch == QLatin1Char(')')) {
+            if (--depth < 0)
+                return fail(where, QStringLiteral("a ')' at character %1 without its '('").arg(i + 1));
+            sql += ch;
+            ++i;
+            continue;
+        }
+        // Every operand is a real number, so / never divides as whole numbers; a division by 0 gives NULL, shown
+        // as nothing.
+        if (ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('*') || ch == QLatin1Char('/')) {
+            sql += QLatin1Char(' ') + ch + QLatin1Char(' ');
+            expectOperand = true;
+            ++i;
+            continue;
+        }
+        return fail(where, QStringLiteral("+, -, *, / or ')' expected at character %1").arg(i + 1));
+    }
+    if (expectOperand || depth != 0 || sql.isEmpty())
+        return fail(where, QStringLiteral("the expression is not complete"));
+    computed.sql = QStringLiteral("(%1)").arg(sql);
+    m_def.computed << computed;
+    return true;
+}
+
+bool Reader::readTotal(const QJsonObject& t, const QString& path)
+{
+    ReportTotal total;
+    int function = 0;
+    QString when;
+    if (!keys(t, path, {"name", "function", "field", "when", "distinct"}, {"name", "function"}) ||
+        !string(t, path, QStringLiteral("name"), &total.name) ||
+        !choice(t, path, QStringLiteral("function"), {"count", "sum", "average", "minimum", "maximum"}, &function) ||
+        !fieldKey(t, path, QStringLiteral("field"), &total.field, true) ||
+        !boolean(t, path, QStringLiteral("distinct"), &total.distinct) || !string(t, path, QStringLiteral("when"), &when))
+        return false;
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!word.match(total.name).hasMatch())
+        return fail(at(path, QStringLiteral("name")),
+                    QStringLiteral("\"%1\" is not a name (letters, digits and _)").arg(total.name));
+    for (const ReportTotal& other : std::as_const(m_def.totals)) {
+        if (!other.name.compare(total.name, Qt::CaseInsensitive))
+            return fail(at(path, QStringLiteral("name")), QStringLiteral("the total %1 is declared twice").arg(total.name));
+    }
+    total.function = static_cast<ReportTotal::Function>(function);
+    if (total.function != ReportTotal::Function::Count) {
+        if (total.field.isEmpty())
+            return fail(path, QStringLiteral("a %1 needs a field").arg(t.value(QStringLiteral("function")).toString()));
+        const Schema::FieldType type = ReportDefinition::fieldType(total.field);
+        if (type != Schema::FieldType::Float && type != Schema::FieldType::Integer)
+            return fail(at(path, QStringLiteral("field")), QStringLiteral("%1 is not a number").arg(total.field.text()));
+        if (total.distinct)
+            return fail(at(path, QStringLiteral("distinct")), QStringLiteral("only a count counts different values"));
+    } else if (total.distinct && total.field.isEmpty()) {
+        return fail(at(path, QStringLiteral("distinct")), QStringLiteral("a count of different values needs a field"));
+    }
+    when = when.trimmed();
+    if (!when.isEmpty()) {
+        if (!formula(at(path, QStringLiteral("when")), when))
+            return false;
+        total.condition = int(m_def.itemConditions.size());
+        m_def.itemConditions << when;
+    }
+    m_def.totals << total;
+    return true;
+}
+
 bool Reader::readInlineRows(const QJsonValue& v, const QString& path)
 {
     QJsonObject o;
@@ -685,7 +879,7 @@ bool Reader::readInlineRows(const QJsonValue& v, const QString& path)
     if (!word.match(rows.name).hasMatch())
         return fail(at(path, QStringLiteral("name")),
                     QStringLiteral("\"%1\" is not a name (letters, digits and _)").arg(rows.name));
-    if (Schema::table(rows.name))
+    if (ReportTables::table(rows.name))
         return fail(at(path, QStringLiteral("name")),
                     QStringLiteral("%1 is the name of a table; give the rows a name of their own").arg(rows.name));
     QJsonArray columns, values;
@@ -883,9 +1077,8 @@ bool Reader::readItem(const QJsonValue& v, const QString& path, ReportItem* item
         if (!fieldKey(o, path, QStringLiteral("field"), &item->field, true))
             return false;
         if (fromField) {
-            const Schema::Table* t = Schema::table(item->field.table);
-            const Schema::Field* f = t ? t->field(item->field.field) : nullptr;
-            if (!f || (f->type != Schema::FieldType::Blob && f->type != Schema::FieldType::Graphic))
+            const Schema::FieldType type = ReportDefinition::fieldType(item->field);
+            if (type != Schema::FieldType::Blob && type != Schema::FieldType::Graphic)
                 return fail(at(path, QStringLiteral("field")),
                             QStringLiteral("%1 holds no pictures").arg(item->field.text()));
         }
@@ -906,9 +1099,8 @@ bool Reader::readItem(const QJsonValue& v, const QString& path, ReportItem* item
             !fieldKey(o, path, QStringLiteral("yField"), &item->yField, true) ||
             !string(o, path, QStringLiteral("title"), &item->title))
             return false;
-        const Schema::Table* yt = Schema::table(item->yField.table);
-        const Schema::Field* yf = yt ? yt->field(item->yField.field) : nullptr;
-        if (!yf || (yf->type != Schema::FieldType::Float && yf->type != Schema::FieldType::Integer))
+        const Schema::FieldType yType = ReportDefinition::fieldType(item->yField);
+        if (yType != Schema::FieldType::Float && yType != Schema::FieldType::Integer)
             return fail(at(path, QStringLiteral("yField")),
                         QStringLiteral("%1 is not a number").arg(item->yField.text()));
         return true;

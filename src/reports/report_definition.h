@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRectF>
@@ -27,11 +29,11 @@ struct ReportField
 /** One piece of a text with placeholders: literal text, a field with its format, or a special value. */
 struct TextPart
 {
-    enum class Kind { Literal, Field, ReportTitle, PrintDate, PageNumber, PageCount, Parameter, Setup };
+    enum class Kind { Literal, Field, ReportTitle, PrintDate, PageNumber, PageCount, Parameter, Setup, Total };
     Kind kind = Kind::Literal;
     QString literal;   // Literal: the text, with {{ and }} already turned into braces
     ReportField field; // Field; Setup: the field of the setup row (`usersetup`)
-    QString parameter; // Parameter: its name as declared
+    QString parameter; // Parameter: its name as declared; Total: the total's name as declared
     QString format;    // empty, "date", "datetime", "yesno", "days" or a number pattern such as "0.00"
 };
 
@@ -113,6 +115,26 @@ struct ReportParameter
     QString name;
     QString prompt;
     Type type = Type::Text;
+    bool multiple = false; // a text or number parameter that takes several values (a field = it holds for any)
+};
+
+/** A number computed for every row from number fields (`{Computed.Name}`): its SQL, fields quoted, NULL as 0. */
+struct ReportComputed
+{
+    QString name;
+    QString expression; // as written
+    QString sql;
+};
+
+/** A total over the rows a band covers (`{Total.Name}`): the report, a group, or the row itself. */
+struct ReportTotal
+{
+    enum class Function { Count, Sum, Average, Minimum, Maximum };
+    QString name;
+    Function function = Function::Count;
+    ReportField field;  // empty for a count of rows
+    bool distinct = false; // count: different values only
+    int condition = -1;    // the place of `when` in ReportDefinition::itemConditions; -1: every row
 };
 
 struct ReportGroup
@@ -168,10 +190,17 @@ struct ReportDefinition
     QString selection; // a selection formula; empty: every row
     QList<ReportSort> sort;
     QList<ReportParameter> parameters;
+    QList<ReportComputed> computed;
+    QList<ReportTotal> totals;
 
     QList<ReportGroup> groups;
     ReportBand reportHeader, pageHeader, detail, reportFooter, pageFooter;
-    QStringList itemConditions; // the `when` formulas of the items, in the order they were read
+    QStringList itemConditions; // the `when` formulas of the items and totals, in the order they were read
+
+    /** The pseudo-table of computed fields, `{Computed.Name}`. */
+    static QString computedTable() { return QStringLiteral("Computed"); }
+    /** The type of a field the report reads: its table's (or summary's) field type; a computed field is a number. */
+    static Schema::FieldType fieldType(const ReportField& field);
 
     /** The key of an item's condition among ReportRows' conditions. */
     static QString conditionKey(int condition) { return QStringLiteral("item%1.when").arg(condition); }

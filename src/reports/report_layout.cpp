@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -54,10 +55,9 @@ bool showsPageCount(const QList<TextPart>& parts)
 
 Schema::FieldType fieldType(const ReportField& field)
 {
-    const Schema::Table* t = Schema::table(field.table);
-    const Schema::Field* f = t ? t->field(field.field) : nullptr;
-    return f ? f->type : Schema::FieldType::Text;
+    return ReportDefinition::fieldType(field);
 }
+
 
 QDate toDate(const QVariant& v)
 {
@@ -107,6 +107,66 @@ QString formatNumber(double value, const QString& pattern)
     }
     const bool zero = std::all_of(digits.begin(), digits.end(), [](QChar c) { return !c.isDigit() || c == u'0'; });
     return value < 0 && !zero ? QLatin1Char('-') + digits : digits;
+}
+
+/** A total over the scope's rows, shown in the format (a number pattern) or as the number is. */
+QString totalText(const Scope& scope, const QString& name, const QString& format)
+{
+    const auto total = std::find_if(scope.def->totals.begin(), scope.def->totals.end(),
+                                    [&](const ReportTotal& t) { return t.name == name; });
+    if (total == scope.def->totals.end())
+        return {};
+    using F = ReportTotal::Function;
+    qint64 count = 0;
+    double sum = 0, low = 0, high = 0;
+    QSet<QString> seen;
+    for (int r = std::max(0, scope.first); r <= scope.last && r < scope.rows->rows.size(); ++r) {
+        if (total->condition >= 0 && !scope.rows->highlighted(r, ReportDefinition::conditionKey(total->condition)))
+            continue;
+        if (total->field.isEmpty()) {
+            ++count;
+            continue;
+        }
+        const QVariant v = scope.rows->value(r, total->field);
+        const QString text = v.isNull() ? QString() : v.toString().trimmed();
+        if (text.isEmpty())
+            continue;
+        if (total->function == F::Count) {
+            if (!total->distinct || !seen.contains(text)) {
+                seen.insert(text);
+                ++count;
+            }
+            continue;
+        }
+        bool ok = false;
+        const double n = text.toDouble(&ok);
+        if (!ok)
+            continue;
+        low = count == 0 ? n : std::min(low, n);
+        high = count == 0 ? n : std::max(high, n);
+        sum += n;
+        ++count;
+    }
+    double value = 0;
+    switch (total->function) {
+    case F::Count:
+        return format.isEmpty() ? QString::number(count) : formatNumber(double(count), format);
+    case F::Sum:
+        value = sum;
+        break;
+    case F::Average:
+        if (count == 0)
+            return {};
+        value = sum / double(count);
+        break;
+    case F::Minimum:
+    case F::Maximum:
+        if (count == 0)
+            return {};
+        value = total->function == F::Minimum ? low : high;
+        break;
+    }
+    return format.isEmpty() ? QString::number(value, 'g', 15) : formatNumber(value, format);
 }
 
 // Cuts a rect to the area it is printed in; false when nothing of it is left. A line may have no width or height.
@@ -565,6 +625,9 @@ QString Layouter::fill(const QList<TextPart>& parts, const Scope& scope, int pag
             break;
         case TextPart::Kind::Setup:
             text += setupText(part.field);
+            break;
+        case TextPart::Kind::Total:
+            text += totalText(scope, part.parameter, part.format);
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "report_query.h"
 
 #include "database.h"
+#include "report_tables.h"
 #include "schema.h"
 
 #include <QSqlQuery>
@@ -30,8 +31,11 @@ namespace ReportQuery {
 
 namespace {
 
+// A computed field is read by the name of its column.
 QString quoted(const ReportField& f)
 {
+    if (f.table == ReportDefinition::computedTable())
+        return QStringLiteral("\"%1\"").arg(f.text());
     return QStringLiteral("\"%1\".\"%2\"").arg(f.table, f.field);
 }
 
@@ -75,7 +79,7 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
             }
             continue;
         }
-        const Schema::Table* t = Schema::table(name);
+        const Schema::Table* t = ReportTables::table(name);
         if (!t) {
             reason = QStringLiteral("data: the table \"%1\" does not exist").arg(name);
             break;
@@ -89,6 +93,11 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
         if (error)
             *error = reason;
         return std::nullopt;
+    }
+    for (const ReportComputed& c : report.computed) {
+        const ReportField f{ReportDefinition::computedTable(), c.name};
+        select << QStringLiteral("%1 AS %2").arg(c.sql, quoted(f));
+        s.columns << f.text();
     }
 
     // Highlights come after the fields, one column each; their values are bound before the selection's.
@@ -122,7 +131,18 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
         return std::nullopt;
     }
 
-    // Rows written in the definition are read as a table of their own, with their order in a column of its own.
+    // Rows written in the definition are read as a table of their own, with their order in a column of its own; the
+    // summaries the report joins are computed by their own statements.
+    QStringList ctes;
+    for (const QString& name : std::as_const(tables)) {
+        if (!ReportTables::isSummary(name))
+            continue;
+        const Schema::Table* t = ReportTables::table(name);
+        QStringList names;
+        for (const Schema::Field& f : t->fields)
+            names << QStringLiteral("\"%1\"").arg(f.name);
+        ctes << QStringLiteral("\"%1\"(%2) AS (%3)").arg(t->name, names.join(u','), ReportTables::summarySql(name));
+    }
     QString with;
     QVariantList inlineValues;
     if (report.inlineRows) {
@@ -143,8 +163,10 @@ std::optional<Statement> build(const ReportDefinition& report, const QString& se
             tuples.isEmpty()
                 ? QStringLiteral("SELECT %1 WHERE 0").arg(QStringList(names.size(), QStringLiteral("NULL")).join(u','))
                 : QStringLiteral("VALUES ") + tuples.join(u',');
-        with = QStringLiteral("WITH \"%1\"(%2) AS (%3) ").arg(r.name, names.join(u','), body);
+        ctes << QStringLiteral("\"%1\"(%2) AS (%3)").arg(r.name, names.join(u','), body);
     }
+    if (!ctes.isEmpty())
+        with = QStringLiteral("WITH ") + ctes.join(QStringLiteral(", ")) + u' ';
 
     QString sql = with + QStringLiteral("SELECT %1 FROM \"%2\"").arg(select.join(QStringLiteral(", ")), report.table);
     for (const ReportJoin& j : report.joins) {

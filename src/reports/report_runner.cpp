@@ -43,6 +43,33 @@ std::optional<ParameterValue> asDeclared(const ReportParameter& parameter, const
         return value.typeId() == QMetaType::QDate ? value.toDate()
                                                   : QDate::fromString(value.toString().trimmed(), Qt::ISODate);
     };
+    if (parameter.multiple) {
+        // One value or several, each read as the parameter's type.
+        if (given.isRange) {
+            *error = QStringLiteral("The parameter \"%1\" takes values, not a range.").arg(parameter.name);
+            return std::nullopt;
+        }
+        const QVariantList values = given.isList ? given.values : QVariantList{given.value};
+        QVariantList read;
+        for (const QVariant& v : values) {
+            if (parameter.type == ReportParameter::Type::Number) {
+                bool ok = false;
+                const double number = v.toString().trimmed().toDouble(&ok);
+                if (!ok) {
+                    *error = QStringLiteral("The parameter \"%1\" takes numbers.").arg(parameter.name);
+                    return std::nullopt;
+                }
+                read << number;
+            } else {
+                read << v.toString();
+            }
+        }
+        return ParameterValue::list(read);
+    }
+    if (given.isList) {
+        *error = QStringLiteral("The parameter \"%1\" takes one value, not several.").arg(parameter.name);
+        return std::nullopt;
+    }
     switch (parameter.type) {
     case ReportParameter::Type::Text:
         if (given.isRange)
@@ -160,6 +187,17 @@ ReportRunner::Outcome ReportRunner::run(const ReportRequest& request)
         case ReportParameter::Type::Number:
         case ReportParameter::Type::Text: {
             const bool number = parameter.type == ReportParameter::Type::Number;
+            if (parameter.multiple && hasList) {
+                // Any number of the offered values; the formula holds for each of them.
+                const std::optional<QStringList> picked = m_prompter.chooseTexts(reportTitle, label, list);
+                if (!picked)
+                    return Outcome::Cancelled;
+                QVariantList values;
+                for (const QString& p : *picked)
+                    values << (number ? QVariant(p.trimmed().toDouble()) : QVariant(p));
+                params.insert(parameter.name, ParameterValue::list(values));
+                break;
+            }
             for (;;) {
                 const std::optional<QString> text = hasList
                                                         ? m_prompter.chooseText(reportTitle, label, list, list.value(0))

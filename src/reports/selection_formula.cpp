@@ -1,7 +1,7 @@
 #include "selection_formula.h"
 
 #include "database.h"
-#include "schema.h"
+#include "report_tables.h"
 
 #include <QDate>
 
@@ -21,6 +21,14 @@ ParameterValue ParameterValue::range(const QVariant& from, const QVariant& to)
     return p;
 }
 
+ParameterValue ParameterValue::list(const QVariantList& values)
+{
+    ParameterValue p;
+    p.values = values;
+    p.isList = true;
+    return p;
+}
+
 namespace {
 
 // Deeper nesting than any real formula; it keeps a hostile one from exhausting the stack.
@@ -37,12 +45,13 @@ struct Token
 // One operand of a comparison, compiled.
 struct Operand
 {
-    enum Kind { FieldRef, Value, Range };
+    enum Kind { FieldRef, Value, Range, List };
     Kind kind = Value;
     QString sql; // a field's quoted name
     Schema::FieldType type = Schema::FieldType::Text;
     QVariant value;             // Value
     QVariant from, to;          // Range
+    QVariantList list;          // List
     bool isBoolLiteral = false; // True or False as written
     QVariantList values;        // FieldRef: bound inside its own sql (the print date of DaysSince)
     bool mayBeNull = false;     // FieldRef: a computed value that is NULL when it cannot be computed
@@ -351,6 +360,10 @@ private:
             *sql = between(left, column, from.from, from.to, false);
             return true;
         }
+        if (from.kind == Operand::List) {
+            *sql = inList(left, column, from.list, false);
+            return true;
+        }
         if (!atWord("to"))
             return fail(QStringLiteral("\"to\""));
         advance();
@@ -365,6 +378,14 @@ private:
 
     bool compare(const Operand& left, const QString& op, const Operand& right, QString* sql)
     {
+        if (left.kind == Operand::List || right.kind == Operand::List) {
+            const Operand& field = left.kind == Operand::List ? right : left;
+            const Operand& list = left.kind == Operand::List ? left : right;
+            if (field.kind != Operand::FieldRef || (op != QLatin1String("=") && op != QLatin1String("<>")))
+                return fail(QStringLiteral("a field compared with = or <> to a list of values"));
+            *sql = inList(field, columnSql(field), list.list, op == QLatin1String("<>"));
+            return true;
+        }
         if (left.kind == Operand::Range || right.kind == Operand::Range) {
             const Operand& field = left.kind == Operand::Range ? right : left;
             const Operand& range = left.kind == Operand::Range ? left : right;
@@ -391,6 +412,18 @@ private:
     static QString definite(const Operand& operand, const QString& condition)
     {
         return operand.mayBeNull ? QStringLiteral("COALESCE(%1, 0) <> 0").arg(condition) : condition;
+    }
+
+    // column: the field's SQL, its own values bound already. No values: no row is in the list.
+    QString inList(const Operand& field, const QString& column, const QVariantList& values, bool negate)
+    {
+        if (values.isEmpty())
+            return negate ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0");
+        for (const QVariant& v : values)
+            m_values << bindable(field, v);
+        return definite(field, QStringLiteral("%1 %2IN (%3)")
+                                   .arg(column, negate ? QStringLiteral("NOT ") : QString(),
+                                        QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
     }
 
     // column: the field's SQL, its own values bound already.
@@ -506,7 +539,7 @@ private:
                           .arg(t.text);
             return false;
         }
-        const Schema::Table* table = Schema::table(t.text.left(dot).trimmed());
+        const Schema::Table* table = ReportTables::table(t.text.left(dot).trimmed());
         if (!table) {
             m_error = QStringLiteral("The selection formula names the table \"%1\", which does not exist.")
                           .arg(t.text.left(dot).trimmed());
@@ -548,6 +581,9 @@ private:
                 out->kind = Operand::Range;
                 out->from = it->from;
                 out->to = it->to;
+            } else if (it->isList) {
+                out->kind = Operand::List;
+                out->list = it->values;
             } else {
                 out->kind = Operand::Value;
                 out->value = it->value;

@@ -7,16 +7,22 @@
 #include <QVariant>
 #include <optional>
 
-/** The value given for a report parameter: one value, or a range (from, to) for a range parameter. */
+/**
+ * The value given for a report parameter: one value, a range (from, to) for a range parameter, or a list of values
+ * for a parameter that takes several.
+ */
 struct ParameterValue
 {
     QVariant value;
     QVariant from;
     QVariant to;
+    QVariantList values;
     bool isRange = false;
+    bool isList = false;
 
     static ParameterValue single(const QVariant& value);
     static ParameterValue range(const QVariant& from, const QVariant& to);
+    static ParameterValue list(const QVariantList& values);
 };
 
 /** A selection formula compiled into a condition for a WHERE clause; its values are bound, never spliced. */
@@ -32,7 +38,8 @@ struct CompiledFormula
  * `{?Name}`, literals ("text" with "" for a quote, 'text' with '' for an apostrophe, numbers, True, False,
  * Date(yyyy, mm, dd)), DaysSince({Table.Field}) (the whole days from the date a field holds, "yyyy-MM-dd" or
  * "yyyymmdd", to the print date; a comparison with it is false when the field holds no readable date), the
- * comparisons = <> < > <= >=, `in [a, b]`, `in a to b`, and, or, not and parentheses.
+ * comparisons = <> < > <= >=, `in [a, b]`, `in a to b`, and, or, not and parentheses. A field compared with = to a
+ * parameter given a list of values holds for any of them (<>: for none); an empty list holds for no row.
  *
  * Text fields compare with an empty value when they hold NULL, and flags count NULL as false, as the data model
  * treats them.

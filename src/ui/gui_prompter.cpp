@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -172,6 +173,27 @@ std::optional<QString> GuiPrompter::chooseText(const QString& title, const QStri
     if (!dialog.run())
         return std::nullopt;
     return combo->currentText();
+}
+
+std::optional<QStringList> GuiPrompter::chooseTexts(const QString& title, const QString& label,
+                                                    const QStringList& items)
+{
+    PromptDialog dialog(dialogParent(), title, label);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("promptChoices"));
+    // A click picks an item or lets it go again; nothing is picked at first.
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->addItems(items);
+    list->setMinimumHeight(240);
+    dialog.form()->addRow(list);
+    if (!dialog.run())
+        return std::nullopt;
+    QStringList picked;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected())
+            picked << list->item(i)->text();
+    }
+    return picked;
 }
 
 std::optional<Prompter::Dates> GuiPrompter::askDates(const QString& title, const QString& label, bool range,

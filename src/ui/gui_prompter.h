@@ -18,6 +18,8 @@ public:
     /** A small dialog with an editable list holding the items in their order. */
     std::optional<QString> chooseText(const QString& title, const QString& label, const QStringList& items,
                                       const QString& initial) override;
+    std::optional<QStringList> chooseTexts(const QString& title, const QString& label,
+                                           const QStringList& items) override;
     /** A small dialog with one date picker, or two (from and to) for a range. */
     std::optional<Dates> askDates(const QString& title, const QString& label, bool range, const Dates& initial,
                                   bool usFormat) override;

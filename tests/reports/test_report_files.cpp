@@ -2,6 +2,7 @@
 #include "animal_sale.h"
 #include "barcode_reader.h"
 #include "builtin_lists.h"
+#include "demo_reports.h"
 #include "demo_collection.h"
 #include "demo_hatchlings.h"
 #include "demo_history.h"
@@ -132,77 +133,6 @@ TEST(ReportFiles, EveryFileInTheFolderReads)
     }
 }
 
-// Each shipped report against the demo collection with its history, run as its command runs it: the command's
-// selection for one animal where the command gives one, the parameters answered. Every one must lay out with rows,
-// and the items a keeper looks for must be there (a barcode on a card, a photo, chart points).
-class DemoReports : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        s_ws = new Workspace(QDir(s_dir->path()).filePath(QStringLiteral("program")));
-        s_ws->clock().setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 30)));
-        QString error;
-        ASSERT_TRUE(DemoCollection::create(*s_ws, QDir(s_dir->path()).filePath(QStringLiteral("inst")), &error))
-            << error.toStdString();
-        ASSERT_TRUE(DemoHistory::fill(*s_ws, &error)) << error.toStdString();
-        ASSERT_TRUE(DemoHatchlings::hatch(*s_ws, &error)) << error.toStdString();
-        ASSERT_TRUE(DemoRacks::house(*s_ws, &error)) << error.toStdString();
-        NullProgress progress;
-        PickList pickList(*s_ws, progress);
-        ASSERT_TRUE(pickList.compute(PickList::Kind::Daily, s_ws->clock().today(), nullptr, &error))
-            << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_ws;
-        delete s_dir;
-    }
-    /**
-     * The report file read, run on the demo collection with the selection and parameters, and laid out; rowCount
-     * receives the number of rows read. nullopt with the reason in error.
-     */
-    static std::optional<LaidOutReport> layOutDemo(const QString& report, const QString& selection,
-                                                   const QMap<QString, ParameterValue>& params, QString* error,
-                                                   qsizetype* rowCount = nullptr)
-    {
-        QFile f(ReportLocator::find(report, s_ws->installationPath(), error));
-        if (!f.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const auto def = ReportDefinition::read(f.readAll(), error);
-        if (!def)
-            return std::nullopt;
-        const auto rows = ReportQuery::run(s_ws->db(), *def, selection, params, s_ws->clock().today(), error);
-        if (!rows)
-            return std::nullopt;
-        if (rowCount)
-            *rowCount = rows->rows.size();
-        ReportLayout::Context context;
-        context.db = &s_ws->db();
-        context.installationPath = s_ws->installationPath();
-        context.printDate = s_ws->clock().now();
-        context.params = params;
-        return ReportLayout::layOut(*def, *rows, context, error);
-    }
-    /** Each page painted at the resolution into a PNG file in the folder; the files, or empty when one failed. */
-    static QStringList renderPages(const LaidOutReport& report, const QTemporaryDir& dir, const QString& prefix,
-                                   int dpi)
-    {
-        QStringList pngs;
-        for (const LaidOutPage& page : report.pages) {
-            pngs << dir.filePath(QStringLiteral("%1-%2.png").arg(prefix).arg(pngs.size()));
-            if (!ReportPainter::renderPage(page, dpi).save(pngs.constLast()))
-                return {};
-        }
-        return pngs;
-    }
-
-    static QTemporaryDir* s_dir;
-    static Workspace* s_ws;
-};
-QTemporaryDir* DemoReports::s_dir = nullptr;
-Workspace* DemoReports::s_ws = nullptr;
 
 // A stored settings row turns every report of its title to its orientation, so each report a command runs under a
 // title must be drawn in the orientation the title's template row stores (else its items would be cut off).

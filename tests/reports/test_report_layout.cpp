@@ -567,3 +567,91 @@ TEST_F(ReportLayoutTest, DaysSinceIsRefusedWhereItCannotCount)
     EXPECT_FALSE(SelectionFormula::compile(QStringLiteral("DaysSince({rack.lastwater}) > 1"), {}, &error));
     EXPECT_EQ(error, QStringLiteral("DaysSince can only be used in a report, which has a print date."));
 }
+
+// Computed fields and totals: a profit per animal from its prices and the costs summed over its activities, totals
+// over each species and over the report, counts with a condition and of different values, and the latest real
+// feeding from the summary of the program.
+TEST_F(ReportLayoutTest, TotalsComputedFieldsAndSummariesFillTheirBands)
+{
+    const ReportDefinition report = definition(QStringLiteral(R"({"format": 1, "title": "Sums", "units": "in",
+     "page": {"size": "Letter"},
+     "data": {"table": "Master",
+      "joins": [{"table": "Master2", "from": "Master.Id", "to": "Master2.Id", "kind": "left"},
+                {"table": "animalcost", "from": "Master.Id", "to": "animalcost.Id", "kind": "left"},
+                {"table": "lastfeeding", "from": "Master.Id", "to": "lastfeeding.Id", "kind": "left"}],
+      "computed": [{"name": "Profit", "expression": "{Master2.SoldPrice} - {Master.Cost} - {animalcost.Cost}"},
+                   {"name": "Half", "expression": "-(1 + {animalcost.Feedings}) / 2"},
+                   {"name": "PerFeed", "expression": "{Master.Cost} / {animalcost.Feedings}"}],
+      "totals": [{"name": "Animals", "function": "count"},
+                 {"name": "Females", "function": "count", "when": "{Master.Sex} = \"F\""},
+                 {"name": "Sexes", "function": "count", "field": "Master.Sex", "distinct": true},
+                 {"name": "Profit", "function": "sum", "field": "Computed.Profit"},
+                 {"name": "Best", "function": "maximum", "field": "Computed.Profit"},
+                 {"name": "MeanCost", "function": "average", "field": "Master.Cost"},
+                 {"name": "NoCost", "function": "average", "field": "Master.Cost", "when": "{Master.Sex} = \"X\""}],
+      "sort": [{"field": "Computed.Profit", "descending": true}]},
+     "groups": [{"field": "Master.Species",
+       "footer": {"height": 0.25, "items": [{"type": "text", "x": 0, "y": 0, "width": 7, "height": 0.25,
+         "text": "{Master.Species}: {Total.Animals} animals, {Total.Females} F, {Total.Sexes} sexes, profit {Total.Profit:#,##0.00}"}]}}],
+     "bands": {"detail": {"height": 0.25, "items": [{"type": "text", "x": 0, "y": 0, "width": 7, "height": 0.25,
+         "text": "{Master.Id} {Computed.Profit:0.00} {Computed.Half} [{Computed.PerFeed}] fed {lastfeeding.Date:date}"}]},
+               "reportFooter": {"height": 0.25, "items": [{"type": "text", "x": 0, "y": 0, "width": 7, "height": 0.25,
+         "text": "all {Total.Animals}, profit {Total.Profit:0.00}, best {Total.Best}, mean {Total.MeanCost:0.00} [{Total.NoCost}]"}]}}})"));
+    Database& db = ws.db();
+    const auto sold = [&](const char* id, const char* species, const char* sex, double cost, const QVariant& price) {
+        TableRows::insert(db, QStringLiteral("Master"),
+                          {{"Id", id}, {"Species", species}, {"Sex", sex}, {"Cost", cost}, {"Inactive", 0}});
+        TableRows::insert(db, QStringLiteral("Master2"), {{"Id", id}, {"SoldPrice", price}});
+    };
+    sold("A1", "Boa", "F", 100, 250);
+    sold("A2", "Boa", "M", 50, QVariant());
+    sold("B1", "Python", "F", 1000.5, 1500);
+    const auto activity = [&](const char* id, const char* date, const char* what, double cost, bool refused) {
+        TableRows::insert(db, QStringLiteral("Activity"),
+                          {{"Id", id}, {"Date", date}, {"Activity", what}, {"TotalAssociatedCost", cost},
+                           {"FoodRefused", refused ? 1 : 0}, {"Stamp", QString::fromLatin1(id) + date + what}});
+    };
+    activity("A1", "2026-11-01", "Feed", 2.5, false);
+    activity("A1", "2026-11-20", "Feed", 2.5, true); // refused: no food, but its cost counts
+    activity("A1", "2026-10-01", "Medication", 10, false);
+    activity("B1", "2026-12-01", "Feed", 4, false);
+
+    const auto laid = layOut(report);
+    ASSERT_TRUE(laid);
+    ASSERT_EQ(laid->pages.size(), 1);
+    QStringList texts;
+    for (const PageItem& item : laid->pages.at(0).items)
+        texts << item.text;
+    // Boa: A1 250 - 100 - 15 = 135; A2 0 - 50 - 0 = -50 (no feeding: no cost per feeding). Python: 1500 - 1000.5 - 4.
+    EXPECT_EQ(texts, (QStringList{"A1 135.00 -1.5 [50] fed 11/01/2026", "A2 -50.00 -0.5 [] fed ",
+                                  "Boa: 2 animals, 1 F, 2 sexes, profit 85.00",
+                                  "B1 495.50 -1 [1000.5] fed 12/01/2026",
+                                  "Python: 1 animals, 1 F, 1 sexes, profit 495.50",
+                                  "all 3, profit 580.50, best 495.5, mean 383.50 []"}));
+}
+
+TEST_F(ReportLayoutTest, ComputedFieldsTotalsAndSummariesAreCheckedWhenRead)
+{
+    const auto refused = [](const char* data) {
+        QString error;
+        const QString json = QStringLiteral(R"({"format": 1, "title": "T", "units": "in", "page": {"size": "Letter"},
+            "data": %1, "bands": {"detail": {"height": 0.25}}})")
+                                 .arg(QString::fromLatin1(data));
+        EXPECT_FALSE(ReportDefinition::read(json.toUtf8(), &error).has_value()) << data;
+        return error;
+    };
+    EXPECT_EQ(refused(R"({"table": "animalcost"})"),
+              QStringLiteral("data.table: animalcost is a summary of the program: join it to a table"));
+    EXPECT_EQ(refused(R"({"table": "Master", "computed": [{"name": "X", "expression": "{Master.Name} + 1"}]})"),
+              QStringLiteral("data.computed[0].expression: Master.Name is not a number"));
+    EXPECT_EQ(refused(R"({"table": "Master", "computed": [{"name": "X", "expression": "{Master.Cost} * * 1"}]})"),
+              QStringLiteral("data.computed[0].expression: a field, a number or '(' expected at character 17"));
+    EXPECT_EQ(refused(R"({"table": "Master", "computed": [{"name": "X", "expression": "({Master.Cost}"}]})"),
+              QStringLiteral("data.computed[0].expression: the expression is not complete"));
+    EXPECT_EQ(refused(R"({"table": "Master", "totals": [{"name": "S", "function": "sum"}]})"),
+              QStringLiteral("data.totals[0]: a sum needs a field"));
+    EXPECT_EQ(refused(R"({"table": "Master", "totals": [{"name": "S", "function": "sum", "field": "Master.Id"}]})"),
+              QStringLiteral("data.totals[0].field: Master.Id is not a number"));
+    EXPECT_EQ(refused(R"({"table": "Master", "parameters": [{"name": "D", "type": "date", "multiple": true}]})"),
+              QStringLiteral("data.parameters[0].multiple: only a text or number parameter takes several values"));
+}

@@ -138,3 +138,31 @@ TEST(SelectionFormula, BuiltFormulasSelectExactlyTheirRows)
 }
 
 } // namespace
+
+// A parameter given several values: = holds for any of them, <> for none, and an empty list for no row at all.
+TEST(SelectionFormula, AListParameterSelectsAnyOfItsValues)
+{
+    QMap<QString, ParameterValue> params;
+    params[QStringLiteral("Animal")] = ParameterValue::list({QStringLiteral("A1"), QStringLiteral("B\"2")});
+    QString error;
+    auto compiled = SelectionFormula::compile(QStringLiteral("{Master.Id} = {?Animal}"), params, &error);
+    ASSERT_TRUE(compiled) << error.toStdString();
+    EXPECT_EQ(compiled->sql, QStringLiteral(R"(COALESCE("Master"."Id", '') IN (?, ?))"));
+    EXPECT_EQ(compiled->values, (QVariantList{"A1", "B\"2"}));
+    compiled = SelectionFormula::compile(QStringLiteral("{?Animal} <> {Master.Id}"), params, &error);
+    ASSERT_TRUE(compiled) << error.toStdString();
+    EXPECT_EQ(compiled->sql, QStringLiteral(R"(COALESCE("Master"."Id", '') NOT IN (?, ?))"));
+    compiled = SelectionFormula::compile(QStringLiteral("{Master.Id} in {?Animal}"), params, &error);
+    ASSERT_TRUE(compiled) << error.toStdString();
+    EXPECT_EQ(compiled->sql, QStringLiteral(R"(COALESCE("Master"."Id", '') IN (?, ?))"));
+
+    params[QStringLiteral("Animal")] = ParameterValue::list({});
+    compiled = SelectionFormula::compile(QStringLiteral("{Master.Id} = {?Animal}"), params, &error);
+    ASSERT_TRUE(compiled) << error.toStdString();
+    EXPECT_EQ(compiled->sql, QStringLiteral("1 = 0"));
+    EXPECT_TRUE(compiled->values.isEmpty());
+
+    EXPECT_EQ(compileError(QStringLiteral("{Master.Id} < {?Animal}"), params),
+              QStringLiteral("The selection formula expects a field compared with = or <> to a list of values at "
+                             "character 24, not the end of the formula."));
+}

@@ -66,6 +66,20 @@ std::optional<QString> ScriptedPrompter::chooseText(const QString& title, const 
     return reply;
 }
 
+std::optional<QStringList> ScriptedPrompter::chooseTexts(const QString& title, const QString& label,
+                                                         const QStringList& items)
+{
+    checkNoTransaction(label.isEmpty() ? title : label);
+    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label, items});
+    if (m_picks.empty()) {
+        ADD_FAILURE() << "Unexpected list of choices: " << label.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QStringList> reply = m_picks.front();
+    m_picks.pop_front();
+    return reply;
+}
+
 std::optional<Prompter::Dates> ScriptedPrompter::askDates(const QString& title, const QString& label, bool,
                                                           const Dates&, bool)
 {

@@ -33,6 +33,9 @@ public:
                                       const QString& initial) override;
     std::optional<Dates> askDates(const QString& title, const QString& label, bool range, const Dates& initial,
                                   bool usFormat) override;
+    /** Takes the reply from the queue of picks and records the items offered. */
+    std::optional<QStringList> chooseTexts(const QString& title, const QString& label,
+                                           const QStringList& items) override;
 
     /** Fails the test whenever something is shown while a transaction is open on the database (which outlives it). */
     void watch(const Database& db);
@@ -41,6 +44,8 @@ public:
     void queueAnswer(Answer answer) { m_answers.push_back(answer); }
     /** Queues the reply to the next text question or file choice; nullopt cancels. */
     void queueText(std::optional<QString> text) { m_texts.push_back(std::move(text)); }
+    /** Queues the items picked in the next list of several choices; nullopt cancels. */
+    void queuePicks(std::optional<QStringList> picks) { m_picks.push_back(std::move(picks)); }
     /** Queues the reply to the next date question; nullopt cancels. */
     void queueDates(std::optional<Dates> dates) { m_dates.push_back(std::move(dates)); }
 
@@ -49,7 +54,7 @@ public:
     QStringList texts() const;
     void clear() { m_shown.clear(); }
     /** Answers not used up by the test. */
-    size_t pendingAnswers() const { return m_answers.size() + m_texts.size() + m_dates.size(); }
+    size_t pendingAnswers() const { return m_answers.size() + m_texts.size() + m_dates.size() + m_picks.size(); }
 
 private:
     void checkNoTransaction(const QString& text) const;
@@ -59,4 +64,5 @@ private:
     std::deque<Answer> m_answers;
     std::deque<std::optional<QString>> m_texts;
     std::deque<std::optional<Dates>> m_dates;
+    std::deque<std::optional<QStringList>> m_picks;
 };

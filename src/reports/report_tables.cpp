@@ -1,0 +1,69 @@
+#include "report_tables.h"
+
+#include <QList>
+
+namespace ReportTables {
+namespace {
+
+struct Summary
+{
+    Schema::Table table;
+    QString sql;
+};
+
+const QList<Summary>& summaries()
+{
+    using T = Schema::FieldType;
+    static const QList<Summary> list = {
+        {{QStringLiteral("animalcost"),
+          {{QStringLiteral("Id"), T::Text, 50, false, {}},
+           {QStringLiteral("Cost"), T::Float, 0, false, {}},
+           {QStringLiteral("Feedings"), T::Integer, 0, false, {}}},
+          {QStringLiteral("Id")},
+          {}},
+         QStringLiteral("SELECT \"Id\", TOTAL(\"TotalAssociatedCost\"), "
+                        "SUM(CASE WHEN \"Activity\" = 'Feed' THEN 1 ELSE 0 END) FROM \"Activity\" GROUP BY \"Id\"")},
+        {{QStringLiteral("lastfeeding"),
+          {{QStringLiteral("Id"), T::Text, 50, false, {}}, {QStringLiteral("Date"), T::Date, 0, false, {}}},
+          {QStringLiteral("Id")},
+          {}},
+         QStringLiteral("SELECT \"Id\", MAX(\"Date\") FROM \"Activity\" WHERE \"Activity\" = 'Feed' AND "
+                        "COALESCE(\"FoodRefused\", 0) = 0 AND COALESCE(\"Date\", '') <> '' GROUP BY \"Id\"")},
+    };
+    return list;
+}
+
+const Summary* summary(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        n.chop(3);
+    for (const Summary& s : summaries()) {
+        if (!s.table.name.compare(n, Qt::CaseInsensitive))
+            return &s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const Schema::Table* table(const QString& name)
+{
+    if (const Schema::Table* t = Schema::table(name))
+        return t;
+    const Summary* s = summary(name);
+    return s ? &s->table : nullptr;
+}
+
+bool isSummary(const QString& name)
+{
+    return summary(name) != nullptr;
+}
+
+QString summarySql(const QString& name)
+{
+    const Summary* s = summary(name);
+    return s ? s->sql : QString();
+}
+
+} // namespace ReportTables
