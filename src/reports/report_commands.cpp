@@ -1,8 +1,11 @@
 #include "report_commands.h"
 
 #include "activity_list.h"
+#include "database.h"
 #include "print_formats.h"
 #include "workspace.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -35,6 +38,14 @@ QString cageCardExport(const QString& id)
 
 } // namespace
 
+const QStringList& ReportCommands::submenus()
+{
+    static const QStringList names = {"Activity",         "Cage Cards",        "Cage Types", "Charts", "Feeding",
+                                      "Financial",        "Quick Info",        "Specimen Reports",
+                                      "Production Reports"};
+    return names;
+}
+
 const QList<ReportCommands::MenuEntry>& ReportCommands::menuEntries()
 {
     static const QList<MenuEntry> entries = {
@@ -54,10 +65,40 @@ const QList<ReportCommands::MenuEntry>& ReportCommands::menuEntries()
         {Command::CageCard4x6All, "Cage Cards", "4x6 Index Cards (all animals)", "actionCageCard4x6All"},
         {Command::CageCard5x7Current, "Cage Cards", "5x7 for Current Animal", "actionCageCard5x7Current"},
         {Command::CageCard5x7All, "Cage Cards", "5x7 (all animals)", "actionCageCard5x7All"},
+        {Command::CageLabels5164, "Cage Cards", "Cage Labels (5164)", "actionCageLabels5164"},
+        {Command::CageLabels5164Barcodes, "Cage Cards", "Cage Labels (5164 with barcodes)",
+         "actionCageLabels5164Barcodes"},
+        {Command::CageTypePopulation, "Cage Types", "Cage Type Population", "actionCageTypePopulation"},
         {Command::GrowthChartCurrent, "Charts", "Growth Chart (current animal)", "actionGrowthChartCurrent"},
+        {Command::GrowthChartSpecies, "Charts", "Growth Chart (species)", "actionGrowthChartSpecies"},
+        {Command::GrowthChartPick, "Charts", "Growth Chart Pick Animals", "actionGrowthChartPick"},
         {Command::FeederInventoryOnHand, "Feeding", "Feeder Inventory On Hand", "actionFeederInventoryOnHand"},
-        {Command::FamilyTree, "Quick Info", "Family Tree", "actionFamilyTree"},
+        {Command::FoodCostCurrent, "Feeding", "Food Cost for Date Range (current record)", "actionFoodCostCurrent"},
+        {Command::FoodCostAll, "Feeding", "Food Cost for Date Range (all animals including inactives)",
+         "actionFoodCostAll"},
+        {Command::SuperModel, "Feeding", "Super Model Report (30+ days no food)", "actionSuperModelReport"},
+        {Command::PriceList, "Financial", "Price List", "actionPriceList"},
+        {Command::ProfitAndLoss, "Financial", "P/L on Sold Animals", "actionProfitAndLoss"},
+        {Command::ProfitAndLossWithCosts, "Financial", "P/L Including Associated Cost",
+         "actionProfitAndLossWithCosts"},
         {Command::BarcodePriceLabel, "Financial", "Barcode Price Labels", "actionBarcodePriceLabels"},
+        {Command::CollectionSummary, "Quick Info", "Collection Summary", "actionCollectionSummary"},
+        {Command::ExtendedCollectionSummary, "Quick Info", "Extended Collection Summary",
+         "actionExtendedCollectionSummary"},
+        {Command::CertificateFull, "Quick Info", "Certificate of Origin (full)", "actionCertificateFull"},
+        {Command::CertificateCondensed, "Quick Info", "Certificate of Origin (condensed)",
+         "actionCertificateCondensed"},
+        {Command::PhotoId, "Quick Info", "Photo ID", "actionPhotoId"},
+        {Command::FamilyTree, "Quick Info", "Family Tree", "actionFamilyTree"},
+        {Command::SpecimenShort, "Specimen Reports", "Specimen Report Short", "actionSpecimenReportShort"},
+        {Command::SpecimenLifetimeByActivity, "Specimen Reports", "Specimen Report Lifetime by Activity",
+         "actionSpecimenReportByActivity"},
+        {Command::SpecimenLifetimeByDate, "Specimen Reports", "Specimen Report Lifetime by Date",
+         "actionSpecimenReportByDate"},
+        {Command::ProductionByClutch, "Production Reports", "Production by Clutch", "actionProductionByClutch"},
+        {Command::ProductionDetailByMorph, "Production Reports", "Production Detail by Morph",
+         "actionProductionDetailByMorph"},
+        {Command::MaleBreedingReport, "", "Male Breeding Report", "actionMaleBreedingReport", "Alt+M"},
     };
     return entries;
 }
@@ -69,7 +110,8 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
     ReportRequest r;
     const auto activityReport = [&](const char* file, const QString& selection) {
         r.report = QString::fromLatin1(file);
-        r.selection = selection;
+        if (!selection.isEmpty())
+            r.selection = selection;
         r.settingsTitle = activityAndFinancial();
     };
     const auto withActivityPrompt = [&] {
@@ -143,8 +185,92 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
                       QStringLiteral(" and {Activity.Activity} = \"Measurements\" and {Activity.Date} = {?DateRange}");
         r.settingsTitle = QStringLiteral("Charts");
         break;
+    case Command::GrowthChartSpecies:
+        r.report = QStringLiteral("growthchartspecies.rpt");
+        r.selection = FormulaText::equals(QStringLiteral("Master"), QStringLiteral("species"),
+                                          animalField(id, QStringLiteral("Species"))) +
+                      QStringLiteral(" and {Activity.Activity} = \"Measurements\" and {Activity.Date} = {?DateRange}");
+        r.settingsTitle = QStringLiteral("Charts");
+        break;
+    case Command::GrowthChartPick:
+        r.report = QStringLiteral("growthchartpick.rpt");
+        r.selection = QStringLiteral("{Activity.Date} = {?DateRange} and {Activity.Activity} = \"Measurements\" and "
+                                     "{Master.Id} = {?Animal}");
+        r.settingsTitle = QStringLiteral("Charts");
+        r.promptLists.insert(QStringLiteral("Animal"), activeAnimalIds());
+        break;
     case Command::FeederInventoryOnHand:
         r.report = QStringLiteral("invonhand.rpt");
+        break;
+    case Command::FoodCostCurrent:
+        r.report = QStringLiteral("foodcostdaterange.rpt");
+        r.selection = QStringLiteral("{Activity.Activity} = \"Feed\" and {Activity.Date} in {?StartDate} to "
+                                     "{?EndDate} and ") +
+                      FormulaText::equals(QStringLiteral("Activity"), QStringLiteral("Id"), id);
+        break;
+    case Command::FoodCostAll:
+        r.report = QStringLiteral("foodcostdaterange.rpt");
+        r.selection = QStringLiteral(
+            "{Activity.Activity} = \"Feed\" and {Activity.Date} in {?StartDate} to {?EndDate}");
+        break;
+    case Command::SuperModel:
+        r.report = QStringLiteral("supermodel.rpt");
+        break;
+    case Command::CageLabels5164:
+        cageCard("cagecards_avery 5164.rpt", "Cage Label 5164");
+        break;
+    case Command::CageLabels5164Barcodes:
+        cageCard("barcodecagecards_avery 5164.rpt", "Cage Label 5164");
+        break;
+    case Command::CageTypePopulation:
+        activityReport("cagetype_report.rpt", QString());
+        break;
+    case Command::PriceList:
+        activityReport("pricelist.rpt", QString());
+        break;
+    case Command::ProfitAndLoss:
+        activityReport("plreport.rpt", QString());
+        break;
+    case Command::ProfitAndLossWithCosts:
+        activityReport("plreport2.rpt", QString());
+        break;
+    case Command::CollectionSummary:
+        r.report = QStringLiteral("collectionsummary.rpt");
+        break;
+    case Command::ExtendedCollectionSummary:
+        r.report = QStringLiteral("extendedcollectionsummary.rpt");
+        break;
+    case Command::CertificateFull:
+        r.report = QStringLiteral("cofo.rpt");
+        r.selection = currentAnimal(id) + QStringLiteral(" and {Photos.cofo} = True");
+        break;
+    case Command::CertificateCondensed:
+        r.report = QStringLiteral("cofosingle.rpt");
+        r.selection = currentAnimal(id);
+        break;
+    case Command::PhotoId:
+        r.report = QStringLiteral("cofophoto.rpt");
+        r.selection = currentAnimal(id);
+        break;
+    case Command::SpecimenShort:
+        activityReport("Specimen Data Report.rpt", currentAnimal(id));
+        break;
+    case Command::SpecimenLifetimeByActivity:
+        activityReport("Specimen Lifetime Data Report.rpt", currentAnimal(id));
+        break;
+    case Command::SpecimenLifetimeByDate:
+        activityReport("Specimen Lifetime Data Report by Date.rpt", currentAnimal(id));
+        break;
+    case Command::ProductionByClutch:
+        activityReport("productionbyclutch.rpt", QString());
+        break;
+    case Command::ProductionDetailByMorph:
+        activityReport("productiondetail.rpt", QString());
+        break;
+    case Command::MaleBreedingReport:
+        activityReport("malebreedingactivity.rpt",
+                       FormulaText::equals(QStringLiteral("Activity"), QStringLiteral("PairedWith"), id) +
+                           QStringLiteral(" and {Activity.Date} = {?DateRange}"));
         break;
     case Command::BarcodeLabel:
         r.report = animalLabelReport();
@@ -208,6 +334,34 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
         break;
     }
     return r;
+}
+
+QString ReportCommands::refusal(Command command, const QString& id) const
+{
+    if (command == Command::MaleBreedingReport && animalField(id, QStringLiteral("Sex")) != QLatin1String("M"))
+        return QStringLiteral("Please select a Male to report on.");
+    return {};
+}
+
+QString ReportCommands::animalField(const QString& id, const QString& field) const
+{
+    static const QStringList readable = {QStringLiteral("Species"), QStringLiteral("Sex")};
+    Q_ASSERT(readable.contains(field)); // a field name of ours, never a value
+    return m_ws.db()
+        .scalar(QStringLiteral("SELECT \"%1\" FROM Master WHERE Id = ?").arg(field), {id})
+        .toString();
+}
+
+QStringList ReportCommands::activeAnimalIds() const
+{
+    QStringList ids;
+    QSqlQuery q = m_ws.db().query();
+    if (m_ws.db().select(q, QStringLiteral("SELECT Id FROM Master WHERE COALESCE(Inactive, 0) = 0 ORDER BY %1")
+                                .arg(Database::tableOrder()))) {
+        while (q.next())
+            ids << q.value(0).toString();
+    }
+    return ids;
 }
 
 QString ReportCommands::animalLabelReport() const

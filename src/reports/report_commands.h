@@ -40,6 +40,28 @@ public:
         BarcodePriceLabel, // the price label in the setup's label format
         ClutchLabel,       // the current animal's clutch label in the setup's label format
         FamilyTree,
+        CageLabels5164,
+        CageLabels5164Barcodes,
+        CageTypePopulation,
+        GrowthChartSpecies,
+        GrowthChartPick,
+        FoodCostCurrent,
+        FoodCostAll,
+        SuperModel,
+        PriceList,
+        ProfitAndLoss,
+        ProfitAndLossWithCosts,
+        CollectionSummary,
+        ExtendedCollectionSummary,
+        CertificateFull,
+        CertificateCondensed,
+        PhotoId,
+        SpecimenShort,
+        SpecimenLifetimeByActivity,
+        SpecimenLifetimeByDate,
+        ProductionByClutch,
+        ProductionDetailByMorph,
+        MaleBreedingReport, // the current animal must be a male
     };
 
     /** The barcode labels of a clutch's hatchlings: the browser's three sizes and the "Clutch Data" tab's buttons. */
@@ -53,16 +75,22 @@ public:
         AfterGeneration, // printed by hatchling generation: the setup's format, or the alternate label when chosen
     };
 
-    /** A menu entry: its submenu of "Reports", its caption and the name tests and the window know it by. */
+    /**
+     * A menu entry: its submenu of "Reports" (empty: the "Reports" menu itself), its caption, the name tests and the
+     * window know it by, and its short cut (portable text, e.g. "Alt+M"; empty: none).
+     */
     struct MenuEntry
     {
         Command command;
         const char* submenu;
         const char* caption;
         const char* objectName;
+        const char* shortcut = "";
     };
 
-    /** The entries of the "Reports" submenus that run a report of this table, in menu order. */
+    /** The submenus of "Reports", in menu order. */
+    static const QStringList& submenus();
+    /** The entries of the "Reports" menu that run a report of this table, in menu order within their submenus. */
     static const QList<MenuEntry>& menuEntries();
 
     explicit ReportCommands(Workspace& ws);
@@ -72,6 +100,12 @@ public:
      * and the activity list are read now, so a change made since the last command applies.
      */
     ReportRequest request(Command command, const QString& id, const QString& clutchId = QString()) const;
+
+    /**
+     * Why the command does not run for the animal, as the keeper is told ("Male Breeding Report" on an animal that
+     * is not a male); empty when it runs.
+     */
+    QString refusal(Command command, const QString& id) const;
 
     /**
      * The labels of the hatchlings with these IDs (in their order); ids must not be empty. The label format and the
@@ -105,5 +139,10 @@ public:
     static QString activityAndFinancial() { return QStringLiteral("Activity and Financial Reports"); }
 
 private:
+    /** A field of the animal's record as stored; empty when there is no such animal. */
+    QString animalField(const QString& id, const QString& field) const;
+    /** The IDs of the active animals, in table order. */
+    QStringList activeAnimalIds() const;
+
     Workspace& m_ws;
 };

@@ -46,10 +46,10 @@ void ReportMenu::buildMenu(QMenuBar* bar, QAction* before)
     bar->insertMenu(before, reports);
 
     QMap<QString, QMenu*> submenus;
-    for (const char* title : {"Activity", "Cage Cards", "Charts", "Feeding", "Financial", "Quick Info"}) {
-        QMenu* sub = reports->addMenu(QString::fromLatin1(title));
-        sub->setObjectName(QStringLiteral("menuReports") + QString::fromLatin1(title).remove(QLatin1Char(' ')));
-        submenus.insert(QString::fromLatin1(title), sub);
+    for (const QString& title : ReportCommands::submenus()) {
+        QMenu* sub = reports->addMenu(title);
+        sub->setObjectName(QStringLiteral("menuReports") + QString(title).remove(QLatin1Char(' ')));
+        submenus.insert(title, sub);
     }
     QMenu* feeding = submenus.value(QStringLiteral("Feeding"));
     addCommand(feeding, QStringLiteral("Feeder Pick List (for today)"), QStringLiteral("actionFeederPickList"),
@@ -63,12 +63,16 @@ void ReportMenu::buildMenu(QMenuBar* bar, QAction* before)
                                   QStringLiteral("actionFuturePickListGenerate"),
                                   [this] { runPickList(PickList::Kind::Future); }));
 
+    reports->addSeparator();
     for (const ReportCommands::MenuEntry& entry : ReportCommands::menuEntries()) {
-        addCommand(submenus.value(QString::fromLatin1(entry.submenu)), QString::fromLatin1(entry.caption),
-                   QString::fromLatin1(entry.objectName), [this, command = entry.command] { runCommand(command); });
+        const QString submenu = QString::fromLatin1(entry.submenu);
+        QAction* action = addCommand(submenu.isEmpty() ? reports : submenus.value(submenu),
+                                     QString::fromLatin1(entry.caption), QString::fromLatin1(entry.objectName),
+                                     [this, command = entry.command] { runCommand(command); });
+        if (*entry.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
     }
 
-    reports->addSeparator();
     addCommand(reports, QStringLiteral("Custom Report Viewer"), QStringLiteral("actionCustomReportViewer"), [this] {
         onCustomReportViewer();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
@@ -89,6 +93,7 @@ void ReportMenu::addButtons(QToolBar* bar)
            [this] { runCommand(Command::LifetimeCurrentDesc); });
     button(QStringLiteral("Pick Act."), "actionPickActButton",
            [this] { runCommand(Command::PickActivityCurrentDesc); });
+    button(QStringLiteral("Food Cst."), "actionFoodCostButton", [this] { runCommand(Command::FoodCostCurrent); });
     button(QStringLiteral("Label"), "actionPrintBarcodeLabel", [this] {
         runCommand(Command::BarcodeLabel);
     })->setToolTip(QStringLiteral("Print barcode for this animal."));
@@ -106,7 +111,12 @@ void ReportMenu::addButtons(QToolBar* bar)
 void ReportMenu::runCommand(Command command)
 {
     Q_EMIT aboutToRun();
-    run(ReportCommands(m_ws).request(command, m_ws.currentAnimalId));
+    const ReportCommands commands(m_ws);
+    if (const QString why = commands.refusal(command, m_ws.currentAnimalId); !why.isEmpty()) {
+        m_prompter.message(why);
+        return;
+    }
+    run(commands.request(command, m_ws.currentAnimalId));
 }
 
 void ReportMenu::printClutchLabel(const QString& id, const QString& clutchId)

@@ -1,6 +1,7 @@
 #include "report_commands.h"
 #include "scan_label_commands.h"
 #include "settings_files.h"
+#include "table_rows.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -31,46 +32,83 @@ struct Expected
     const char* selection; // nullptr: none
     const char* settings;
     const char* exportName;
-    bool activityPrompt;
+    const char* prompt; // the parameter offered a list: "Activity" (the activity list), "Animal" (active IDs)
 };
 
 // The catalogue as the keepers' documents give it, with <Id> written as the escaped literal of Ab"1.
 const Expected kCatalogue[] = {
     {C::LifetimeCurrentAsc, "lifetimeactivityallasc.rpt", R"({Master.Id} = "Ab""1")", "Activity and Financial Reports",
-     "", false},
+     "", ""},
     {C::LifetimeAllAsc, "lifetimeactivityallasc.rpt", "{Master.Inactive} = False", "Activity and Financial Reports",
-     "Activity report", false},
+     "Activity report", ""},
     {C::LifetimeCurrentDesc, "lifetimeactivityall.rpt", R"({Master.Id} = "Ab""1")", "Activity and Financial Reports",
-     "", false},
+     "", ""},
     {C::LifetimeAllDesc, "lifetimeactivityall.rpt", "{Master.Inactive} = False", "Activity and Financial Reports",
-     "Activity report", false},
+     "Activity report", ""},
     {C::PickActivityCurrentAsc, "singlelifetimeactivityallasc.rpt",
-     R"({Master.Id} = "Ab""1" and {Activity.Activity} = {?Activity})", "Activity and Financial Reports", "", true},
+     R"({Master.Id} = "Ab""1" and {Activity.Activity} = {?Activity})", "Activity and Financial Reports", "", "Activity"},
     {C::PickActivityAllAsc, "singlelifetimeactivityallasc.rpt",
-     "{Master.Inactive} = False and {Activity.Activity} = {?Activity}", "Activity and Financial Reports", "", true},
+     "{Master.Inactive} = False and {Activity.Activity} = {?Activity}", "Activity and Financial Reports", "", "Activity"},
     {C::PickActivityCurrentDesc, "singlelifetimeactivityalldesc.rpt",
-     R"({Master.Id} = "Ab""1" and {Activity.Activity} = {?Activity})", "Activity and Financial Reports", "", true},
+     R"({Master.Id} = "Ab""1" and {Activity.Activity} = {?Activity})", "Activity and Financial Reports", "", "Activity"},
     {C::PickActivityAllDesc, "singlelifetimeactivityalldesc.rpt",
-     "{Master.Inactive} = False and {Activity.Activity} = {?Activity}", "Activity and Financial Reports", "", true},
+     "{Master.Inactive} = False and {Activity.Activity} = {?Activity}", "Activity and Financial Reports", "", "Activity"},
     {C::CageCard4x6Current, "cagecards4x6.rpt", R"({Master.Id} = "Ab""1")", "Cage Card 4x6", "CageCard for Ab\"1",
-     false},
-    {C::CageCard4x6All, "cagecards4x6.rpt", nullptr, "Cage Card 4x6 All", "", false},
+     ""},
+    {C::CageCard4x6All, "cagecards4x6.rpt", nullptr, "Cage Card 4x6 All", "", ""},
     {C::CageCard5x7Current, "cagecards5x7.rpt", R"({Master.Id} = "Ab""1")", "Cage Card 5x7", "CageCard for Ab\"1",
-     false},
-    {C::CageCard5x7All, "cagecards5x7.rpt", nullptr, "Cage Card 5x7 All", "CageCard for Ab\"1", false},
+     ""},
+    {C::CageCard5x7All, "cagecards5x7.rpt", nullptr, "Cage Card 5x7 All", "CageCard for Ab\"1", ""},
     {C::GrowthChartCurrent, "growthchartsingle.rpt",
      R"({Activity.Id} = "Ab""1" and {Activity.Activity} = "Measurements" and {Activity.Date} = {?DateRange})", "Charts",
-     "", false},
-    {C::FeederInventoryOnHand, "invonhand.rpt", nullptr, "", "", false},
-    {C::BarcodeLabel, "barcodelabelsingleroll.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", false},
+     "", ""},
+    {C::FeederInventoryOnHand, "invonhand.rpt", nullptr, "", "", ""},
+    {C::BarcodeLabel, "barcodelabelsingleroll.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", ""},
     {C::AltBarcodeLabel, "barcodelabelsingleroll_alt.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Atl Barcode Label",
-     "", false},
-    {C::ExportLabel, "velmarkexportlabel.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", false},
-    {C::EggHistoryLabel, "egghistory.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", false},
+     "", ""},
+    {C::ExportLabel, "velmarkexportlabel.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", ""},
+    {C::EggHistoryLabel, "egghistory.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "", ""},
     {C::BarcodePriceLabel, "barcode_pricelabel.rpt", R"({Master.Id} = "Ab""1")", "Main Screen Barcode Label", "",
-     false},
+     ""},
     {C::ClutchLabel, "clutchlabel.rpt", R"({Master.Id} = "Ab""1" and {Clutch.ClutchId} = "BP26-3*Ab""1")",
-     "Clutch Label", "", false},
+     "Clutch Label", "", ""},
+    // The catalogue's further reports; "none" is no selection of the command's own.
+    {C::CageLabels5164, "cagecards_avery 5164.rpt", nullptr, "Cage Label 5164", "", ""},
+    {C::CageLabels5164Barcodes, "barcodecagecards_avery 5164.rpt", nullptr, "Cage Label 5164", "", ""},
+    {C::CageTypePopulation, "cagetype_report.rpt", nullptr, "Activity and Financial Reports", "", ""},
+    {C::GrowthChartSpecies, "growthchartspecies.rpt",
+     R"({Master.species} = "Python ""regius""" and {Activity.Activity} = "Measurements" and {Activity.Date} = )"
+     R"({?DateRange})",
+     "Charts", "", ""},
+    {C::GrowthChartPick, "growthchartpick.rpt",
+     R"({Activity.Date} = {?DateRange} and {Activity.Activity} = "Measurements" and {Master.Id} = {?Animal})",
+     "Charts", "", "Animal"},
+    {C::FoodCostCurrent, "foodcostdaterange.rpt",
+     R"({Activity.Activity} = "Feed" and {Activity.Date} in {?StartDate} to {?EndDate} and {Activity.Id} = "Ab""1")",
+     "", "", ""},
+    {C::FoodCostAll, "foodcostdaterange.rpt",
+     R"({Activity.Activity} = "Feed" and {Activity.Date} in {?StartDate} to {?EndDate})", "", "", ""},
+    {C::SuperModel, "supermodel.rpt", nullptr, "", "", ""},
+    {C::PriceList, "pricelist.rpt", nullptr, "Activity and Financial Reports", "", ""},
+    {C::ProfitAndLoss, "plreport.rpt", nullptr, "Activity and Financial Reports", "", ""},
+    {C::ProfitAndLossWithCosts, "plreport2.rpt", nullptr, "Activity and Financial Reports", "", ""},
+    {C::CollectionSummary, "collectionsummary.rpt", nullptr, "", "", ""},
+    {C::ExtendedCollectionSummary, "extendedcollectionsummary.rpt", nullptr, "", "", ""},
+    {C::CertificateFull, "cofo.rpt", R"({Master.Id} = "Ab""1" and {Photos.cofo} = True)", "", "", ""},
+    {C::CertificateCondensed, "cofosingle.rpt", R"({Master.Id} = "Ab""1")", "", "", ""},
+    {C::PhotoId, "cofophoto.rpt", R"({Master.Id} = "Ab""1")", "", "", ""},
+    {C::FamilyTree, "familytree.rpt", R"({Master.Id} = "Ab""1")", "Cage Card 4x6 All", "", ""},
+    {C::SpecimenShort, "Specimen Data Report.rpt", R"({Master.Id} = "Ab""1")", "Activity and Financial Reports", "",
+     ""},
+    {C::SpecimenLifetimeByActivity, "Specimen Lifetime Data Report.rpt", R"({Master.Id} = "Ab""1")",
+     "Activity and Financial Reports", "", ""},
+    {C::SpecimenLifetimeByDate, "Specimen Lifetime Data Report by Date.rpt", R"({Master.Id} = "Ab""1")",
+     "Activity and Financial Reports", "", ""},
+    {C::ProductionByClutch, "productionbyclutch.rpt", nullptr, "Activity and Financial Reports", "", ""},
+    {C::ProductionDetailByMorph, "productiondetail.rpt", nullptr, "Activity and Financial Reports", "", ""},
+    {C::MaleBreedingReport, "malebreedingactivity.rpt",
+     R"({Activity.PairedWith} = "Ab""1" and {Activity.Date} = {?DateRange})", "Activity and Financial Reports", "",
+     ""},
 };
 
 TEST_F(ReportCommandsTest, EachCommandRunsItsReportWithItsSelectionSettingsAndFileName)
@@ -78,6 +116,12 @@ TEST_F(ReportCommandsTest, EachCommandRunsItsReportWithItsSelectionSettingsAndFi
     // A keeper's own list: the prompt offers it as it stands, the added name included.
     const QStringList activities{QStringLiteral("Feed"), QStringLiteral("Shed"), QStringLiteral("Tail Check")};
     ASSERT_TRUE(files().writeLines(SettingFile::ActivityItemsIni, activities));
+    // The current animal's species goes into the species chart's formula, escaped like the ID.
+    for (const auto& [id, species, inactive] : {std::tuple{"Z9", "Boa", 0}, std::tuple{"Ab\"1", "Python \"regius\"", 0},
+                                               std::tuple{"B5", "Boa", 1}, std::tuple{"A0", "Boa", 0}}) {
+        TableRows::insert(ws->db(), QStringLiteral("Master"),
+                          {{"Id", id}, {"Species", species}, {"Sex", "M"}, {"Inactive", inactive}});
+    }
     for (const Expected& e : kCatalogue) {
         SCOPED_TRACE(e.report);
         const ReportRequest r = request(e.command);
@@ -92,9 +136,14 @@ TEST_F(ReportCommandsTest, EachCommandRunsItsReportWithItsSelectionSettingsAndFi
         EXPECT_EQ(r.settingsTitle, QString::fromLatin1(e.settings));
         EXPECT_EQ(r.exportFileName, QString::fromLatin1(e.exportName));
         EXPECT_TRUE(r.title.isEmpty());
-        if (e.activityPrompt) {
+        if (e.prompt == std::string("Activity")) {
             EXPECT_EQ(r.promptLists.keys(), QStringList{QStringLiteral("Activity")});
             EXPECT_EQ(r.promptLists.value(QStringLiteral("Activity")), activities);
+        } else if (e.prompt == std::string("Animal")) {
+            // Every active animal's ID in table order: the inactive one is not offered.
+            EXPECT_EQ(r.promptLists.keys(), QStringList{QStringLiteral("Animal")});
+            EXPECT_EQ(r.promptLists.value(QStringLiteral("Animal")),
+                      (QStringList{QStringLiteral("Z9"), kId, QStringLiteral("A0")}));
         } else {
             EXPECT_TRUE(r.promptLists.isEmpty());
         }
@@ -105,10 +154,12 @@ TEST_F(ReportCommandsTest, AQuoteInTheIdIsMatchedExactlyAndCannotWidenTheSelecti
 {
     const QMap<QString, ParameterValue> params{
         {QStringLiteral("Activity"), ParameterValue::single(QStringLiteral("Feed"))},
-        {QStringLiteral("DateRange"), ParameterValue::range(QDate(2020, 1, 1), QDate(2020, 12, 31))}};
+        {QStringLiteral("DateRange"), ParameterValue::range(QDate(2020, 1, 1), QDate(2020, 12, 31))},
+        {QStringLiteral("StartDate"), ParameterValue::single(QDate(2020, 1, 1))},
+        {QStringLiteral("EndDate"), ParameterValue::single(QDate(2020, 12, 31))}};
     for (const Expected& e : kCatalogue) {
         const ReportRequest r = request(e.command);
-        if (!r.selection || !r.selection->contains(QLatin1String("Id")))
+        if (!r.selection || !r.selection->contains(QLatin1String(R"("Ab""1")")))
             continue;
         SCOPED_TRACE(e.report);
         QString error;
@@ -331,4 +382,21 @@ TEST(ScanLabelCommands, MenuIsTheTableOfLabelAndSheetCommands)
                       .arg(entry.path.join(QStringLiteral("\" > \"")), r.report, r.settingsTitle);
     }
     EXPECT_EQ(actual, expected);
+}
+
+// "Male Breeding Report" runs only for a male: a female, an animal of unknown sex or no animal at all is told to
+// select one.
+TEST_F(ReportCommandsTest, TheMaleBreedingReportRefusesAnyoneButAMale)
+{
+    for (const auto& [id, sex] : {std::pair{"M1", "M"}, std::pair{"F1", "F"}, std::pair{"U1", "U"},
+                                  std::pair{"L1", "m"}}) {
+        TableRows::insert(ws->db(), QStringLiteral("Master"), {{"Id", id}, {"Sex", sex}, {"Inactive", 0}});
+    }
+    const ReportCommands commands(*ws);
+    const QString message = QStringLiteral("Please select a Male to report on.");
+    EXPECT_EQ(commands.refusal(C::MaleBreedingReport, QStringLiteral("M1")), QString());
+    for (const char* id : {"F1", "U1", "L1", "nobody", ""})
+        EXPECT_EQ(commands.refusal(C::MaleBreedingReport, QString::fromLatin1(id)), message) << id;
+    // The other commands run for any animal.
+    EXPECT_EQ(commands.refusal(C::LifetimeCurrentAsc, QStringLiteral("F1")), QString());
 }

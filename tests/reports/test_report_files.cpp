@@ -105,6 +105,28 @@ const char* const kShipped[] = {
     "scan_key_wakeup.rpt",
     "scan_key_printlabel.rpt",
     "scan_key_EXPORTlabel.rpt",
+    // the rest of the Reports menu
+    "cagecards_avery 5164.rpt",
+    "barcodecagecards_avery 5164.rpt",
+    "cagetype_report.rpt",
+    "growthchartspecies.rpt",
+    "growthchartpick.rpt",
+    "foodcostdaterange.rpt",
+    "supermodel.rpt",
+    "pricelist.rpt",
+    "plreport.rpt",
+    "plreport2.rpt",
+    "collectionsummary.rpt",
+    "extendedcollectionsummary.rpt",
+    "cofo.rpt",
+    "cofosingle.rpt",
+    "cofophoto.rpt",
+    "Specimen Data Report.rpt",
+    "Specimen Lifetime Data Report.rpt",
+    "Specimen Lifetime Data Report by Date.rpt",
+    "productionbyclutch.rpt",
+    "productiondetail.rpt",
+    "malebreedingactivity.rpt",
 };
 
 TEST(ReportFiles, EveryShippedReportIsThereAndReads)
@@ -143,7 +165,7 @@ TEST_F(DemoReports, EveryCommandsReportIsDrawnAsItsSettingsTitleTurnsIt)
         landscape.insert(row.title, row.orientation == QLatin1String("orLandscape"));
     QList<ReportRequest> requests;
     ReportCommands commands(*s_ws);
-    for (int c = 0; c <= int(ReportCommands::Command::ClutchLabel); ++c)
+    for (int c = 0; c <= int(ReportCommands::Command::MaleBreedingReport); ++c)
         requests << commands.request(ReportCommands::Command(c), QStringLiteral("A1"), QStringLiteral("C1"));
     for (PickList::Kind kind : {PickList::Kind::Daily, PickList::Kind::Future, PickList::Kind::Problem})
         requests << ReportCommands::pickList(kind, s_ws->clock().now(), true);

@@ -115,8 +115,9 @@ TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
 
     auto* reports = child<QMenu>(&window, "menuReports");
     ASSERT_NE(reports, nullptr);
-    EXPECT_EQ(captions(reports), (QStringList{"Activity", "Cage Cards", "Charts", "Feeding", "Financial", "Quick Info",
-                                              "Custom Report Viewer"}));
+    EXPECT_EQ(captions(reports),
+              (QStringList{"Activity", "Cage Cards", "Cage Types", "Charts", "Feeding", "Financial", "Quick Info",
+                           "Specimen Reports", "Production Reports", "Male Breeding Report", "Custom Report Viewer"}));
     const struct
     {
         const char* title;
@@ -129,13 +130,20 @@ TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
           "Pick Activity (all) DESC"}},
         {"Cage Cards",
          {"4x6 Index for Current Animal", "4x6 Index Cards (all animals)", "5x7 for Current Animal",
-          "5x7 (all animals)"}},
-        {"Charts", {"Growth Chart (current animal)"}},
+          "5x7 (all animals)", "Cage Labels (5164)", "Cage Labels (5164 with barcodes)"}},
+        {"Cage Types", {"Cage Type Population"}},
+        {"Charts", {"Growth Chart (current animal)", "Growth Chart (species)", "Growth Chart Pick Animals"}},
         {"Feeding",
          {"Feeder Pick List (for today)", "Future Date Pick List", "Problem Feeder Info Pick List",
-          "Feeder Inventory On Hand"}},
-        {"Financial", {"Barcode Price Labels"}},
-        {"Quick Info", {"Family Tree"}},
+          "Feeder Inventory On Hand", "Food Cost for Date Range (current record)",
+          "Food Cost for Date Range (all animals including inactives)", "Super Model Report (30+ days no food)"}},
+        {"Financial", {"Price List", "P/L on Sold Animals", "P/L Including Associated Cost", "Barcode Price Labels"}},
+        {"Quick Info",
+         {"Collection Summary", "Extended Collection Summary", "Certificate of Origin (full)",
+          "Certificate of Origin (condensed)", "Photo ID", "Family Tree"}},
+        {"Specimen Reports",
+         {"Specimen Report Short", "Specimen Report Lifetime by Activity", "Specimen Report Lifetime by Date"}},
+        {"Production Reports", {"Production by Clutch", "Production Detail by Morph"}},
     };
     for (const auto& e : expected) {
         const QMenu* sub = submenu(reports, QString::fromLatin1(e.title));
@@ -144,6 +152,7 @@ TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
     }
     auto* viewer = child<QAction>(&window, "actionCustomReportViewer");
     EXPECT_EQ(viewer->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    EXPECT_EQ(child<QAction>(&window, "actionMaleBreedingReport")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_M));
 
     // "Future Pick List (generate)" is a command of the window that no menu shows.
     auto* generate = child<QAction>(&window, "actionFuturePickListGenerate");
@@ -158,7 +167,7 @@ TEST_F(ReportMenuTest, TheReportsMenuHoldsItsEntriesWithTheirCaptions)
     for (const QAction* a : child<QToolBar>(&window, "reportToolBar")->actions())
         buttons << a->text();
     EXPECT_EQ(buttons, (QStringList{"Pick List", "CageCard", "Activity Report Ascending", "Activity Report Descending",
-                                    "Pick Act.", "Label", "ALT", "Xp", "EGG"}));
+                                    "Pick Act.", "Food Cst.", "Label", "ALT", "Xp", "EGG"}));
     // The label buttons' hints, as the keepers' documents give them.
     const std::pair<const char*, const char*> hints[] = {
         {"actionPrintBarcodeLabel", "Print barcode for this animal."},
@@ -393,6 +402,59 @@ TEST_F(ReportPreviewTest, AReportOpensInThePreviewAndClosingItGivesTheScanBoxThe
     EXPECT_TRUE(QTest::qWaitFor([this] { return child<QLineEdit>(&window, "scanBox")->hasFocus(); }, 2000));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(prompter.texts().isEmpty()) << noMessages().toStdString();
+}
+
+// Alt+M: on a female or an animal of unknown sex only the message; on a male his breeding report for the dates
+// asked.
+TEST_F(ReportMenuTest, AltMRunsTheMaleBreedingReportForAMaleOnly)
+{
+    animal(QStringLiteral("F1"), 7, QStringLiteral("F"));
+    animal(QStringLiteral("U1"), 7, QStringLiteral("U"));
+    animal(QStringLiteral("M\"1"), 7, QStringLiteral("M"));
+    row(QStringLiteral("F1"), QStringLiteral("2026-12-01"), QStringLiteral("Pairing"), 1,
+        {{"PairedWith", QStringLiteral("M\"1")}});
+    auto* scan = child<QLineEdit>(&window, "scanBox");
+    for (const char* id : {"F1", "U1"}) {
+        SCOPED_TRACE(id);
+        window.setCurrentAnimal(QString::fromLatin1(id));
+        prompter.clear();
+        scan->setFocus();
+        QTest::keyClick(scan, Qt::Key_M, Qt::AltModifier);
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Please select a Male to report on.")});
+        EXPECT_TRUE(runs.empty());
+    }
+    window.setCurrentAnimal(QStringLiteral("M\"1"));
+    prompter.clear();
+    prompter.queueDates(Prompter::Dates{QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    scan->setFocus();
+    QTest::keyClick(scan, Qt::Key_M, Qt::AltModifier);
+    ASSERT_EQ(runs.size(), 1u) << noMessages().toStdString();
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("malebreedingactivity.rpt"));
+    EXPECT_EQ(runs[0].request.selection.value_or(QString()),
+              QStringLiteral(R"({Activity.PairedWith} = "M""1" and {Activity.Date} = {?DateRange})"));
+    EXPECT_EQ(runs[0].request.settingsTitle, QStringLiteral("Activity and Financial Reports"));
+    EXPECT_EQ(prompter.pendingAnswers(), 0u);
+}
+
+// "Growth Chart Pick Animals" offers the active animals to pick from; the chart is of those picked.
+TEST_F(ReportMenuTest, GrowthChartPickAnimalsOffersTheActiveAnimals)
+{
+    animal(QStringLiteral("F1"), 7);
+    animal(QStringLiteral("F2"), 7);
+    animal(QStringLiteral("F3"), 7);
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Master SET Inactive = 1 WHERE Id = 'F2'")));
+    for (const char* id : {"F1", "F3"})
+        row(QString::fromLatin1(id), QStringLiteral("2026-11-01"), QStringLiteral("Measurements"), 1,
+            {{"Weight", 120}});
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    prompter.queueDates(Prompter::Dates{QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    prompter.queuePicks(QStringList{QStringLiteral("F3")});
+    child<QAction>(&window, "actionGrowthChartPick")->trigger();
+    ASSERT_EQ(runs.size(), 1u) << noMessages().toStdString();
+    EXPECT_EQ(runs[0].request.report, QStringLiteral("growthchartpick.rpt"));
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_EQ(prompter.shown().at(1).items, (QStringList{"F1", "F3"}));
+    EXPECT_EQ(prompter.pendingAnswers(), 0u);
 }
 
 TEST_F(ReportMenuTest, CtrlAltVOpensTheOneCustomReportViewer)
