@@ -59,5 +59,9 @@ QList<CliCommand> demoCommands();
 QList<CliCommand> activityCommands();
 QList<CliCommand> reportCommands();
 QList<CliCommand> scanCommands();
+QList<CliCommand> backupCommands();
+QList<CliCommand> transferCommands();
+QList<CliCommand> csvCommands();
+QList<CliCommand> webInventoryCommands();
 
 } // namespace Cli

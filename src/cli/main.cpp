@@ -18,7 +18,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
 
     const QList<CliCommand> commands = Cli::installationCommands() + Cli::demoCommands() + Cli::activityCommands() +
-                                       Cli::reportCommands() + Cli::scanCommands();
+                                       Cli::reportCommands() + Cli::scanCommands() + Cli::backupCommands() +
+                                       Cli::transferCommands() + Cli::csvCommands() + Cli::webInventoryCommands();
 
     QCommandLineParser parser;
     QString description = QStringLiteral("Vexlo Husbandry Database, headless commands:");

@@ -202,6 +202,11 @@ void MainWindow::buildMenus()
     defaultDate->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     connect(defaultDate, &QAction::triggered, this, &MainWindow::onChangeDefaultDate);
     file->addSeparator();
+    buildBackupCommands(file);
+    buildTransferCommands(file);
+    buildCsvCommands(file);
+    buildWebInventoryCommands(file);
+    file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("actionExit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));

@@ -107,6 +107,11 @@ private:
     bool ownsCommand(const QObject* action) const;
     void buildWidgets();
     void buildMenus();
+    // The data exchange commands of the File menu, each part in a file of its own (main_window_<part>.cpp).
+    void buildBackupCommands(QMenu* file);
+    void buildTransferCommands(QMenu* file);
+    void buildCsvCommands(QMenu* file);
+    void buildWebInventoryCommands(QMenu* file);
     void buildHelpMenu();
     void runFirstShow();
     void syncFilterMarks();

@@ -1,0 +1,7 @@
+// The commands of the web inventory.
+#include "cli_command.h"
+
+QList<CliCommand> Cli::webInventoryCommands()
+{
+    return {};
+}
