@@ -291,15 +291,17 @@ TEST_F(CardsCatalogue, SpecimenLifetimeReportsOfAnAnimalWithoutActivity)
     }
 }
 
-// The pages as a keeper sees them, for a look: QT_QPA_PLATFORM=offscreen test_catalogue_cards
-// --gtest_also_run_disabled_tests --gtest_filter=*DISABLED_Render* writes PNG files into /tmp/cards.
-TEST_F(CardsCatalogue, DISABLED_RenderForALook)
+// Every page of every report paints, and no two printed texts of a page overlap (a field running into the next
+// section). Set VEXLO_KEEP_PAGES to a folder to keep the painted pages for a look.
+TEST_F(CardsCatalogue, PagesPaintWithoutOverlappingTexts)
 {
     const QString titan = idOf(QStringLiteral("Titan"));
     const QString pippin = idOf(QStringLiteral("Pippin"));
     ASSERT_TRUE(s_ws->db().exec(QStringLiteral("UPDATE Photos SET cofo = 1 WHERE Id = ?"), {pippin}));
-    QTemporaryDir dir(QStringLiteral("/tmp/cards-XXXXXX"));
-    dir.setAutoRemove(false);
+    const QString keep = qEnvironmentVariable("VEXLO_KEEP_PAGES");
+    QTemporaryDir dir(keep.isEmpty() ? QDir::temp().filePath(QStringLiteral("cards-XXXXXX"))
+                                     : QDir(keep).filePath(QStringLiteral("cards-XXXXXX")));
+    dir.setAutoRemove(keep.isEmpty());
     for (const auto& [report, selection] : QList<std::pair<QString, QString>>{
              {"cagecards_avery 5164.rpt", ""},
              {"barcodecagecards_avery 5164.rpt", ""},
@@ -309,12 +311,25 @@ TEST_F(CardsCatalogue, DISABLED_RenderForALook)
              {"Specimen Data Report.rpt", masterIs(titan)},
              {"Specimen Lifetime Data Report.rpt", masterIs(titan)},
              {"Specimen Lifetime Data Report by Date.rpt", masterIs(titan)}}) {
+        SCOPED_TRACE(report.toStdString());
         QString error;
         const auto laid = layOutDemo(report, selection, kNoParams, &error);
         ASSERT_TRUE(laid) << error.toStdString();
         QString prefix = report;
         prefix.replace(QLatin1Char(' '), QLatin1Char('_'));
-        EXPECT_FALSE(renderPages(*laid, dir, prefix, 100).isEmpty());
+        EXPECT_EQ(renderPages(*laid, dir, prefix, 100).size(), laid->pages.size());
+        for (const LaidOutPage& page : laid->pages) {
+            QList<const PageItem*> texts;
+            for (const PageItem& item : page.items)
+                if (item.type == PageItem::Type::Text && !item.text.trimmed().isEmpty())
+                    texts << &item;
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                    const QRectF both = texts[i]->rect.intersected(texts[j]->rect);
+                    EXPECT_FALSE(both.width() > 0.5 && both.height() > 0.5)
+                        << texts[i]->text.toStdString() << " / " << texts[j]->text.toStdString();
+                }
+        }
     }
-    printf("pages in %s\n", qPrintable(dir.path()));
+    ASSERT_TRUE(s_ws->db().exec(QStringLiteral("UPDATE Photos SET cofo = 0 WHERE Id = ?"), {pippin}));
 }
