@@ -78,8 +78,9 @@ TEST_F(DemoReports, GrowthChartsPlotEachAnimalsWeighedMeasurements)
     const QString pickFormula = QStringLiteral("{Activity.Date} = {?DateRange} and {Activity.Activity} = "
                                                "\"Measurements\" and {Master.Id} = {?Animal}");
     const QStringList ofSpecies = TableRows::column(
-        db, QStringLiteral("SELECT DISTINCT a.Id FROM Activity a JOIN Master m ON m.Id = a.Id WHERE m.Species = ? AND "
-                           "a.Activity = 'Measurements' AND a.Date BETWEEN '2023-01-01' AND '2023-12-31'"),
+        db,
+        QStringLiteral("SELECT DISTINCT a.Id FROM Activity a JOIN Master m ON m.Id = a.Id WHERE m.Species = ? AND "
+                       "a.Activity = 'Measurements' AND a.Date BETWEEN '2023-01-01' AND '2023-12-31'"),
         {species});
     ASSERT_GE(ofSpecies.size(), 3);
 
@@ -135,7 +136,8 @@ TEST_F(DemoReports, GrowthChartsPlotEachAnimalsWeighedMeasurements)
 
         const QString text = pdfText(*laid, dir, QStringLiteral("growth"));
         EXPECT_EQ(idsIn(text), QSet<QString>(c.animals.cbegin(), c.animals.cend()));
-        EXPECT_TRUE(text.contains(QStringLiteral("%1 animals, %2 measurements").arg(c.animals.size()).arg(measurements)))
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("%1 animals, %2 measurements").arg(c.animals.size()).arg(measurements)))
             << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("141.2")), c.animals.contains(picked.first()));
         EXPECT_FALSE(text.contains(QStringLiteral("12/08/2022"))); // a measurement before the dates
@@ -156,9 +158,8 @@ TEST_F(DemoReports, FoodCostTotalsAreTheSumsOfTheFeedingsInTheDates)
     ASSERT_FALSE(inactive.isEmpty());
     const QString range = QStringLiteral("{Activity.Activity} = \"Feed\" and {Activity.Date} in {?StartDate} to "
                                          "{?EndDate}");
-    const QMap<QString, ParameterValue> params{
-        {QStringLiteral("StartDate"), ParameterValue::single(QDate(2024, 3, 1))},
-        {QStringLiteral("EndDate"), ParameterValue::single(QDate(2024, 5, 31))}};
+    const QMap<QString, ParameterValue> params{{QStringLiteral("StartDate"), ParameterValue::single(QDate(2024, 3, 1))},
+                                               {QStringLiteral("EndDate"), ParameterValue::single(QDate(2024, 5, 31))}};
     const struct
     {
         const char* name;
@@ -166,7 +167,8 @@ TEST_F(DemoReports, FoodCostTotalsAreTheSumsOfTheFeedingsInTheDates)
         QString only; // the one animal, or empty for all
     } cases[] = {
         {"current record",
-         range + QStringLiteral(" and ") + FormulaText::equals(QStringLiteral("Activity"), QStringLiteral("Id"), animal),
+         range + QStringLiteral(" and ") +
+             FormulaText::equals(QStringLiteral("Activity"), QStringLiteral("Id"), animal),
          animal},
         {"all animals", range, QString()},
     };
@@ -214,9 +216,9 @@ TEST_F(DemoReports, FoodCostTotalsAreTheSumsOfTheFeedingsInTheDates)
                 .value(0);
         const auto g = grand.match(text);
         ASSERT_TRUE(g.hasMatch()) << text.toStdString();
-        EXPECT_EQ(g.capturedTexts().mid(1), (QStringList{all.at(0).toString(), all.at(1).toString(),
-                                                         all.at(2).toString(), all.at(3).toString(),
-                                                         money(all.at(4).toDouble())}));
+        EXPECT_EQ(g.capturedTexts().mid(1),
+                  (QStringList{all.at(0).toString(), all.at(1).toString(), all.at(2).toString(), all.at(3).toString(),
+                               money(all.at(4).toDouble())}));
         // One line per feeding, every one of them inside the dates.
         int lines = 0;
         for (auto it = detail.globalMatch(text); it.hasNext();) {
@@ -265,11 +267,12 @@ TEST_F(DemoReports, SuperModelListsTheAnimalsWithoutFoodFor30Days)
                                {QStringLiteral("Stamp"), QStringLiteral("b")},
                                {QStringLiteral("FoodRefused"), true}});
     }
-    const QList<QVariantList> expectedRows = rowsOf(
-        db, QStringLiteral("SELECT m.Id, (SELECT MAX(a.Date) FROM Activity a WHERE a.Id = m.Id AND a.Activity = 'Feed' "
-                           "AND COALESCE(a.FoodRefused, 0) = 0) AS last FROM Master m WHERE COALESCE(m.Inactive, 0) = 0 "
-                           "AND COALESCE(m.Sold, 0) = 0 AND COALESCE(m.Dead, 0) = 0 AND (last IS NULL OR "
-                           "julianday('2024-06-15') - julianday(last) >= 30)"));
+    const QList<QVariantList> expectedRows =
+        rowsOf(db, QStringLiteral(
+                       "SELECT m.Id, (SELECT MAX(a.Date) FROM Activity a WHERE a.Id = m.Id AND a.Activity = 'Feed' "
+                       "AND COALESCE(a.FoodRefused, 0) = 0) AS last FROM Master m WHERE COALESCE(m.Inactive, 0) = 0 "
+                       "AND COALESCE(m.Sold, 0) = 0 AND COALESCE(m.Dead, 0) = 0 AND (last IS NULL OR "
+                       "julianday('2024-06-15') - julianday(last) >= 30)"));
     QSet<QString> expected;
     int neverFed = 0;
     for (const QVariantList& row : expectedRows) {
@@ -346,10 +349,10 @@ TEST_F(DemoReports, ProductionByClutchTotalsPerDamAndOverall)
     }
     EXPECT_EQ(printed, expected);
 
-    const QStringList all = texts(
-        rowsOf(db, QStringLiteral("SELECT COUNT(DISTINCT FemaleID), %1 FROM Clutch").arg(sums)).value(0));
-    static const QRegularExpression overall(QStringLiteral(
-        "All dams: (\\d+) females, (\\d+) clutches\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)"));
+    const QStringList all =
+        texts(rowsOf(db, QStringLiteral("SELECT COUNT(DISTINCT FemaleID), %1 FROM Clutch").arg(sums)).value(0));
+    static const QRegularExpression overall(
+        QStringLiteral("All dams: (\\d+) females, (\\d+) clutches\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)"));
     const auto m = overall.match(text);
     ASSERT_TRUE(m.hasMatch()) << text.toStdString();
     EXPECT_EQ(m.capturedTexts().mid(1), all);
@@ -375,8 +378,8 @@ TEST_F(DemoReports, ProductionDetailCountsHatchlingsPerMorphAndSex)
         QStringLiteral("FROM Master m JOIN Master2 m2 ON m2.Id = m.Id WHERE COALESCE(m2.ClutchID, '') <> ''");
     QMap<QString, QStringList> expected; // "species" or "species / morph" -> hatchlings, males, females, unsexed
     for (const QVariantList& row : rowsOf(db, QStringLiteral("SELECT m.Species, %1 %2 GROUP BY 1").arg(counts, from)))
-        expected.insert(row.at(0).toString(), {row.at(1).toString(), row.at(2).toString(), row.at(3).toString(),
-                                               row.at(4).toString()});
+        expected.insert(row.at(0).toString(),
+                        {row.at(1).toString(), row.at(2).toString(), row.at(3).toString(), row.at(4).toString()});
     const QStringList species = expected.keys();
     for (const QVariantList& row :
          rowsOf(db, QStringLiteral("SELECT m.Species, m.Morph, %1 %2 GROUP BY 1, 2").arg(counts, from)))
@@ -384,9 +387,9 @@ TEST_F(DemoReports, ProductionDetailCountsHatchlingsPerMorphAndSex)
                         {row.at(2).toString(), row.at(3).toString(), row.at(4).toString(), row.at(5).toString()});
     ASSERT_GE(species.size(), 4);
 
-    static const QRegularExpression group(QStringLiteral(
-        "^\\s*(\\S.*?)\\s{2,}(\\d+) hatchlings: (\\d+) males, (\\d+) females, (\\d+) unsexed"),
-                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression group(
+        QStringLiteral("^\\s*(\\S.*?)\\s{2,}(\\d+) hatchlings: (\\d+) males, (\\d+) females, (\\d+) unsexed"),
+        QRegularExpression::MultilineOption);
     QMap<QString, QStringList> printed;
     QString current;
     for (auto it = group.globalMatch(text); it.hasNext();) {
@@ -411,9 +414,8 @@ TEST_F(DemoReports, ProductionDetailCountsHatchlingsPerMorphAndSex)
             out << v.toString();
         return out;
     }();
-    EXPECT_TRUE(text.contains(
-        QStringLiteral("All: %1 hatchlings from %2 clutches: %3 males, %4 females, %5 unsexed")
-            .arg(all.at(0), all.at(1), all.at(2), all.at(3), all.at(4))))
+    EXPECT_TRUE(text.contains(QStringLiteral("All: %1 hatchlings from %2 clutches: %3 males, %4 females, %5 unsexed")
+                                  .arg(all.at(0), all.at(1), all.at(2), all.at(3), all.at(4))))
         << text.toStdString();
 }
 
@@ -428,8 +430,9 @@ TEST_F(DemoReports, MaleBreedingReportListsHisFemalesRecords)
             .toString();
     ASSERT_FALSE(male.isEmpty());
     const QStringList others = TableRows::column(
-        db, QStringLiteral("SELECT DISTINCT Id FROM Activity WHERE COALESCE(PairedWith, '') NOT IN ('', ?) AND Id NOT "
-                           "IN (SELECT Id FROM Activity WHERE PairedWith = ?)"),
+        db,
+        QStringLiteral("SELECT DISTINCT Id FROM Activity WHERE COALESCE(PairedWith, '') NOT IN ('', ?) AND Id NOT "
+                       "IN (SELECT Id FROM Activity WHERE PairedWith = ?)"),
         {male, male});
     ASSERT_FALSE(others.isEmpty());
     const QString formula = FormulaText::equals(QStringLiteral("Activity"), QStringLiteral("PairedWith"), male) +
@@ -457,8 +460,8 @@ TEST_F(DemoReports, MaleBreedingReportListsHisFemalesRecords)
         QMap<QString, QStringList> expected;
         for (const QVariantList& row :
              rowsOf(db, QStringLiteral("SELECT Id, %1 FROM Activity WHERE %2 GROUP BY Id").arg(counts, where), bound))
-            expected.insert(row.at(0).toString(), {row.at(1).toString(), row.at(2).toString(), row.at(3).toString(),
-                                                   row.at(4).toString()});
+            expected.insert(row.at(0).toString(),
+                            {row.at(1).toString(), row.at(2).toString(), row.at(3).toString(), row.at(4).toString()});
         ASSERT_GE(expected.size(), 2);
         QMap<QString, QStringList> printed;
         for (auto it = female.globalMatch(text); it.hasNext();) {
