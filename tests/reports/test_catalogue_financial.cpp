@@ -88,20 +88,8 @@ protected:
             return {};
         }
         static QTemporaryDir dir;
-        if (const QByteArray png = qgetenv("VEXLO_FINANCIAL_PNG"); !png.isEmpty()) {
-            QTemporaryDir out(QString::fromLocal8Bit(png) + QStringLiteral("/XXXXXX"));
-            out.setAutoRemove(false);
-            renderPages(*laid, out, report, 100);
-        }
         // Compatibility form: the PDF's ligatures (the "fi" of "Profit") read as their letters.
-        const QString t =
-            pdfText(*laid, dir, QFileInfo(report).completeBaseName()).normalized(QString::NormalizationForm_KC);
-        if (const QByteArray png = qgetenv("VEXLO_FINANCIAL_PNG"); !png.isEmpty()) {
-            QFile f(QString::fromLocal8Bit(png) + u'/' + report + QStringLiteral(".txt"));
-            f.open(QIODevice::WriteOnly);
-            f.write(t.toUtf8());
-        }
-        return t;
+        return pdfText(*laid, dir, QFileInfo(report).completeBaseName()).normalized(QString::NormalizationForm_KC);
     }
 
     static bool shows(const QString& text, const QString& word)
