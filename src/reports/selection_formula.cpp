@@ -145,8 +145,10 @@ private:
                 t.kind = Token::Text;
                 t.text = value;
                 i = j + 1;
-            } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && m_text.at(i + 1).isDigit())) {
-                qsizetype j = i;
+            } else if (startsNumber(i) || (c == QLatin1Char('-') && startsNumber(i + 1))) {
+                // A number, or a negative one (-1, the asking price "Call for Info."): formulas have no arithmetic,
+                // so a minus sign before a digit can only belong to the number.
+                qsizetype j = c == QLatin1Char('-') ? i + 1 : i;
                 bool dot = false;
                 while (j < n && (m_text.at(j).isDigit() || (m_text.at(j) == QLatin1Char('.') && !dot))) {
                     dot = dot || m_text.at(j) == QLatin1Char('.');
@@ -182,6 +184,13 @@ private:
             }
             m_tokens << t;
         }
+    }
+
+    bool startsNumber(qsizetype i) const
+    {
+        const qsizetype n = m_text.size();
+        return i < n && (m_text.at(i).isDigit() ||
+                         (m_text.at(i) == QLatin1Char('.') && i + 1 < n && m_text.at(i + 1).isDigit()));
     }
 
     bool tokenError(qsizetype position, const QString& what)

@@ -97,6 +97,33 @@ TEST_F(ReportQueryTest, TheCommandsFormulaReplacesTheReportsSelection)
     EXPECT_EQ(lines(QStringLiteral("{Activity.Activity} = {?Kind}"), params), QStringList{"A1 2026-12-05 Shed 01"});
 }
 
+TEST_F(ReportQueryTest, NegativeNumbersCompareAsNumbers)
+{
+    // An asking price of -1 stands for "Call for Info.": a formula must be able to name it.
+    ASSERT_TRUE(ws.db().exec(QStringLiteral("UPDATE Master SET Cost = -1 WHERE Id = 'B2'")));
+    ASSERT_TRUE(ws.db().exec(QStringLiteral("UPDATE Master SET Cost = 5 WHERE Id = 'A1'")));
+    const struct
+    {
+        const char* selection;
+        QStringList ids;
+    } cases[] = {
+        {"{Master.Cost} = -1", {"B2"}},
+        {"{Master.Cost} <> -1", {"A1"}},
+        {"{Master.Cost} in -2 to -.5", {"B2"}},
+        {"{Master.Cost} in [-1, 5]", {"A1", "B2"}},
+        {"{Master.Cost}=-1.0", {"B2"}},
+    };
+    for (const auto& c : cases) {
+        QStringList ids;
+        for (const QString& line : lines(QString::fromUtf8(c.selection)))
+            ids << line.section(QLatin1Char(' '), 0, 0);
+        ids.removeDuplicates();
+        EXPECT_EQ(ids, c.ids) << c.selection;
+    }
+    QString error;
+    EXPECT_FALSE(ReportQuery::run(ws.db(), report, QStringLiteral("{Master.Cost} = - 1"), {}, ws.clock().today(), &error));
+}
+
 TEST_F(ReportQueryTest, AFormulaOnATableTheReportDoesNotReadIsRefused)
 {
     const struct
