@@ -94,7 +94,8 @@ protected:
 TEST_F(CliReports, EveryCatalogueReportRunsToAPdf)
 {
     const QString female = first(QStringLiteral(
-        "SELECT m.Id FROM Master m WHERE m.Sex = 'F' AND EXISTS (SELECT 1 FROM Activity a WHERE a.Id = m.Id AND "
+        "SELECT m.Id FROM Master m WHERE m.Sex = 'F' AND COALESCE(m.Inactive, 0) = 0 AND COALESCE(m.Sold, 0) = 0 AND "
+        "COALESCE(m.Dead, 0) = 0 AND EXISTS (SELECT 1 FROM Activity a WHERE a.Id = m.Id AND "
         "a.Activity = 'Measurements' AND a.Weight > 0) ORDER BY m.Id"));
     const QString male = first(QStringLiteral(
         "SELECT PairedWith FROM Activity WHERE COALESCE(PairedWith, '') <> '' ORDER BY PairedWith"));

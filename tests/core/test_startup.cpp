@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -187,7 +188,12 @@ TEST(Startup, ADataDirectoryLockedByAnotherWorkstationIsReportedBusy)
         EXPECT_FALSE(start.prepare());
         EXPECT_TRUE(start.error.contains(QStringLiteral("is busy: another workstation is working on it")))
             << start.error.toStdString();
-        EXPECT_TRUE(start.error.contains(QStringLiteral("Waited 8 seconds"))) << start.error.toStdString();
+        // The time really waited: at least the busy timeout, a little more on a loaded machine.
+        const QRegularExpressionMatch waited =
+            QRegularExpression(QStringLiteral("Waited (\\d+) seconds")).match(start.error);
+        ASSERT_TRUE(waited.hasMatch()) << start.error.toStdString();
+        EXPECT_GE(waited.captured(1).toInt(), Database::busyTimeoutSeconds());
+        EXPECT_LE(waited.captured(1).toInt(), Database::busyTimeoutSeconds() + 5);
         EXPECT_FALSE(start.error.contains(QStringLiteral("holds no")));
         upgrade.rollback();
     }
