@@ -31,6 +31,9 @@ QString field(const QString& value, bool quote)
 
 void appendLine(QByteArray& out, const QStringList& values, bool quote)
 {
+    // A line of one empty field would read back as an empty line, which holds no record.
+    if (values.size() == 1 && values.first().isEmpty())
+        quote = true;
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             out += ',';
