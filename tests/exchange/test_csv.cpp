@@ -81,6 +81,11 @@ TEST(CsvWriter, QuotesWhatNeedsItAndDoublesQuotes)
     CsvWriter::appendLine(line, values, false);
     EXPECT_TRUE(line.endsWith("\r\n"));
     EXPECT_EQ(CsvReader::records(QString::fromUtf8(line)), QList<QStringList>{values});
+    // A row of one empty value is not an empty line, which would hold no record.
+    QByteArray lone;
+    CsvWriter::appendLine(lone, {QString()}, false);
+    EXPECT_EQ(lone, QByteArray("\"\"\r\n"));
+    EXPECT_EQ(CsvReader::records(QString::fromUtf8(lone)), QList<QStringList>{QStringList{QString()}});
 }
 
 TEST(CsvNameValue, RecordsBeginWithTheFirstName)
