@@ -111,6 +111,9 @@ private:
     void buildBackupCommands(QMenu* file);
     void buildTransferCommands(QMenu* file);
     void buildCsvCommands(QMenu* file);
+    void onCsvImportExport();
+    QPointer<class TableChooser> m_tableChooser;
+    QPointer<class CsvWizard> m_csvWizard;
     void buildWebInventoryCommands(QMenu* file);
     void buildHelpMenu();
     void runFirstShow();

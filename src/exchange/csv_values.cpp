@@ -1,0 +1,84 @@
+#include "csv_values.h"
+
+#include "date_text.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace CsvValues {
+
+QVariant toStored(const Schema::Field& field, const QString& text, bool usDateFormat, QString* reason)
+{
+    using T = Schema::FieldType;
+    const QString trimmed = text.trimmed();
+    switch (field.type) {
+    case T::Text:
+    case T::Memo:
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    case T::Integer: {
+        if (trimmed.isEmpty())
+            return {};
+        bool ok = false;
+        const qlonglong n = trimmed.toLongLong(&ok);
+        if (!ok)
+            *reason = QStringLiteral("%1 takes a whole number, not \"%2\".").arg(field.name, text.left(50));
+        return n;
+    }
+    case T::Float: {
+        if (trimmed.isEmpty())
+            return {};
+        bool ok = false;
+        const double d = QLocale::c().toDouble(trimmed, &ok);
+        if (!ok || !std::isfinite(d))
+            *reason = QStringLiteral("%1 takes a number, not \"%2\".").arg(field.name, text.left(50));
+        return d;
+    }
+    case T::Date: {
+        if (trimmed.isEmpty())
+            return {};
+        QDate date = DateText::fromAny(trimmed);
+        if (!date.isValid())
+            date = DateText::parse(trimmed, usDateFormat);
+        if (!date.isValid())
+            *reason = QStringLiteral("%1 takes a date, not \"%2\".").arg(field.name, text.left(50));
+        return DateText::stored(date);
+    }
+    case T::Boolean: {
+        const QString t = trimmed.toLower();
+        if (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("false") || t == QLatin1String("no") ||
+            t == QLatin1String("f") || t == QLatin1String("n"))
+            return 0;
+        if (t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("yes") ||
+            t == QLatin1String("t") || t == QLatin1String("y") || t == QLatin1String("-1"))
+            return 1;
+        *reason = QStringLiteral("%1 takes true or false (1 or 0), not \"%2\".").arg(field.name, text.left(50));
+        return {};
+    }
+    case T::Blob:
+    case T::Graphic:
+        if (!text.isEmpty())
+            *reason = QStringLiteral("%1 holds a picture, which a CSV file cannot carry.").arg(field.name);
+        return {};
+    }
+    Q_UNREACHABLE();
+}
+
+QString toText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::QByteArray:
+        return {};
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
+QString notOurTable(const QString& name)
+{
+    return QStringLiteral("\"%1\" is not a table of this database.").arg(name);
+}
+
+} // namespace CsvValues
