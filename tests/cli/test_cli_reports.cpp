@@ -102,6 +102,10 @@ TEST_F(CliReports, EveryCatalogueReportRunsToAPdf)
     const QString species = first(QStringLiteral("SELECT Species FROM Master WHERE Id = '%1'").arg(female));
     ASSERT_FALSE(female.isEmpty());
     ASSERT_FALSE(male.isEmpty());
+    // The full certificate prints the photo chosen for it: the female's first photo is chosen.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Photos SET cofo = 1 WHERE rowid = (SELECT MIN(rowid) FROM Photos "
+                                       "WHERE Id = ?)"),
+                        {female}));
     const QString id = FormulaText::literal(female);
     const QString dates = QStringLiteral("DateRange=2000-01-01..2030-12-31");
     const QStringList costDates{QStringLiteral("StartDate=2000-01-01"), QStringLiteral("EndDate=2030-12-31")};
@@ -136,6 +140,7 @@ TEST_F(CliReports, EveryCatalogueReportRunsToAPdf)
         {"plreport2.rpt", "", {}, ""},
         {"collectionsummary.rpt", "", {}, species},
         {"extendedcollectionsummary.rpt", "", {}, species},
+        {"cofo.rpt", "{Master.Id} = " + id + " and {Photos.cofo} = True", {}, female},
         {"cofosingle.rpt", "{Master.Id} = " + id, {}, female},
         {"cofophoto.rpt", "{Master.Id} = " + id, {}, female},
         {"Specimen Data Report.rpt", "{Master.Id} = " + id, {}, female},
