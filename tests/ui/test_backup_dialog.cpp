@@ -61,10 +61,14 @@ TEST_F(BackupDialogTest, CtrlBOpensOneDialogOnTheBackupFolder)
     QFile(backups() + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly);
 
     window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(dialog() != nullptr);
     BackupDialog* d = dialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Backup/Restore"));
+    window.activateWindow();
+    QTest::qWait(50);
     QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
     GuiTest::trigger(&window, "actionBackupRestore");
     EXPECT_EQ(GuiTest::openWindows("backupDialog"), 1);
