@@ -98,6 +98,7 @@ MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& 
     connect(m_setupDialog, &SetupDialog::speciesListRequested, this, [this] { onSpeciesList(false, m_setupDialog); });
     // A new data path takes effect at the next start: the program ends so that nothing stays open on the old one.
     connect(m_setupDialog, &SetupDialog::closeProgramRequested, this, &QWidget::close, Qt::QueuedConnection);
+    connectBackupToSetup();
     setWindowTitle(captionFor(width(), height()));
     // Sees the keys of every control of the window before the control does (eventFilter).
     qApp->installEventFilter(this);
@@ -733,6 +734,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QApplication::restoreOverrideCursor();
     if (!stored)
         m_prompter.error(error);
+    backupAtClose();
     m_startup->finish();
     event->accept();
 }

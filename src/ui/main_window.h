@@ -8,6 +8,7 @@
 #include <memory>
 
 class AboutWindow;
+class BackupDialog;
 class FindWindow;
 class GridLayout;
 class NavigationTreeWindow;
@@ -109,6 +110,11 @@ private:
     void buildMenus();
     // The data exchange commands of the File menu, each part in a file of its own (main_window_<part>.cpp).
     void buildBackupCommands(QMenu* file);
+    // Backup and restore: the dialog (once), the setup dialog's requests, the backup at close, views after a restore.
+    void connectBackupToSetup();
+    BackupDialog* openBackupDialog();
+    void onDataRestored();
+    void backupAtClose();
     void buildTransferCommands(QMenu* file);
     void buildCsvCommands(QMenu* file);
     void onCsvImportExport();
@@ -191,6 +197,7 @@ private:
     StatusProgress m_progress;
     DefaultDateDialog* m_dateDialog = nullptr;
     QPointer<AboutWindow> m_about;
+    QPointer<BackupDialog> m_backupDialog;
     QAction* m_hideSold = nullptr;
     QAction* m_hideDeceased = nullptr;
     QAction* m_hideInactive = nullptr;

@@ -79,8 +79,8 @@ void SetupDialog::buildMenu()
     connect(data, &QAction::triggered, this, &SetupDialog::onSetDataPath);
     QAction* backup = paths->addAction(QStringLiteral("Set Backup Path"));
     backup->setObjectName(QStringLiteral("actionSetBackupPath"));
-    // The backup dialog sets the folder; until it is part of the program the command is not offered.
-    backup->setEnabled(false);
+    // The backup dialog sets the folder with its "Set  Location" button.
+    connect(backup, &QAction::triggered, this, &SetupDialog::backupDialogRequested);
     QAction* exports = paths->addAction(QStringLiteral("Set Report Export Path"));
     exports->setObjectName(QStringLiteral("actionSetReportExportPath"));
     connect(exports, &QAction::triggered, this, &SetupDialog::onSetReportExportPath);
@@ -210,8 +210,7 @@ void SetupDialog::buildPathPage(QTabWidget* tabs)
     layout->addWidget(m_backupPath, 1, 1);
     auto* setBackup = new QPushButton(QStringLiteral("Set Backup Path"));
     setBackup->setObjectName(QStringLiteral("setupSetBackupPath"));
-    setBackup->setEnabled(false);
-    setBackup->setToolTip(QStringLiteral("The backup folder is set in the backup dialog."));
+    connect(setBackup, &QPushButton::clicked, this, &SetupDialog::backupDialogRequested);
     layout->addWidget(setBackup, 1, 2);
     auto* note = new QPlainTextEdit;
     note->setReadOnly(true);
@@ -412,7 +411,6 @@ bool SetupDialog::startUp(QString* error)
         return false;
     loadReportRows();
 
-    // The backup dialog answers this once backup and restore are part of the program.
     if (m_ws.files().isOn(SettingFile::StartupBackup))
         Q_EMIT backupAtStartRequested();
     debug(QStringLiteral("setup params complete"));
@@ -733,4 +731,9 @@ void SetupDialog::onReportChoice(const QString& field, const QString& value)
         column = 3;
     }
     m_reportGrid->item(r, column)->setText(value);
+}
+
+void SetupDialog::showBackupFolder(const QString& folder)
+{
+    m_backupPath->setText(folder);
 }

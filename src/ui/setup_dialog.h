@@ -40,14 +40,18 @@ public:
     void openForEditing();
 
     SystemSetup& setup() { return m_setup; }
+    /** Shows the backup folder beside "Path to Backups is:" (after "Set  Location" in the backup dialog). */
+    void showBackupFolder(const QString& folder);
 
 Q_SIGNALS:
     /** Emitted at start and after OK with whether the purchase, asking, sold and market prices are hidden. */
     void financialHiddenChanged(bool hidden);
     /** Emitted when a new data path was set: the program must close so that no table stays open on the old one. */
     void closeProgramRequested();
-    /** Emitted at start when "Auto Backup on Startup" is on: the backup dialog opens (once it exists). */
+    /** Emitted at start when "Auto Backup on Startup" is on: the backup dialog opens. */
     void backupAtStartRequested();
+    /** Emitted by "Set Backup Path": the backup dialog opens, where "Set  Location" sets the folder. */
+    void backupDialogRequested();
     /** Emitted by the menu's "Species List": the species list opens over this dialog. */
     void speciesListRequested();
 

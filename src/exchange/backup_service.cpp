@@ -1,0 +1,488 @@
+#include "backup_service.h"
+
+#include "database.h"
+#include "installation.h"
+#include "progress.h"
+#include "prompter.h"
+#include "settings_files.h"
+#include "upgrade_chain.h"
+#include "workspace.h"
+#include "zip_archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <filesystem>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace {
+
+/** Whether a month's abbreviation can stand in a file name on every file system a data directory may live on. */
+bool usableInFileName(const QString& text)
+{
+    if (!ZipArchive::isPlainName(text))
+        return false;
+    static const QRegularExpression unsafe(QStringLiteral(R"([\s<>:"/\\|?*])"));
+    return !text.contains(unsafe);
+}
+
+/**
+ * Files of the data directory that describe one moment of one workstation rather than the data: the database
+ * engine's journal (copied, it would roll pages of another database back) and the scanning stations' lock files
+ * (restored, they would hold a station nobody uses).
+ */
+bool isMomentaryFile(const QString& name)
+{
+    static const QRegularExpression station(QStringLiteral(R"(^Station(0[1-9]|1[0-9]|20)\.ini$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (name.startsWith(BackupService::databaseName(), Qt::CaseInsensitive) &&
+        name.compare(BackupService::databaseName(), Qt::CaseInsensitive) != 0)
+        return true;
+    return station.match(name).hasMatch();
+}
+
+sqlite3* nativeHandle(const Database& db)
+{
+    const QVariant v = db.handle().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+/**
+ * Copies every page of the source database into the destination in one pass of the engine's online backup: the
+ * copy is of one moment (the source is read under one shared lock) and the destination changes in one transaction
+ * (a stop midway leaves it as it was). Waits for other workstations' locks as long as a statement would.
+ */
+bool copyPages(sqlite3* source, sqlite3* destination, QString* error)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main");
+    if (!backup) {
+        *error = QString::fromUtf8(sqlite3_errmsg(destination));
+        return false;
+    }
+    int rc = SQLITE_OK;
+    const int waits = Database::busyTimeoutSeconds() * 10;
+    for (int waited = 0;; ++waited) {
+        rc = sqlite3_backup_step(backup, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < waits) {
+            QThread::msleep(100);
+            continue;
+        }
+        break;
+    }
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        *error = rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+                     ? QStringLiteral("another workstation kept the database busy for more than %1 seconds")
+                           .arg(Database::busyTimeoutSeconds())
+                     : QString::fromUtf8(sqlite3_errstr(rc));
+        return false;
+    }
+    const int finished = sqlite3_errcode(destination);
+    if (finished != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(destination));
+        return false;
+    }
+    return true;
+}
+
+/** A database file opened straight through the engine; closed when it goes. */
+struct RawDatabase
+{
+    sqlite3* handle = nullptr;
+    ~RawDatabase()
+    {
+        if (handle)
+            sqlite3_close_v2(handle);
+    }
+    bool open(const QString& path, bool create, QString* error)
+    {
+        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr) != SQLITE_OK) {
+            *error = QStringLiteral("%1 cannot be opened: %2")
+                         .arg(path, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("no memory"));
+            return false;
+        }
+        sqlite3_busy_timeout(handle, Database::busyTimeoutSeconds() * 1000);
+        return true;
+    }
+};
+
+/** Feeds the two gauges from the share done of a work over files of the given sizes, in their order. */
+ZipArchive::ProgressFn gaugeFeeder(const BackupService::Gauges& gauges, const QList<qint64>& sizes, double from,
+                                   double span)
+{
+    qint64 total = 0;
+    for (const qint64 s : sizes)
+        total += s;
+    return [=](double done) {
+        if (gauges.whole)
+            gauges.whole(from + done * span);
+        if (gauges.file && total > 0) {
+            const double bytes = done * double(total);
+            double start = 0;
+            for (qsizetype i = 0; i < sizes.size(); ++i) {
+                const double size = double(sizes.at(i));
+                if (bytes < start + size || i == sizes.size() - 1) {
+                    gauges.file(size > 0 ? qBound(0.0, (bytes - start) / size, 1.0) : 1.0);
+                    break;
+                }
+                start += size;
+            }
+        }
+        return !(gauges.stopRequested && gauges.stopRequested());
+    };
+}
+
+bool stopped(const BackupService::Gauges& gauges)
+{
+    return gauges.stopRequested && gauges.stopRequested();
+}
+
+} // namespace
+
+BackupService::BackupService(Workspace& workspace, Prompter& prompter) : m_ws(workspace), m_prompter(prompter) {}
+
+void BackupService::fail(const QString& text, QString* error)
+{
+    if (error)
+        *error = text;
+    m_prompter.error(text);
+}
+
+QString BackupService::archiveName(const QDateTime& moment, const QLocale& locale)
+{
+    const int month = moment.date().month();
+    QString abbreviation = locale.monthName(month, QLocale::ShortFormat);
+    if (!usableInFileName(abbreviation))
+        abbreviation = QLocale(QLocale::English).monthName(month, QLocale::ShortFormat);
+    return QStringLiteral("QVX47_") + moment.toString(QStringLiteral("yyyy")) + abbreviation +
+           moment.toString(QStringLiteral("dd")) + QStringLiteral("at") + moment.toString(QStringLiteral("HHmmss")) +
+           QStringLiteral(".qvx");
+}
+
+QString BackupService::backupFolder() const
+{
+    const SettingsFiles files = m_ws.files();
+    if (files.exists(SettingFile::Backup2Ini)) {
+        const QString line = files.line(SettingFile::Backup2Ini, 1).trimmed();
+        if (!line.isEmpty())
+            return line;
+    }
+    return m_ws.installationPath() + QStringLiteral("backups");
+}
+
+QStringList BackupService::archives(const QString& folder)
+{
+    QStringList names;
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        if (name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) ||
+            name.endsWith(QLatin1String(".qvx"), Qt::CaseInsensitive))
+            names << name;
+    }
+    return names;
+}
+
+qint64 BackupService::folderBytes(const QString& folder)
+{
+    qint64 total = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : files)
+        total += f.size();
+    return total;
+}
+
+QString BackupService::folderSizeText(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1048576.0, 'f', 2) + QStringLiteral(" MBytes");
+}
+
+QStringList BackupService::filesToBackUp() const
+{
+    QStringList names;
+    const QStringList files = QDir(m_ws.dataDirectory()).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        if (ZipArchive::isPlainName(name) && !isMomentaryFile(name))
+            names << name;
+    }
+    return names;
+}
+
+bool BackupService::snapshotDatabase(const QString& target, QString* error)
+{
+    sqlite3* source = nativeHandle(m_ws.db());
+    if (!source) {
+        *error = QStringLiteral("the database is not open");
+        return false;
+    }
+    RawDatabase copy;
+    if (!copy.open(target, true, error))
+        return false;
+    return copyPages(source, copy.handle, error);
+}
+
+std::optional<QString> BackupService::backup(const QString& folder, const Gauges& gauges, QString* error,
+                                             const QLocale& locale)
+{
+    if (!QFileInfo(folder).isDir()) {
+        fail(QStringLiteral("The backup folder %1 does not exist. Nothing was backed up; choose another folder and "
+                            "use \"Set  Location\".")
+                 .arg(folder),
+             error);
+        return std::nullopt;
+    }
+    const QString path = QDir(folder).filePath(archiveName(m_ws.clock().now(), locale));
+    // Names go to the second: a second backup within one second would take the first one's place.
+    if (QFileInfo::exists(path)) {
+        fail(QStringLiteral("A backup named %1 was made a moment ago and is kept. Backups are named to the second: "
+                            "wait a second and back up again.")
+                 .arg(QFileInfo(path).fileName()),
+             error);
+        return std::nullopt;
+    }
+
+    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".vexlo-backup-XXXXXX")));
+    if (!work.isValid()) {
+        fail(QStringLiteral("Nothing was backed up: a working folder cannot be made in %1 (%2).")
+                 .arg(folder, work.errorString()),
+             error);
+        return std::nullopt;
+    }
+    QList<ZipArchive::Entry> entries;
+    QList<qint64> sizes;
+    bool hasDatabase = false;
+    const QStringList names = filesToBackUp();
+    for (const QString& name : names) {
+        if (name == databaseName()) {
+            const QString snapshot = work.filePath(name);
+            QString reason;
+            if (!snapshotDatabase(snapshot, &reason)) {
+                fail(QStringLiteral("Nothing was backed up: the database could not be copied (%1).").arg(reason),
+                     error);
+                return std::nullopt;
+            }
+            entries.append({name, snapshot});
+            sizes << QFileInfo(snapshot).size();
+            hasDatabase = true;
+        } else {
+            entries.append({name, m_ws.dataDirectory() + name});
+            sizes << QFileInfo(m_ws.dataDirectory() + name).size();
+        }
+    }
+    if (!hasDatabase) {
+        fail(QStringLiteral("Nothing was backed up: %1 holds no database file.").arg(m_ws.dataDirectory()), error);
+        return std::nullopt;
+    }
+    QString reason;
+    if (!ZipArchive::write(path, entries, gaugeFeeder(gauges, sizes, 0.0, 1.0), &reason)) {
+        fail(QStringLiteral("Nothing was backed up: %1").arg(reason), error);
+        return std::nullopt;
+    }
+    m_prompter.information(backupCompleteText());
+    if (folderBytes(folder) > warningBytes)
+        m_prompter.warning(folderTooLargeText());
+    return path;
+}
+
+bool BackupService::stageArchive(const QString& archive, const QString& staging, const Gauges& gauges,
+                                 QStringList* held, QString* error)
+{
+    qint64 limit = m_dataLimit;
+    const QStorageInfo volume(m_ws.installationPath());
+    if (volume.isValid() && volume.bytesAvailable() >= 0)
+        limit = qMin(limit, volume.bytesAvailable());
+    // The archive's files are not known before it is checked: the file gauge follows the extraction as a whole.
+    if (!ZipArchive::extract(archive, staging, limit, gaugeFeeder(gauges, {1}, 0.0, 0.8), error))
+        return false;
+    *held = QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return true;
+}
+
+bool BackupService::upgradeStaged(const QString& stagingRoot, QString* error)
+{
+    // The chain runs on the staged copy as at a start on an older data directory: its marker files are the
+    // archive's own, so every step the archive's database has not had runs now.
+    Workspace staged(m_ws.programFolder());
+    staged.setInstallationPath(stagingRoot);
+    staged.setWorkstation(m_ws.workstation());
+    staged.clock().setFixed(m_ws.clock().now());
+    if (!staged.db().open(staged.databaseFile(), false, error))
+        return false;
+    NullProgress progress;
+    UpgradeChain chain(staged, m_prompter, progress);
+    const bool ok = chain.run(UpgradeChain::Phase::All, error) && Installation::ensureIndexes(staged.db(), error);
+    staged.db().close();
+    return ok;
+}
+
+bool BackupService::swapIn(const QString& stagingData, const QStringList& names, QString* error)
+{
+    const QString liveFile = m_ws.databaseFile();
+    m_ws.db().close();
+    {
+        RawDatabase live;
+        RawDatabase restored;
+        QString reason;
+        if (!live.open(liveFile, false, &reason) || !restored.open(stagingData + databaseName(), false, &reason) ||
+            !copyPages(restored.handle, live.handle, &reason)) {
+            *error = QStringLiteral("The database could not be replaced (%1). Nothing was changed.").arg(reason);
+            QString reopen;
+            m_ws.db().open(liveFile, false, &reopen);
+            return false;
+        }
+    }
+    QStringList notMoved;
+    for (const QString& name : names) {
+        if (name == databaseName())
+            continue;
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(stagingData + name).toStdString(),
+                                QFile::encodeName(m_ws.dataDirectory() + name).toStdString(), ec);
+        if (ec)
+            notMoved << QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(ec.message()));
+    }
+    QString reopen;
+    const bool open = m_ws.db().open(liveFile, false, &reopen);
+    if (!notMoved.isEmpty()) {
+        *error = QStringLiteral("The database was restored, but these files of the archive could not be put in "
+                                "place: %1")
+                     .arg(notMoved.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (!open) {
+        *error = QStringLiteral("The data was restored, but the database could not be opened again: %1").arg(reopen);
+        return false;
+    }
+    return true;
+}
+
+BackupService::Outcome BackupService::restore(const QString& archive, const Gauges& gauges, QString* error)
+{
+    if (archive.isEmpty()) {
+        m_prompter.information(selectToRestoreText());
+        if (error)
+            *error = selectToRestoreText();
+        return Outcome::Refused;
+    }
+    m_prompter.information(restoreStartingText());
+    m_prompter.information(restoreFromText(archive));
+    if (!m_prompter.confirm(restoreConfirmText())) {
+        if (error)
+            *error = QStringLiteral("The restore was not confirmed; nothing was changed.");
+        return Outcome::Declined;
+    }
+    if (!QFileInfo(archive).isFile()) {
+        fail(QStringLiteral("%1 cannot be read: there is no such file. Nothing was changed.").arg(archive), error);
+        return Outcome::Refused;
+    }
+
+    // Folders left by a restore that was stopped before it put anything in place.
+    const QDir installation(m_ws.installationPath());
+    const QStringList leftovers =
+        installation.entryList({QStringLiteral(".vexlo-restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& stale : leftovers)
+        QDir(installation.filePath(stale)).removeRecursively();
+
+    QTemporaryDir staging(installation.filePath(QStringLiteral(".vexlo-restore-XXXXXX")));
+    const QString stagingRoot = staging.path() + QLatin1Char('/');
+    const QString stagingData = stagingRoot + QStringLiteral("Data/");
+    if (!staging.isValid() || !QDir().mkpath(stagingData)) {
+        fail(QStringLiteral("Nothing was restored: a staging folder cannot be made in %1.").arg(installation.path()),
+             error);
+        return Outcome::Failed;
+    }
+    const auto refuse = [&](const QString& why) {
+        fail(QStringLiteral("Nothing was restored from %1: %2 The data is as it was.").arg(archive, why), error);
+        return Outcome::Refused;
+    };
+
+    QStringList held;
+    QString reason;
+    if (!stageArchive(archive, stagingData, gauges, &held, &reason))
+        return refuse(reason);
+    if (!held.contains(databaseName()))
+        return refuse(QStringLiteral("it is not a backup of this program's data directory (it holds no %1).")
+                          .arg(databaseName()));
+    // Files that describe a moment, not the data, are not put back.
+    for (const QString& name : std::as_const(held)) {
+        if (isMomentaryFile(name))
+            QFile::remove(stagingData + name);
+    }
+    const Installation::Inspection found = Installation::inspect(stagingRoot);
+    if (found.state != Installation::Inspection::State::Ready)
+        return refuse(QStringLiteral("its %1 is not a database of this program%2.")
+                          .arg(databaseName(), found.detail.isEmpty() ? QString() : QStringLiteral(" (") +
+                                                                                      found.detail +
+                                                                                      QLatin1Char(')')));
+
+    // The staging folder becomes the data directory as it will be: the archive's files, and the files the archive
+    // does not hold, which stay. Marker files belong to the database they describe: only the archive's count.
+    const QStringList markers = UpgradeChain::markerFiles();
+    for (const QString& name : filesToBackUp()) {
+        if (held.contains(name, Qt::CaseInsensitive) || markers.contains(name, Qt::CaseInsensitive) ||
+            name == databaseName())
+            continue;
+        if (!QFile::copy(m_ws.dataDirectory() + name, stagingData + name))
+            return refuse(QStringLiteral("%1 of the data directory cannot be read.").arg(name));
+    }
+    if (gauges.whole)
+        gauges.whole(0.85);
+    if (!upgradeStaged(stagingRoot, &reason))
+        return refuse(QStringLiteral("its database cannot be brought to the current layout (%1).").arg(reason));
+    if (stopped(gauges))
+        return refuse(QStringLiteral("the restore was stopped before anything was replaced."));
+    if (gauges.whole)
+        gauges.whole(0.9);
+
+    const QStringList names = QDir(stagingData).entryList(QDir::Files, QDir::Name);
+    if (!swapIn(stagingData, names, &reason)) {
+        fail(reason, error);
+        return Outcome::Failed;
+    }
+    if (gauges.whole)
+        gauges.whole(1.0);
+    if (gauges.file)
+        gauges.file(1.0);
+    m_prompter.information(restoreCompleteText());
+    return Outcome::Done;
+}
+
+BackupService::Outcome BackupService::deleteArchive(const QString& archive)
+{
+    if (archive.isEmpty()) {
+        m_prompter.information(selectToDeleteText());
+        return Outcome::Refused;
+    }
+    if (!m_prompter.confirm(deleteConfirmText()))
+        return Outcome::Declined;
+    QFile file(archive);
+    if (!file.remove()) {
+        m_prompter.error(QStringLiteral("%1 could not be deleted: %2").arg(archive, file.errorString()));
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+bool BackupService::setLocation(const QString& folder)
+{
+    const SettingsFiles files = m_ws.files();
+    QStringList lines = files.exists(SettingFile::Backup2Ini) ? files.lines(SettingFile::Backup2Ini) : QStringList();
+    if (lines.isEmpty())
+        lines << QString();
+    lines[0] = folder;
+    QString error;
+    if (!files.writeLines(SettingFile::Backup2Ini, lines, &error)) {
+        m_prompter.error(QStringLiteral("The backup folder was not changed: %1").arg(error));
+        return false;
+    }
+    m_prompter.information(locationSetText(folder));
+    return true;
+}
