@@ -110,6 +110,8 @@ private:
     // The data exchange commands of the File menu, each part in a file of its own (main_window_<part>.cpp).
     void buildBackupCommands(QMenu* file);
     void buildTransferCommands(QMenu* file);
+    void onExportAnimal();
+    void onImportAnimal();
     void buildCsvCommands(QMenu* file);
     void buildWebInventoryCommands(QMenu* file);
     void buildHelpMenu();
