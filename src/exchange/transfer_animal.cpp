@@ -139,7 +139,8 @@ bool TransferAnimal::makeArchive(const QString& id, bool interactive, QString* a
     if (interactive)
         m_prompter.information(QStringLiteral("This process may take several minutes.  Please be patient."));
     m_progress.start(0, 7);
-    if (!TransferFile::write(m_ws.db(), id, folder, [this](int position) { m_progress.setValue(position); }, error))
+    if (!TransferFile::write(
+            m_ws.db(), id, folder, [this](int position) { m_progress.setValue(position); }, error))
         return false;
     if (interactive)
         m_prompter.information(QStringLiteral("Export process complete. qvx file will now be created."));
@@ -169,11 +170,12 @@ bool TransferAnimal::exportAnimal(const QString& id, const QString& name)
         m_prompter.error(error);
         return false;
     }
-    const std::optional<QString> target = m_prompter.chooseFile(Prompter::FileMode::Save,
-                                                                QStringLiteral("Export Animal to QVX User"), archive,
-                                                                QStringLiteral("QVX files (*.qvx)"));
-    if (target && !target->isEmpty() && QFileInfo(*target).absoluteFilePath() != QFileInfo(archive).absoluteFilePath()
-        && !copyOver(archive, *target, &error)) {
+    const std::optional<QString> target =
+        m_prompter.chooseFile(Prompter::FileMode::Save, QStringLiteral("Export Animal to QVX User"), archive,
+                              QStringLiteral("QVX files (*.qvx)"));
+    if (target && !target->isEmpty() &&
+        QFileInfo(*target).absoluteFilePath() != QFileInfo(archive).absoluteFilePath() &&
+        !copyOver(archive, *target, &error)) {
         m_progress.finish();
         m_prompter.error(error);
         return true;

@@ -8,8 +8,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <limits>
 #include <memory>
@@ -126,7 +126,8 @@ std::optional<QVariant> storedValue(const Schema::Field& f, const QVariant& v, Q
         if (text.isEmpty())
             return QVariant();
         if (text.size() != 10 || !QDate::fromString(text, Qt::ISODate).isValid()) {
-            *why = QStringLiteral("%1 holds \"%2\", which is not a date written yyyy-mm-dd.").arg(f.name, text.left(40));
+            *why =
+                QStringLiteral("%1 holds \"%2\", which is not a date written yyyy-mm-dd.").arg(f.name, text.left(40));
             return std::nullopt;
         }
         return v;
@@ -221,8 +222,9 @@ std::optional<QList<QVariantMap>> readRows(Database& db, const Member& m, int li
     }
     QSqlQuery q = db.query();
     q.setForwardOnly(true);
-    if (!db.select(q, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
-                          .arg(quotedList(t.fieldNames()), m.table, Database::tableOrder()),
+    if (!db.select(q,
+                   QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
+                       .arg(quotedList(t.fieldNames()), m.table, Database::tableOrder()),
                    {}, &why)) {
         fail(error, QStringLiteral("%1 cannot be read: %2").arg(m.fileName, why));
         return std::nullopt;
@@ -388,8 +390,8 @@ bool write(Database& source, const QString& animalId, const QString& folder, con
 std::optional<Content> read(const QString& folder, QString* error)
 {
     // Exactly the four files: anything else means the archive is not a transfer file of this program.
-    const QStringList present = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                       QDir::NoDotAndDotDot);
+    const QStringList present =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList expected;
     for (const Member& m : members())
         expected << m.fileName;
@@ -423,7 +425,8 @@ std::optional<Content> read(const QString& folder, QString* error)
 
     const QList<QVariantMap>& masters = tables.value(kMaster);
     if (masters.size() != 1) {
-        fail(error, QStringLiteral("Master.db holds %1 animals; a transfer file holds exactly one.").arg(masters.size()));
+        fail(error,
+             QStringLiteral("Master.db holds %1 animals; a transfer file holds exactly one.").arg(masters.size()));
         return std::nullopt;
     }
     const QString id = masters.first().value(QStringLiteral("Id")).toString();
@@ -485,7 +488,8 @@ std::optional<Content> read(const QString& folder, QString* error)
     for (const QVariantMap& r : tables.value(kClutch)) {
         ++row;
         if (parentColumn.isEmpty()) {
-            fail(error, QStringLiteral("Clutch.DB holds clutches, but the animal %1 is neither female nor male.").arg(id));
+            fail(error,
+                 QStringLiteral("Clutch.DB holds clutches, but the animal %1 is neither female nor male.").arg(id));
             return std::nullopt;
         }
         if (r.value(parentColumn).toString() != id) {

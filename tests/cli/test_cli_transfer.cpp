@@ -48,8 +48,8 @@ TEST(CliTransfer, AnAnimalGoesFromTheDemoCollectionToANewInstallationOnceAndOnly
     const QString seller = dir.filePath(QStringLiteral("seller"));
     const QString buyer = dir.filePath(QStringLiteral("buyer"));
     const QString file = dir.filePath(QStringLiteral("sold.qvx"));
-    ASSERT_EQ(cli(dir, QStringLiteral("h1"), {QStringLiteral("--now"), QStringLiteral("2026-12-13T10:42:07"),
-                                               QStringLiteral("demo"), seller})
+    ASSERT_EQ(cli(dir, QStringLiteral("h1"),
+                  {QStringLiteral("--now"), QStringLiteral("2026-12-13T10:42:07"), QStringLiteral("demo"), seller})
                   .exitCode,
               0);
     ASSERT_EQ(cli(dir, QStringLiteral("h2"), {QStringLiteral("init"), buyer}).exitCode, 0);
@@ -64,7 +64,8 @@ TEST(CliTransfer, AnAnimalGoesFromTheDemoCollectionToANewInstallationOnceAndOnly
                            .toString();
     ASSERT_FALSE(id.isEmpty());
     const int activities = sellerDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Id = ?"), {id}).toInt();
-    const int clutches = sellerDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Clutch WHERE FemaleID = ?"), {id}).toInt();
+    const int clutches =
+        sellerDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Clutch WHERE FemaleID = ?"), {id}).toInt();
     const QStringList sellerBefore = TableRows::dumpAll(sellerDb);
 
     const CliRun exported = cli(dir, QStringLiteral("h1"), {QStringLiteral("export-animal"), seller, id, file});
@@ -102,8 +103,10 @@ TEST(CliTransfer, RefusalsGiveOneLineAndAFailingStatus)
         {{QStringLiteral("export-animal"), inst, QStringLiteral("NOBODY"), dir.filePath(QStringLiteral("o.qvx"))},
          QStringLiteral("vexlo-cli: there is no animal NOBODY; nothing was exported")},
         {{QStringLiteral("import-animal"), inst, dir.filePath(QStringLiteral("missing.qvx"))},
-         QStringLiteral("vexlo-cli: %1 is not a file; nothing was imported").arg(dir.filePath(QStringLiteral("missing.qvx")))},
-        {{QStringLiteral("import-animal"), inst, notZip}, QStringLiteral("vexlo-cli: The file %1 cannot be imported:").arg(notZip)},
+         QStringLiteral("vexlo-cli: %1 is not a file; nothing was imported")
+             .arg(dir.filePath(QStringLiteral("missing.qvx")))},
+        {{QStringLiteral("import-animal"), inst, notZip},
+         QStringLiteral("vexlo-cli: The file %1 cannot be imported:").arg(notZip)},
     };
     for (const auto& [args, reason] : cases) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());

@@ -24,37 +24,57 @@ using Kind = Prompter::Kind;
 void fillSeller(Database& db)
 {
     addAnimal(db, QStringLiteral("F1"),
-              {{QStringLiteral("Name"), QStringLiteral("Kaa")}, {QStringLiteral("Sex"), QStringLiteral("F")},
-               {QStringLiteral("Morph"), QStringLiteral("Pastel")}, {QStringLiteral("DOB"), QStringLiteral("2019-05-01")},
-               {QStringLiteral("DateIn"), QStringLiteral("2019-08-01")}, {QStringLiteral("Cost"), 150.0},
-               {QStringLiteral("Market"), 300.0}, {QStringLiteral("Sold"), 1}, {QStringLiteral("Inactive"), 1},
-               {QStringLiteral("Dead"), 0}, {QStringLiteral("rackid"), QStringLiteral("R1")},
-               {QStringLiteral("tubid"), 4}, {QStringLiteral("soldto"), QStringLiteral("Jo")}},
-              {{QStringLiteral("DateOut"), QStringLiteral("2024-01-02")}, {QStringLiteral("SoldPrice"), 250.0},
-               {QStringLiteral("AskingPrice"), 275.0}, {QStringLiteral("Sold"), 1}, {QStringLiteral("Inactive"), 1},
+              {{QStringLiteral("Name"), QStringLiteral("Kaa")},
+               {QStringLiteral("Sex"), QStringLiteral("F")},
+               {QStringLiteral("Morph"), QStringLiteral("Pastel")},
+               {QStringLiteral("DOB"), QStringLiteral("2019-05-01")},
+               {QStringLiteral("DateIn"), QStringLiteral("2019-08-01")},
+               {QStringLiteral("Cost"), 150.0},
+               {QStringLiteral("Market"), 300.0},
+               {QStringLiteral("Sold"), 1},
+               {QStringLiteral("Inactive"), 1},
+               {QStringLiteral("Dead"), 0},
+               {QStringLiteral("rackid"), QStringLiteral("R1")},
+               {QStringLiteral("tubid"), 4},
+               {QStringLiteral("soldto"), QStringLiteral("Jo")}},
+              {{QStringLiteral("DateOut"), QStringLiteral("2024-01-02")},
+               {QStringLiteral("SoldPrice"), 250.0},
+               {QStringLiteral("AskingPrice"), 275.0},
+               {QStringLiteral("Sold"), 1},
+               {QStringLiteral("Inactive"), 1},
                {QStringLiteral("MicroChipID"), QStringLiteral("985-1")}});
     addAnimal(db, QStringLiteral("M1"), {{QStringLiteral("Sex"), QStringLiteral("M")}});
     addAnimal(db, QStringLiteral("U1"), {{QStringLiteral("Sex"), QStringLiteral("U")}});
     // Stamps, months and years that the rules would not give these dates: an import must keep them as they are.
     const QList<std::tuple<QString, QString, QString, QString>> activities{
-        {QStringLiteral("F1"), QStringLiteral("2008-01-05"), QStringLiteral("200703152007-03-16 10:42:07"), QStringLiteral("03")},
-        {QStringLiteral("F1"), QStringLiteral("2008-02-05"), QStringLiteral("200802052008-02-05 09:00:00"), QStringLiteral("11")},
-        {QStringLiteral("M1"), QStringLiteral("2008-01-05"), QStringLiteral("200801052008-01-05 09:00:00"), QStringLiteral("01")},
-        {QStringLiteral("U1"), QStringLiteral("2008-01-05"), QStringLiteral("200801052008-01-05 09:00:00"), QStringLiteral("01")}};
+        {QStringLiteral("F1"), QStringLiteral("2008-01-05"), QStringLiteral("200703152007-03-16 10:42:07"),
+         QStringLiteral("03")},
+        {QStringLiteral("F1"), QStringLiteral("2008-02-05"), QStringLiteral("200802052008-02-05 09:00:00"),
+         QStringLiteral("11")},
+        {QStringLiteral("M1"), QStringLiteral("2008-01-05"), QStringLiteral("200801052008-01-05 09:00:00"),
+         QStringLiteral("01")},
+        {QStringLiteral("U1"), QStringLiteral("2008-01-05"), QStringLiteral("200801052008-01-05 09:00:00"),
+         QStringLiteral("01")}};
     for (const auto& [id, date, stamp, month] : activities)
         TableRows::insert(db, QStringLiteral("Activity"),
-                          {{QStringLiteral("Id"), id}, {QStringLiteral("Date"), date},
-                           {QStringLiteral("Activity"), QStringLiteral("Feed")}, {QStringLiteral("Stamp"), stamp},
-                           {QStringLiteral("Month"), month}, {QStringLiteral("Year"), QStringLiteral("1999")},
-                           {QStringLiteral("User1"), QStringLiteral("u1")}, {QStringLiteral("User2"), QStringLiteral("u2")},
-                           {QStringLiteral("Scented"), 1}, {QStringLiteral("Weight"), 512.5}});
+                          {{QStringLiteral("Id"), id},
+                           {QStringLiteral("Date"), date},
+                           {QStringLiteral("Activity"), QStringLiteral("Feed")},
+                           {QStringLiteral("Stamp"), stamp},
+                           {QStringLiteral("Month"), month},
+                           {QStringLiteral("Year"), QStringLiteral("1999")},
+                           {QStringLiteral("User1"), QStringLiteral("u1")},
+                           {QStringLiteral("User2"), QStringLiteral("u2")},
+                           {QStringLiteral("Scented"), 1},
+                           {QStringLiteral("Weight"), 512.5}});
     const QList<std::pair<QString, QString>> clutches{{QStringLiteral("F1"), QStringLiteral("M1")},
                                                       {QStringLiteral("F2"), QStringLiteral("M1")},
                                                       {QStringLiteral("F1"), QStringLiteral("M2")}};
     int n = 0;
     for (const auto& [female, male] : clutches)
         TableRows::insert(db, QStringLiteral("Clutch"),
-                          {{QStringLiteral("FemaleID"), female}, {QStringLiteral("MaleID"), male},
+                          {{QStringLiteral("FemaleID"), female},
+                           {QStringLiteral("MaleID"), male},
                            {QStringLiteral("ClutchID"), QStringLiteral("BP26-%1*%2").arg(++n).arg(female)},
                            {QStringLiteral("malemorph"), QStringLiteral("Spider")},
                            {QStringLiteral("barcode"), QStringLiteral("0000%1").arg(n)}});
@@ -154,10 +174,11 @@ TEST_F(TransferTest, ExportCommandAsksShowsItsMessagesAndSavesTheArchiveWhereCho
     TestHome::touch(transfer.exportFolder() + QStringLiteral("/old.db"));
     TestHome::touch(seller.installationPath() + QStringLiteral("Data/keep.txt"));
     ASSERT_TRUE(transfer.exportAnimal(QStringLiteral("F1"), QStringLiteral("Kaa")));
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Vexlo database for the animal F1 (Kaa) will be created."),
-                                             QStringLiteral("This process may take several minutes.  Please be patient."),
-                                             QStringLiteral("Export process complete. qvx file will now be created."),
-                                             QStringLiteral("Export Animal to QVX User")}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("Vexlo database for the animal F1 (Kaa) will be created."),
+                           QStringLiteral("This process may take several minutes.  Please be patient."),
+                           QStringLiteral("Export process complete. qvx file will now be created."),
+                           QStringLiteral("Export Animal to QVX User")}));
     EXPECT_EQ(prompter.shown().at(0).kind, Kind::Confirmation);
     EXPECT_EQ(prompter.shown().at(1).kind, Kind::Information);
     EXPECT_TRUE(QFile::exists(target));
@@ -165,8 +186,9 @@ TEST_F(TransferTest, ExportCommandAsksShowsItsMessagesAndSavesTheArchiveWhereCho
     EXPECT_TRUE(QFile::exists(seller.installationPath() + QStringLiteral("Data/keep.txt")));
     QStringList working = QDir(transfer.exportFolder()).entryList(QDir::Files);
     working.sort();
-    EXPECT_EQ(working, (QStringList{QStringLiteral("Activity.db"), QStringLiteral("Clutch.DB"), QStringLiteral("Master.db"),
-                                    QStringLiteral("Master2.db"), QStringLiteral("exportanimal.qvx")}));
+    EXPECT_EQ(working,
+              (QStringList{QStringLiteral("Activity.db"), QStringLiteral("Clutch.DB"), QStringLiteral("Master.db"),
+                           QStringLiteral("Master2.db"), QStringLiteral("exportanimal.qvx")}));
 
     // No stops before anything is made.
     prompter.clear();
@@ -189,7 +211,8 @@ TEST_F(TransferTest, ImportStoresTheWholeAnimalKeepsStampsAndLeavesItInEditing)
     EXPECT_EQ(prompter.texts(),
               (QStringList{QStringLiteral("Please select the file to import into the Vexlo database system.  This "
                                           "should be a .QVX file that the seller provided you with."),
-                           QStringLiteral("Import Animal from QVX User"), QStringLiteral("Data will be extracted from ") + file,
+                           QStringLiteral("Import Animal from QVX User"),
+                           QStringLiteral("Data will be extracted from ") + file,
                            QStringLiteral("Are you sure you want to import from this file?"),
                            QStringLiteral("Import process complete.")}));
     EXPECT_FALSE(ws.flags.skipIdPrompt);
@@ -203,12 +226,14 @@ TEST_F(TransferTest, ImportStoresTheWholeAnimalKeepsStampsAndLeavesItInEditing)
     EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT MicroChipID || quote(SoldPrice) || quote(FeedingInterval) "
                                                    "FROM Master2")),
               QStringList{QStringLiteral("985-1NULLNULL")});
-    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Stamp || '|' || Month || '|' || Year || '|' || Weight || "
-                                                   "quote(User1) || quote(User2) || Scented FROM Activity ORDER BY Stamp")),
-              (QStringList{QStringLiteral("200703152007-03-16 10:42:07|03|1999|512.5NULLNULL0"),
-                           QStringLiteral("200802052008-02-05 09:00:00|11|1999|512.5NULLNULL0")}));
-    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT ClutchID || quote(malemorph) || quote(barcode) FROM Clutch")),
-              (QStringList{QStringLiteral("BP26-1*F1NULLNULL"), QStringLiteral("BP26-3*F1NULLNULL")}));
+    EXPECT_EQ(
+        TableRows::column(db, QStringLiteral("SELECT Stamp || '|' || Month || '|' || Year || '|' || Weight || "
+                                             "quote(User1) || quote(User2) || Scented FROM Activity ORDER BY Stamp")),
+        (QStringList{QStringLiteral("200703152007-03-16 10:42:07|03|1999|512.5NULLNULL0"),
+                     QStringLiteral("200802052008-02-05 09:00:00|11|1999|512.5NULLNULL0")}));
+    EXPECT_EQ(
+        TableRows::column(db, QStringLiteral("SELECT ClutchID || quote(malemorph) || quote(barcode) FROM Clutch")),
+        (QStringList{QStringLiteral("BP26-1*F1NULLNULL"), QStringLiteral("BP26-3*F1NULLNULL")}));
     EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Code FROM mastercodes WHERE Id = 'F1'")),
               QStringList{QStringLiteral("000000001")});
 
@@ -302,7 +327,9 @@ TEST_F(TransferTest, HostileFilesAreRefusedWithTheirReasonAndNothingIsStored)
     };
     const QList<Case> cases{
         {"zip of another program",
-         [](const QString&, const QString& a) { rawArchive(a, {{"readme.txt", "hello"}, {"data.csv", "a,b"}}); },
+         [](const QString&, const QString& a) {
+             rawArchive(a, {{"readme.txt", "hello"}, {"data.csv", "a,b"}});
+         },
          QStringLiteral("which is not one of the tables of a transfer file.")},
         {"missing table",
          [&](const QString&, const QString& a) {
@@ -322,16 +349,19 @@ TEST_F(TransferTest, HostileFilesAreRefusedWithTheirReasonAndNothingIsStored)
          QStringLiteral("the table \"Evil\"")},
         {"a view", altered(QStringLiteral("Activity.db"), QStringLiteral("CREATE VIEW v AS SELECT 1")),
          QStringLiteral("the view \"v\"")},
-        {"missing column", altered(QStringLiteral("Activity.db"), QStringLiteral("ALTER TABLE Activity DROP COLUMN Scented")),
+        {"missing column",
+         altered(QStringLiteral("Activity.db"), QStringLiteral("ALTER TABLE Activity DROP COLUMN Scented")),
          QStringLiteral("Activity.db lacks the column Scented.")},
-        {"extra column", altered(QStringLiteral("Master2.db"), QStringLiteral("ALTER TABLE Master2 ADD COLUMN Secret TEXT")),
+        {"extra column",
+         altered(QStringLiteral("Master2.db"), QStringLiteral("ALTER TABLE Master2 ADD COLUMN Secret TEXT")),
          QStringLiteral("\"Secret\"")},
         {"text where a number belongs",
          altered(QStringLiteral("Activity.db"), QStringLiteral("UPDATE Activity SET Weight = 'heavy'")),
          QStringLiteral("Activity.db, row 1: Weight holds something other than a number.")},
         {"not a date", altered(QStringLiteral("Master.db"), QStringLiteral("UPDATE Master SET DOB = 'yesterday'")),
          QStringLiteral("DOB holds \"yesterday\"")},
-        {"a boolean of 7", altered(QStringLiteral("Clutch.DB"), QStringLiteral("UPDATE Clutch SET TrackingGenerated = 7")),
+        {"a boolean of 7",
+         altered(QStringLiteral("Clutch.DB"), QStringLiteral("UPDATE Clutch SET TrackingGenerated = 7")),
          QStringLiteral("TrackingGenerated")},
         {"two animals", altered(QStringLiteral("Master.db"), QStringLiteral("INSERT INTO Master (Id) VALUES ('X2')")),
          QStringLiteral("Master.db holds 2 animals")},
@@ -343,7 +373,8 @@ TEST_F(TransferTest, HostileFilesAreRefusedWithTheirReasonAndNothingIsStored)
         {"clutch of another female",
          altered(QStringLiteral("Clutch.DB"), QStringLiteral("UPDATE Clutch SET FemaleID = 'F9' WHERE rowid = 1")),
          QStringLiteral("Clutch.DB, row 1, is not a clutch of the animal F1")},
-        {"second half of another animal", altered(QStringLiteral("Master2.db"), QStringLiteral("UPDATE Master2 SET Id = 'F9'")),
+        {"second half of another animal",
+         altered(QStringLiteral("Master2.db"), QStringLiteral("UPDATE Master2 SET Id = 'F9'")),
          QStringLiteral("Master2.db must hold exactly one row")},
         {"over-long value",
          altered(QStringLiteral("Master.db"), QStringLiteral("UPDATE Master SET Morph = '%1'").arg(longMorph)),
@@ -369,7 +400,9 @@ TEST_F(TransferTest, HostileFilesAreRefusedWithTheirReasonAndNothingIsStored)
          },
          QStringLiteral("Activity.db")},
         {"an entry leaving its folder",
-         [](const QString&, const QString& a) { rawArchive(a, {{"../evil.db", "x"}, {"Master.db", "y"}}); },
+         [](const QString&, const QString& a) {
+             rawArchive(a, {{"../evil.db", "x"}, {"Master.db", "y"}});
+         },
          QStringLiteral("../evil.db")},
         {"a truncated archive",
          [&](const QString&, const QString& a) {
@@ -407,8 +440,8 @@ TEST_F(TransferTest, AWorkingFolderThatCannotBeMadeStopsTheCommand)
     TestHome::touch(transfer.importFolder());
     prompter.queueText(exported(QStringLiteral("U1")));
     EXPECT_FALSE(transfer.importAnimal());
-    EXPECT_EQ(prompter.shown().last().text, QStringLiteral("Cannot create ") + ws.installationPath() +
-                                                QStringLiteral("Data/import"));
+    EXPECT_EQ(prompter.shown().last().text,
+              QStringLiteral("Cannot create ") + ws.installationPath() + QStringLiteral("Data/import"));
     EXPECT_EQ(prompter.shown().last().kind, Kind::Error);
     EXPECT_EQ(ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Master")).toInt(), 0);
 }
