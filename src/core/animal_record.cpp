@@ -312,6 +312,16 @@ AnimalRecord::IdOutcome AnimalRecord::enterId(const QString& id)
     return IdOutcome::Stored;
 }
 
+bool AnimalRecord::editStoredNewAnimal(const QString& id)
+{
+    if (!storePending())
+        return false;
+    settleNewAnimal(id);
+    if (m_values.isEmpty(Part::Master2, kFeedingInterval))
+        m_values.master2.insert(kFeedingInterval, 0);
+    return true;
+}
+
 bool AnimalRecord::edit()
 {
     if (m_state != State::Browsing)

@@ -105,6 +105,12 @@ public:
      * reported, the duplicate-ID flag set and the new animal cancelled without touching that animal's code.
      */
     IdOutcome enterId(const QString& id);
+    /**
+     * An animal another command has just stored (the transfer import) becomes the current animal, shown even where
+     * the filter would hide it, as a new animal is, and is put into editing; an empty feeding interval is set to 0
+     * there, stored with the next Save. Pending edits are stored first; false, with nothing changed, when they cannot.
+     */
+    bool editStoredNewAnimal(const QString& id);
     /** Edit: puts the current animal into editing (a missing `Master2` row is started on the next store). */
     bool edit();
     /**

@@ -80,6 +80,34 @@ bool Database::open(const QString& file, bool create, QString* error, bool* busy
     return true;
 }
 
+bool Database::openReadOnly(const QString& file, QString* error)
+{
+    close();
+    if (!QFileInfo(file).isFile()) {
+        setError(error, QStringLiteral("The database file %1 does not exist.").arg(file));
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            setError(error, db.lastError().text());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connection);
+            return false;
+        }
+    }
+    m_file = file;
+    if (sqlite3* native = nativeHandle(handle())) {
+        sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        // A file from outside may define views and triggers; none of them may call functions with side effects.
+        sqlite3_db_config(native, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    }
+    return true;
+}
+
 void Database::close()
 {
     if (!QSqlDatabase::contains(m_connection))
@@ -213,6 +241,20 @@ bool Database::tableExists(const QString& table) const
     q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     q.addBindValue(table);
     return q.exec() && q.next();
+}
+
+bool Database::schemaObjects(QList<std::pair<QString, QString>>* objects, QString* error) const
+{
+    QSqlQuery q = query();
+    if (!q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                               "ORDER BY type, name"))) {
+        setError(error, errorText(q));
+        return false;
+    }
+    objects->clear();
+    while (q.next())
+        objects->append({q.value(0).toString(), q.value(1).toString()});
+    return true;
 }
 
 QStringList Database::columns(const QString& table) const

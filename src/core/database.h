@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 
 /** One connection to the SQLite file of a data directory. Every statement binds its values. */
 class Database
@@ -21,6 +23,11 @@ public:
      * another connection held the file locked past the busy timeout.
      */
     bool open(const QString& file, bool create, QString* error, bool* busy = nullptr);
+    /**
+     * Opens a database file that came from outside (a transfer file's table) for reading only: nothing is written to
+     * it, not even a journal. False with the reason in error.
+     */
+    bool openReadOnly(const QString& file, QString* error);
     void close();
     bool isOpen() const;
     QString fileName() const { return m_file; }
@@ -42,6 +49,11 @@ public:
      */
     bool tableNames(QStringList* names, QString* error, bool* busy = nullptr) const;
     QStringList columns(const QString& table) const;
+    /**
+     * Every object the file defines (tables, views, triggers, indexes), each as its kind and name ("table", "Master"),
+     * leaving out the engine's own. False with the reason in error.
+     */
+    bool schemaObjects(QList<std::pair<QString, QString>>* objects, QString* error) const;
     int rowCount(const QString& table) const;
 
     /** The text of the last error of a query, as the database put it. */

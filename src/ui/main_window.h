@@ -116,6 +116,8 @@ private:
     void onDataRestored();
     void backupAtClose();
     void buildTransferCommands(QMenu* file);
+    void onExportAnimal();
+    void onImportAnimal();
     void buildCsvCommands(QMenu* file);
     void onCsvImportExport();
     QPointer<class TableChooser> m_tableChooser;
