@@ -112,6 +112,8 @@ private:
     void buildTransferCommands(QMenu* file);
     void buildCsvCommands(QMenu* file);
     void buildWebInventoryCommands(QMenu* file);
+    /** "Create Web Inventory". */
+    void onCreateWebInventory();
     void buildHelpMenu();
     void runFirstShow();
     void syncFilterMarks();
