@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
@@ -160,10 +159,13 @@ public:
         // A link in the place of a file is replaced, never followed.
         if (QFileInfo(path).isSymLink() && !QFile::remove(path))
             return fail(path);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        // Listed in the manifest already, so a file cut short by a failure is deleted by the next run; no sync to
+        // disk per file (thousands of them) is needed.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
             return fail(path);
-        return true;
+        file.close();
+        return file.error() == QFileDevice::NoError || fail(path);
     }
 
     /** Saves every page of this run. */
