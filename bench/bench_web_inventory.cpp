@@ -143,8 +143,8 @@ int main(int argc, char** argv)
     timer.start();
     if (!generate(ws, animals, history))
         return 1;
-    std::printf("generated %d animals for sale with %d history rows and 2 pictures each in %.2f s\n", animals,
-                history, timer.elapsed() / 1000.0);
+    std::printf("generated %d animals for sale with %d history rows and 2 pictures each in %.2f s\n", animals, history,
+                timer.elapsed() / 1000.0);
 
     const QString folder = temp.path() + QStringLiteral("/site/qvxinv/");
     QDir().mkpath(folder);

@@ -242,7 +242,8 @@ QString WebInventory::noFolder(const QString& folder)
 
 QString WebInventory::noTemplate(const QString& folder)
 {
-    return QStringLiteral("The template file ") + folder + QStringLiteral("template.htm does not exist. Process Aborted.");
+    return QStringLiteral("The template file ") + folder +
+           QStringLiteral("template.htm does not exist. Process Aborted.");
 }
 
 QString WebInventory::noMarker(const QString& folder)
@@ -291,9 +292,7 @@ QString WebInventory::done()
     return QStringLiteral("Done.  If you processed, Please upload your files.");
 }
 
-WebInventory::WebInventory(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter)
-{
-}
+WebInventory::WebInventory(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
 
 WebInventory::Result WebInventory::run(Progress& progress)
 {
@@ -391,9 +390,9 @@ WebInventory::Result WebInventory::run(Progress& progress)
         progress.start(0, count, recordCount(count));
     }
     SteppedQuery history(db, QStringLiteral("SELECT \"Date\", \"Activity\", \"FoodType\", \"FoodQty\", "
-                                             "\"FoodState\", \"FoodRefused\", \"Weight\" FROM \"Activity\" "
-                                             "WHERE \"Id\" = ? AND (\"Activity\" = ? OR \"Activity\" = ?) "
-                                             "ORDER BY \"Stamp\""));
+                                            "\"FoodState\", \"FoodRefused\", \"Weight\" FROM \"Activity\" "
+                                            "WHERE \"Id\" = ? AND (\"Activity\" = ? OR \"Activity\" = ?) "
+                                            "ORDER BY \"Stamp\""));
     if (!history.isValid())
         return failed(history.error());
     QSqlQuery photos = db.query();
@@ -477,8 +476,7 @@ WebInventory::Result WebInventory::run(Progress& progress)
             const QString activity = history.value(1).toString();
             if (activity == QLatin1String("Feed")) {
                 animalPage.insert(historyAt, T::feedingLine({date, activity, history.value(2).toString(),
-                                                             numberText(history.value(3)),
-                                                             history.value(4).toString(),
+                                                             numberText(history.value(3)), history.value(4).toString(),
                                                              history.value(5).toLongLong() != 0}));
             } else {
                 animalPage.insert(historyAt, T::measurementLine(date, activity, numberText(history.value(6))));
@@ -518,8 +516,7 @@ WebInventory::Result WebInventory::run(Progress& progress)
         }
         photos.finish();
         if (!site.writeFile(sexFolder + k + QStringLiteral(".jpg"), cards == 1 && !card.isEmpty() ? card : noImage) ||
-            !site.writeFile(sexFolder + k + QStringLiteral("cofo.jpg"),
-                            cofos == 1 && !cofo.isEmpty() ? cofo : noImage))
+            !site.writeFile(sexFolder + k + QStringLiteral("cofo.jpg"), cofos == 1 && !cofo.isEmpty() ? cofo : noImage))
             return stop(cannotCreate(site.failedPath()));
 
         WebInventoryPage& morphPage = site.pageOrTemplate(morphFolder + QStringLiteral("index.htm"));

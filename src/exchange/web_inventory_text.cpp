@@ -237,8 +237,7 @@ QString feedingLine(const Feeding& f)
 QString measurementLine(const QString& date, const QString& activity, const QString& weight)
 {
     return QStringLiteral("<hr><p align=\"center\">") + kFont.arg(3) + escape(date) + QStringLiteral(" <b>") +
-           escape(activity) + QStringLiteral(" <i>") + escape(weight) +
-           QStringLiteral(" grams</i></b></font><hr></p>");
+           escape(activity) + QStringLiteral(" <i>") + escape(weight) + QStringLiteral(" grams</i></b></font><hr></p>");
 }
 
 } // namespace WebInventoryText

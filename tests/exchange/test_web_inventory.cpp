@@ -111,16 +111,28 @@ TEST_F(WebInventoryTest, BuildsTheFoldersAndPagesInTheOrderOfTheQuery)
     offer("C1", "Corn Snake", "Amel", "F", "000000005", 80);
     // B1's history: two feedings and a weighing, stored oldest first, shown newest first.
     TableRows::insert(ws().db(), "Activity",
-                      {{"Id", "B1"}, {"Stamp", "1"}, {"Date", "2024-01-02"}, {"Activity", "Feed"},
-                       {"FoodType", "Mouse"}, {"FoodQty", 2}, {"FoodState", "FT"}, {"FoodRefused", 0}});
+                      {{"Id", "B1"},
+                       {"Stamp", "1"},
+                       {"Date", "2024-01-02"},
+                       {"Activity", "Feed"},
+                       {"FoodType", "Mouse"},
+                       {"FoodQty", 2},
+                       {"FoodState", "FT"},
+                       {"FoodRefused", 0}});
     TableRows::insert(ws().db(), "Activity",
                       {{"Id", "B1"}, {"Stamp", "2"}, {"Date", "2024-01-09"}, {"Activity", "Shed"}});
+    TableRows::insert(
+        ws().db(), "Activity",
+        {{"Id", "B1"}, {"Stamp", "3"}, {"Date", "2024-01-10"}, {"Activity", "Measurements"}, {"Weight", 412.5}});
     TableRows::insert(ws().db(), "Activity",
-                      {{"Id", "B1"}, {"Stamp", "3"}, {"Date", "2024-01-10"}, {"Activity", "Measurements"},
-                       {"Weight", 412.5}});
-    TableRows::insert(ws().db(), "Activity",
-                      {{"Id", "B1"}, {"Stamp", "4"}, {"Date", "2024-01-16"}, {"Activity", "Feed"},
-                       {"FoodType", "Rat"}, {"FoodQty", 1}, {"FoodState", "L"}, {"FoodRefused", 1}});
+                      {{"Id", "B1"},
+                       {"Stamp", "4"},
+                       {"Date", "2024-01-16"},
+                       {"Activity", "Feed"},
+                       {"FoodType", "Rat"},
+                       {"FoodQty", 1},
+                       {"FoodState", "L"},
+                       {"FoodRefused", 1}});
 
     const WebInventory::Result result = run();
     EXPECT_EQ(result.outcome, WebInventory::Outcome::Built);
@@ -192,9 +204,9 @@ TEST_F(WebInventoryTest, BuildsTheFoldersAndPagesInTheOrderOfTheQuery)
     QFile noImage(home.dataDirectory() + "noimage.jpg");
     ASSERT_TRUE(noImage.open(QIODevice::ReadOnly));
     const QByteArray noImageData = noImage.readAll();
-    for (const QString base : {"BallPython/100pct.HetAlbino/M/000000001", "BallPython/100pct.HetAlbino/M/000000002",
-                                "BallPython/100pct.HetAlbino/F/000000003", "BallPython/Normal/U/000000004",
-                                "CornSnake/Amel/F/000000005"}) {
+    for (const QString base :
+         {"BallPython/100pct.HetAlbino/M/000000001", "BallPython/100pct.HetAlbino/M/000000002",
+          "BallPython/100pct.HetAlbino/F/000000003", "BallPython/Normal/U/000000004", "CornSnake/Amel/F/000000005"}) {
         for (const QString suffix : {".htm", ".jpg", "cofo.jpg"})
             EXPECT_TRUE(QFile::exists(folder() + base + suffix)) << qPrintable(base + suffix);
         QFile picture(folder() + base + ".jpg");
@@ -214,14 +226,10 @@ TEST_F(WebInventoryTest, OnlyActiveAnimalsWithACodeAndAPriceAreOffered)
         bool offered;
     };
     const QList<Case> cases{
-        {"A-sold-price", "000000010", 120, false, true},
-        {"A-call", "000000011", -1, false, true},
-        {"A-inactive", "000000012", 120, true, false},
-        {"A-zero", "000000013", 0, false, false},
-        {"A-null", "000000014", QVariant(), false, false},
-        {"A-empty", "000000015", QString(""), false, false},
-        {"A-nocode", QVariant(), 120, false, false},
-        {"A-emptycode", QString(""), 120, false, false},
+        {"A-sold-price", "000000010", 120, false, true},   {"A-call", "000000011", -1, false, true},
+        {"A-inactive", "000000012", 120, true, false},     {"A-zero", "000000013", 0, false, false},
+        {"A-null", "000000014", QVariant(), false, false}, {"A-empty", "000000015", QString(""), false, false},
+        {"A-nocode", QVariant(), 120, false, false},       {"A-emptycode", QString(""), 120, false, false},
     };
     for (const Case& c : cases)
         offer(c.id, "Boa", "", "F", c.code, c.price, c.inactive);
@@ -281,8 +289,8 @@ TEST_F(WebInventoryTest, HostileNamesStayInsideTheFolderAndAreEscaped)
     const QString c = "_script_alert(&#39;x&#39;)__script_";
     EXPECT_TRUE(QFile::exists(folder() + "_script_alert('x')__script_/.._.._.._escaped/M/.._.._k.htm"));
     EXPECT_TRUE(QFile::exists(folder() + "_/a_b_c/_/_.htm"));
-    const QString all = page("index.htm").join('\n') + page("_script_alert('x')__script_/.._.._.._escaped/M/.._.._k.htm")
-                                                           .join('\n');
+    const QString all =
+        page("index.htm").join('\n') + page("_script_alert('x')__script_/.._.._.._escaped/M/.._.._k.htm").join('\n');
     EXPECT_FALSE(all.contains("<script>"));
     EXPECT_TRUE(all.contains("href=\"../qvxinv/" + c + "/index.htm\""));
     EXPECT_TRUE(all.contains("(&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;)"));
@@ -344,18 +352,33 @@ TEST_F(WebInventoryTest, RefusalsComeBeforeAnythingIsDeleted)
     const QList<Case> cases{
         {"no webinv.ini", [&] { QFile::remove(ini); },
          "Your system is NOT configured for Web Inventory.  Please visit the Vexlo forum for configuration support."},
-        {"no folder", [&] { TestHome::writeLines(ini, {home.root() + "nowhere/", kHome}); },
+        {"no folder",
+         [&] {
+             TestHome::writeLines(ini, {home.root() + "nowhere/", kHome});
+         },
          "The folder " + home.root() + "nowhere/ does not exist. Process Aborted."},
-        {"relative folder", [&] { TestHome::writeLines(ini, {"site/qvxinv/", kHome}); },
+        {"relative folder",
+         [&] {
+             TestHome::writeLines(ini, {"site/qvxinv/", kHome});
+         },
          "The folder site/qvxinv/ does not exist. Process Aborted."},
         {"no template", [&] { QFile::rename(folder() + "template.htm", folder() + "template.old"); },
          "The template file " + folder() + "template.htm does not exist. Process Aborted."},
-        {"no marker", [&] { writeTemplate({"<html>", "<body>", "</body>", "</html>"}); },
+        {"no marker",
+         [&] {
+             writeTemplate({"<html>", "<body>", "</body>", "</html>"});
+         },
          "The template file " + folder() +
              "template.htm has no line containing QVXINV, the place the generated lines go. Process Aborted."},
-        {"home not http", [&] { TestHome::writeLines(ini, {folder(), "javascript:alert(1)"}); },
+        {"home not http",
+         [&] {
+             TestHome::writeLines(ini, {folder(), "javascript:alert(1)"});
+         },
          "Line 2 of webinv.ini (\"javascript:alert(1)\") is not an http or https address. Process Aborted."},
-        {"credit not http", [&] { TestHome::writeLines(ini, {folder(), kHome, "file:///etc"}); },
+        {"credit not http",
+         [&] {
+             TestHome::writeLines(ini, {folder(), kHome, "file:///etc"});
+         },
          "Line 3 of webinv.ini (\"file:///etc\") is not an http or https address. Process Aborted."},
         {"no picture", [&] { QFile::remove(home.dataDirectory() + "noimage.jpg"); },
          "The picture file " + home.dataDirectory() +
