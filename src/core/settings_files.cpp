@@ -71,6 +71,13 @@ QList<SettingFileInfo> makeTable()
          false,
          {QStringLiteral("0")},
          "scanning window (default feeder state of a scan batch: 0 Live, 1 P/K, 2 F/T)"},
+        {SettingFile::WebInvIni,
+         "webinv.ini",
+         P::DataDirectory,
+         false,
+         {QString(), QString(), QStringLiteral("https://vexlo.example/")},
+         "Create Web Inventory (line 1 the inventory folder, line 2 the keeper's home page, line 3 the address of the "
+         "pages' credit line)"},
         {SettingFile::Debug, "debug.ini", P::ProgramFolder, true, {}, "start-up and the debug messages"},
         {SettingFile::Splash, "splash.ini", P::ProgramFolder, true, {}, "start-up"},
         {SettingFile::Tablet, "tab.ini", P::ProgramFolder, true, {}, "start-up; Vertical Tablet Mode, PC Mode"},

@@ -20,6 +20,7 @@ enum class SettingFile {
     CagesIni,
     Cdate1Ini,
     StateIni,
+    WebInvIni,
     // Switch files
     Debug,
     Splash,

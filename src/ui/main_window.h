@@ -123,6 +123,8 @@ private:
     QPointer<class TableChooser> m_tableChooser;
     QPointer<class CsvWizard> m_csvWizard;
     void buildWebInventoryCommands(QMenu* file);
+    /** "Create Web Inventory". */
+    void onCreateWebInventory();
     void buildHelpMenu();
     void runFirstShow();
     void syncFilterMarks();
