@@ -1,5 +1,6 @@
 #include "table_rows.h"
 #include "test_animals.h"
+#include "cli_process.h"
 #include "test_home.h"
 
 #include <QDir>
@@ -10,34 +11,12 @@
 
 namespace {
 
-struct Result
-{
-    int status = -1;
-    QStringList out;
-    QStringList err;
-};
-
 /** Runs the real vexlo-cli with a program folder of its own, in the C locale (no month names of its own). */
-Result runCli(TestHome& home, const QStringList& arguments)
+CliRun runCli(TestHome& home, const QStringList& arguments)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(env);
-    process.setProgram(QStringLiteral(VEXLO_CLI_PATH));
-    process.setArguments(QStringList{QStringLiteral("--home"), home.programFolder()} + arguments);
-    process.start();
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    Result r;
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'),
-                                                                                      Qt::SkipEmptyParts)) {
-        if (!line.startsWith(QLatin1String("QStandardPaths:")))
-            r.err << line;
-    }
-    return r;
+    return ::runCli(home.programFolder(), arguments, env);
 }
 
 int animals(const QString& installation)
@@ -65,7 +44,7 @@ TEST(CliBackup, BackupAndRestore)
     ASSERT_TRUE(QDir().mkpath(to));
     const QStringList at{QStringLiteral("--now"), QStringLiteral("2008-03-15T14:25:30")};
 
-    Result r = runCli(home, at + QStringList{QStringLiteral("backup"), install, QStringLiteral("--to"), to});
+    CliRun r = runCli(home, at + QStringList{QStringLiteral("backup"), install, QStringLiteral("--to"), to});
     ASSERT_EQ(r.status, 0) << r.err.join(QLatin1Char('\n')).toStdString();
     const QString archive = to + QStringLiteral("/QVX47_2008Mar15at142530.qvx");
     EXPECT_TRUE(r.out.contains(archive)) << r.out.join(QLatin1Char('|')).toStdString();

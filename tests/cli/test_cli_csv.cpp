@@ -1,4 +1,5 @@
 #include "table_rows.h"
+#include "cli_process.h"
 #include "test_home.h"
 
 #include <QFile>
@@ -7,31 +8,6 @@
 
 namespace {
 
-struct Result
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-/** Runs the real vexlo-cli with a program folder of its own. */
-Result runCli(TestHome& home, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(VEXLO_CLI_PATH));
-    process.setArguments(QStringList{QStringLiteral("--home"), home.programFolder()} + arguments);
-    process.start();
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    Result r;
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'))) {
-        if (!line.isEmpty() && !line.startsWith(QLatin1String("QStandardPaths:")))
-            r.err += line;
-    }
-    return r;
-}
 
 QByteArray readBytes(const QString& path)
 {
@@ -51,8 +27,8 @@ TEST(CliCsv, ExportsAndImportsWithSavedFormats)
     const QString install = home.installationPath();
     TestHome::writeLines(home.programFolder() + "names.exp", {"names", "/tmp/x.csv", "[HDR][]", "Id", "Name"});
     const QString out = home.root() + "master.csv";
-    const Result exported = runCli(home, {"csv-export", install, "master.db", out, "--format", "names"});
-    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    const CliRun exported = runCli(home.programFolder(), {"csv-export", install, "master.db", out, "--format", "names"});
+    ASSERT_EQ(exported.status, 0) << exported.errText().toStdString();
     EXPECT_EQ(readBytes(out), QByteArray("Id,Name\r\nA1,\"Kaa, the \"\"wise\"\"\"\r\nA2,Nagini\r\n"));
 
     // The same rows under other IDs come back through an import format; a second run refuses the duplicates.
@@ -61,15 +37,15 @@ TEST(CliCsv, ExportsAndImportsWithSavedFormats)
     edited.write(readBytes(out).replace("A1", "B1").replace("A2", "B2"));
     edited.close();
     TestHome::writeLines(home.programFolder() + "names.imp", {"names", "", "[HDR]", "1|Id|1|Id", "2|Name|2|Name"});
-    const Result imported = runCli(home, {"csv-import", install, "Master", edited.fileName(), "--format", "names"});
-    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
-    EXPECT_EQ(imported.out, QStringLiteral("2 records imported into Master"));
-    const Result again = runCli(home, {"csv-import", install, "Master", edited.fileName(), "--format", "names"});
+    const CliRun imported = runCli(home.programFolder(), {"csv-import", install, "Master", edited.fileName(), "--format", "names"});
+    ASSERT_EQ(imported.status, 0) << imported.errText().toStdString();
+    EXPECT_EQ(imported.outText(), QStringLiteral("2 records imported into Master"));
+    const CliRun again = runCli(home.programFolder(), {"csv-import", install, "Master", edited.fileName(), "--format", "names"});
     EXPECT_NE(again.status, 0);
-    EXPECT_TRUE(again.err.startsWith("vexlo-cli: Record 1 (line 2): UNIQUE constraint failed")) << again.err.toStdString();
+    EXPECT_TRUE(again.errText().startsWith("vexlo-cli: Record 1 (line 2): UNIQUE constraint failed")) << again.errText().toStdString();
 
-    const Result all = runCli(home, {"csv-export", install, "Master", out});
-    ASSERT_EQ(all.status, 0) << all.err.toStdString();
+    const CliRun all = runCli(home.programFolder(), {"csv-export", install, "Master", out});
+    ASSERT_EQ(all.status, 0) << all.errText().toStdString();
     EXPECT_TRUE(readBytes(out).startsWith("\"Id\",\"Name\",\"Species\"")) << readBytes(out).left(60).constData();
     EXPECT_EQ(readBytes(out).count("\r\n"), 5);
 }
@@ -98,9 +74,9 @@ TEST(CliCsv, RefusalsExitWithOneLineReason)
         {{"csv-export", install, "Master", home.root() + "x.csv"}, "No records were exported: the table holds none."},
     };
     for (const Case& c : cases) {
-        const Result r = runCli(home, c.arguments);
+        const CliRun r = runCli(home.programFolder(), c.arguments);
         EXPECT_NE(r.status, 0) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(r.err, "vexlo-cli: " + c.reason);
+        EXPECT_EQ(r.errText(), "vexlo-cli: " + c.reason);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "cli_process.h"
 #include "database.h"
 #include "selection_formula.h"
 #include "table_rows.h"
@@ -10,26 +11,14 @@
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun run(const QString& program, const QStringList& args)
+/** Runs a program to its end; its exit code (-1 when it did not end normally) and standard output. */
+std::pair<int, QString> run(const QString& program, const QStringList& args)
 {
     QProcess p;
-    p.setProgram(program);
-    p.setArguments(args);
-    p.start();
-    CliRun r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    p.start(program, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return {-1, QString()};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 /** The demo collection made once for the suite, at a fixed moment; each test runs reports on it. */
@@ -48,16 +37,11 @@ protected:
         delete s_dir;
     }
     static QString install() { return s_dir->path() + QStringLiteral("/inst"); }
-    static CliRun cli(const QStringList& args)
-    {
-        return run(QStringLiteral(VEXLO_CLI_PATH), QStringList{QStringLiteral("--home"),
-                                                               s_dir->path() + QStringLiteral("/home")} +
-                                                       args);
-    }
+    static CliRun cli(const QStringList& args) { return runCli(s_dir->path() + QStringLiteral("/home"), args); }
 
     void SetUp() override
     {
-        ASSERT_EQ(s_demo->exitCode, 0) << s_demo->err.toStdString();
+        ASSERT_EQ(s_demo->status, 0) << s_demo->errText().toStdString();
         QString error;
         ASSERT_TRUE(db.open(install() + QStringLiteral("/Data/zv.sqlite"), false, &error)) << error.toStdString();
     }
@@ -73,12 +57,12 @@ protected:
         for (const QString& p : params)
             args << QStringLiteral("--param") << p;
         const CliRun r = cli(args);
-        EXPECT_EQ(r.exitCode, 0) << file.toStdString() << ": " << r.err.toStdString();
-        if (r.exitCode != 0)
+        EXPECT_EQ(r.status, 0) << file.toStdString() << ": " << r.errText().toStdString();
+        if (r.status != 0)
             return {};
-        const CliRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_EQ(text.exitCode, 0);
-        return text.out;
+        const auto [status, text] = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_EQ(status, 0);
+        return text;
     }
 
     QString first(const QString& sql) { return TableRows::column(db, sql).value(0); }
@@ -185,8 +169,9 @@ TEST_F(CliReports, APickOfSeveralAnimalsIsGivenOncePerAnimal)
                               QStringLiteral("--pdf"), s_dir->filePath(QStringLiteral("twice.pdf")),
                               QStringLiteral("--param"), QStringLiteral("DateRange=2000-01-01..2030-12-31"),
                               QStringLiteral("--param"), QStringLiteral("DateRange=2001-01-01..2030-12-31")});
-    EXPECT_NE(twice.exitCode, 0);
-    EXPECT_TRUE(twice.err.contains(QStringLiteral("--param DateRange is given twice"))) << twice.err.toStdString();
+    EXPECT_NE(twice.status, 0);
+    EXPECT_TRUE(twice.errText().contains(QStringLiteral("--param DateRange is given twice")))
+        << twice.errText().toStdString();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "cli_process.h"
 #include "database.h"
 #include "table_rows.h"
 
@@ -8,27 +9,10 @@
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 /** Runs vexlo-cli with its own program folder under dir. */
 CliRun cli(const QTemporaryDir& dir, const QString& home, const QStringList& args)
 {
-    QProcess p;
-    p.setProgram(QStringLiteral(VEXLO_CLI_PATH));
-    p.setArguments(QStringList{QStringLiteral("--home"), dir.filePath(home)} + args);
-    p.start();
-    CliRun r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runCli(dir.filePath(home), args);
 }
 
 /** The lines of standard error the program wrote itself (not Qt's notes about the environment). */
@@ -50,9 +34,9 @@ TEST(CliTransfer, AnAnimalGoesFromTheDemoCollectionToANewInstallationOnceAndOnly
     const QString file = dir.filePath(QStringLiteral("sold.qvx"));
     ASSERT_EQ(cli(dir, QStringLiteral("h1"),
                   {QStringLiteral("--now"), QStringLiteral("2026-12-13T10:42:07"), QStringLiteral("demo"), seller})
-                  .exitCode,
+                  .status,
               0);
-    ASSERT_EQ(cli(dir, QStringLiteral("h2"), {QStringLiteral("init"), buyer}).exitCode, 0);
+    ASSERT_EQ(cli(dir, QStringLiteral("h2"), {QStringLiteral("init"), buyer}).status, 0);
 
     Database sellerDb;
     QString error;
@@ -69,12 +53,12 @@ TEST(CliTransfer, AnAnimalGoesFromTheDemoCollectionToANewInstallationOnceAndOnly
     const QStringList sellerBefore = TableRows::dumpAll(sellerDb);
 
     const CliRun exported = cli(dir, QStringLiteral("h1"), {QStringLiteral("export-animal"), seller, id, file});
-    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    ASSERT_EQ(exported.status, 0) << exported.errText().toStdString();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(TableRows::dumpAll(sellerDb), sellerBefore);
 
     const CliRun imported = cli(dir, QStringLiteral("h2"), {QStringLiteral("import-animal"), buyer, file});
-    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    ASSERT_EQ(imported.status, 0) << imported.errText().toStdString();
     Database buyerDb;
     ASSERT_TRUE(buyerDb.open(buyer + QStringLiteral("/Data/zv.sqlite"), false, &error));
     EXPECT_EQ(buyerDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Id = ?"), {id}).toInt(), activities);
@@ -84,8 +68,8 @@ TEST(CliTransfer, AnAnimalGoesFromTheDemoCollectionToANewInstallationOnceAndOnly
     // Twice: the key error, one line, a failing status, nothing more stored.
     const QStringList buyerBefore = TableRows::dumpAll(buyerDb);
     const CliRun again = cli(dir, QStringLiteral("h2"), {QStringLiteral("import-animal"), buyer, file});
-    EXPECT_NE(again.exitCode, 0);
-    EXPECT_EQ(ownLines(again.err), QStringList{QStringLiteral("vexlo-cli: UNIQUE constraint failed: Master.Id")});
+    EXPECT_NE(again.status, 0);
+    EXPECT_EQ(ownLines(again.errText()), QStringList{QStringLiteral("vexlo-cli: UNIQUE constraint failed: Master.Id")});
     EXPECT_EQ(TableRows::dumpAll(buyerDb), buyerBefore);
 }
 
@@ -93,7 +77,7 @@ TEST(CliTransfer, RefusalsGiveOneLineAndAFailingStatus)
 {
     QTemporaryDir dir;
     const QString inst = dir.filePath(QStringLiteral("inst"));
-    ASSERT_EQ(cli(dir, QStringLiteral("h"), {QStringLiteral("init"), inst}).exitCode, 0);
+    ASSERT_EQ(cli(dir, QStringLiteral("h"), {QStringLiteral("init"), inst}).status, 0);
     const QString notZip = dir.filePath(QStringLiteral("notes.qvx"));
     QFile f(notZip);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -111,9 +95,9 @@ TEST(CliTransfer, RefusalsGiveOneLineAndAFailingStatus)
     for (const auto& [args, reason] : cases) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         const CliRun r = cli(dir, QStringLiteral("h"), args);
-        EXPECT_NE(r.exitCode, 0);
-        const QStringList lines = ownLines(r.err);
-        ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+        EXPECT_NE(r.status, 0);
+        const QStringList lines = ownLines(r.errText());
+        ASSERT_EQ(lines.size(), 1) << r.errText().toStdString();
         EXPECT_TRUE(lines.first().startsWith(reason)) << lines.first().toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("o.qvx"))));

@@ -2,6 +2,7 @@
 // reason and nothing written; with --yes it builds the site of the animals for sale.
 #include "table_rows.h"
 #include "test_animals.h"
+#include "cli_process.h"
 #include "test_home.h"
 
 #include <QDir>
@@ -12,30 +13,6 @@
 
 namespace {
 
-struct Result
-{
-    int status = -1;
-    QStringList out;
-    QStringList err;
-};
-
-Result runCli(TestHome& home, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(VEXLO_CLI_PATH));
-    process.setArguments(QStringList{QStringLiteral("--home"), home.programFolder()} + arguments);
-    process.start();
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    Result r;
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts)) {
-        if (!line.startsWith(QLatin1String("QStandardPaths:")))
-            r.err << line;
-    }
-    return r;
-}
 
 TEST(CliWebInventory, RefusesWithAReasonAndBuildsWithYes)
 {
@@ -48,7 +25,7 @@ TEST(CliWebInventory, RefusesWithAReasonAndBuildsWithYes)
     ws.db().close();
 
     // Not configured: no webinv.ini.
-    Result r = runCli(home, {"--yes", "web-inventory", install});
+    CliRun r = runCli(home.programFolder(), {"--yes", "web-inventory", install});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.err, (QStringList{"vexlo-cli: Your system is NOT configured for Web Inventory.  Please visit the Vexlo "
                                   "forum for configuration support. Nothing was deleted or written."}));
@@ -58,13 +35,13 @@ TEST(CliWebInventory, RefusesWithAReasonAndBuildsWithYes)
     TestHome::writeLines(home.dataDirectory() + "webinv.ini", {folder, "https://keeper.example/"});
 
     // Without --yes nothing is asked and nothing is written.
-    r = runCli(home, {"web-inventory", install});
+    r = runCli(home.programFolder(), {"web-inventory", install});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.err, (QStringList{"vexlo-cli: web-inventory rebuilds the inventory folder; give --yes to go ahead"}));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{"template.htm"}));
 
-    r = runCli(home, {"--yes", "web-inventory", install});
+    r = runCli(home.programFolder(), {"--yes", "web-inventory", install});
     EXPECT_EQ(r.status, 0) << qPrintable(r.err.join('\n'));
     EXPECT_TRUE(r.out.contains("1 animal written to the web inventory."));
     EXPECT_TRUE(QFile::exists(folder + "BallPython/Normal/F/000000001.htm"));
