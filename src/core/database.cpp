@@ -401,6 +401,38 @@ void SteppedQuery::finish()
         sqlite3_reset(m_statement);
 }
 
+SteppedQuery::Type SteppedQuery::type(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return Type::Null;
+    case SQLITE_INTEGER:
+        return Type::Integer;
+    case SQLITE_FLOAT:
+        return Type::Float;
+    case SQLITE_BLOB:
+        return Type::Blob;
+    default:
+        return Type::Text;
+    }
+}
+
+qint64 SteppedQuery::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double SteppedQuery::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+QByteArrayView SteppedQuery::utf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
+}
+
 QVariant SteppedQuery::value(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {

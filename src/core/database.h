@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -132,6 +133,15 @@ public:
     /** Runs a statement that returns no rows (an insert); false with error() on a failure. */
     bool exec(const QVariantList& values);
     QVariant value(int column) const;
+
+    /** How the engine holds a column of the current row, for walks that read its bytes without QVariant. */
+    enum class Type { Null, Integer, Float, Text, Blob };
+    Type type(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    /** A text column's UTF-8 bytes as the engine holds them, valid until the next step. */
+    QByteArrayView utf8(int column) const;
+
     /** Lets go of the rows not read. */
     void finish();
 

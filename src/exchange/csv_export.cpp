@@ -71,7 +71,8 @@ CsvExport::Result CsvExport::run(const CsvExportRequest& request, const StatusFn
                                          .arg(selected.join(QStringLiteral(", ")), table->name, Database::tableOrder()));
         if (!rows.isValid() || !rows.run({}))
             problem = rows.error();
-        QStringList values;
+        QList<QByteArray> scratch(selected.size());
+        QList<QByteArrayView> values(selected.size());
         qint64 number = 0;
         while (problem.isEmpty() && rows.next()) {
             ++number;
@@ -88,9 +89,8 @@ CsvExport::Result CsvExport::run(const CsvExportRequest& request, const StatusFn
                 cancelled = true;
                 break;
             }
-            values.clear();
             for (int k = 0; k < selected.size(); ++k)
-                values << CsvValues::toText(rows.value(k));
+                values[k] = CsvValues::toText(rows, k, scratch[k]);
             CsvWriter::appendLine(buffer, values, request.quotes);
             ++result.written;
             if (buffer.size() > (1 << 20) - 4096) {

@@ -87,6 +87,12 @@ std::optional<QString> CsvReader::decode(const QByteArray& bytes, QString* error
     }
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
+    if (encoding != QStringConverter::Utf8 && (decoder.hasError() || bytes.size() % 2 != 0 || !text.isValidUtf16())) {
+        // Half a surrogate pair or a byte left over would be stored as "?".
+        *error = QStringLiteral("The file is not UTF-16 text: it holds a character UTF-16 cannot hold (save it as "
+                                "UTF-8 and import it again).");
+        return std::nullopt;
+    }
     if (decoder.hasError()) {
         *error = QStringLiteral("The file is not UTF-8 text: it holds bytes UTF-8 cannot hold (save it as UTF-8 "
                                 "and import it again).");

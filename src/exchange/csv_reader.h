@@ -33,7 +33,8 @@ public:
 
     /**
      * The text of a file's bytes: UTF-8 with or without its byte-order mark, or UTF-16 with its mark. nullopt with
-     * the reason in error for anything else (bytes UTF-8 cannot hold, NUL characters of a binary file).
+     * the reason in error for anything else (bytes UTF-8 cannot hold, UTF-16 with half a surrogate pair or a byte
+     * left over, NUL characters of a binary file).
      */
     static std::optional<QString> decode(const QByteArray& bytes, QString* error);
 

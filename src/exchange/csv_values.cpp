@@ -3,6 +3,7 @@
 #include "date_text.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 #include <cmath>
 
 namespace CsvValues {
@@ -63,17 +64,34 @@ QVariant toStored(const Schema::Field& field, const QString& text, bool usDateFo
     Q_UNREACHABLE();
 }
 
-QString toText(const QVariant& value)
+QByteArrayView toText(const SteppedQuery& row, int column, QByteArray& scratch)
 {
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::QByteArray:
+    switch (row.type(column)) {
+    case SteppedQuery::Type::Null:
+    case SteppedQuery::Type::Blob:
         return {};
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
+    case SteppedQuery::Type::Integer:
+        return scratch.setNum(row.integer(column));
+    case SteppedQuery::Type::Float:
+        return scratch.setNum(row.real(column), 'g', 15);
+    case SteppedQuery::Type::Text:
+        break;
     }
+    const QByteArrayView bytes = row.utf8(column);
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80) {
+            // Bytes another program stored that are no UTF-8 go out as the replacement character; a leading
+            // byte-order mark is part of the value.
+            QStringDecoder decoder(QStringConverter::Utf8,
+                                   QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            const QString text = decoder.decode(bytes);
+            if (!decoder.hasError())
+                return bytes;
+            scratch = text.toUtf8();
+            return scratch;
+        }
+    }
+    return bytes;
 }
 
 QString notOurTable(const QString& name)

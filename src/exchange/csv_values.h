@@ -1,7 +1,10 @@
 #pragma once
 
+#include "database.h"
 #include "schema.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -16,8 +19,12 @@ namespace CsvValues {
  */
 QVariant toStored(const Schema::Field& field, const QString& text, bool usDateFormat, QString* reason);
 
-/** The text written for a stored value; pictures are not written. */
-QString toText(const QVariant& value);
+/**
+ * The text written for a column of the row a walk stands on, as UTF-8 read straight from the engine: nothing for NULL
+ * and for pictures (they are not written), whole numbers in digits, numbers to 15 significant digits ("1.5",
+ * "1e+20"), texts as stored. The view points into the engine's row or into scratch, until the next step.
+ */
+QByteArrayView toText(const SteppedQuery& row, int column, QByteArray& scratch);
 
 /** The message for a table name that is not one of ours. */
 QString notOurTable(const QString& name);

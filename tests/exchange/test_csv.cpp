@@ -59,6 +59,15 @@ TEST(CsvReader, DecodesUtf8WithOrWithoutMarkAndRefusesOtherBytes)
     EXPECT_FALSE(CsvReader::decode("K\xE4the", &error)); // a single-byte code page
     EXPECT_TRUE(error.contains(QStringLiteral("not UTF-8"))) << error.toStdString();
     EXPECT_FALSE(CsvReader::decode(QByteArray("a\0b", 3), &error));
+    // Found by fuzzing: UTF-16 that no text can be (a lone half of a surrogate pair, a byte left over) was taken and
+    // the character came out as "?" when stored; such a file is refused like broken UTF-8.
+    for (const QByteArray& broken : {QByteArray("\xFE\xFF\x00H\xDD\x2C\x00i", 8), QByteArray("\xFF\xFEH\0\x00\xD8", 6),
+                                     QByteArray("\xFF\xFEH\0i", 5)}) {
+        error.clear();
+        EXPECT_FALSE(CsvReader::decode(broken, &error)) << broken.toHex().toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("not UTF-16"))) << error.toStdString();
+    }
+    EXPECT_EQ(CsvReader::decode(QByteArray("\xFE\xFF\xD8\x3D\xDC\x0D", 6), &error), QStringLiteral("\U0001F40D"));
 }
 
 TEST(CsvWriter, QuotesWhatNeedsItAndDoublesQuotes)
@@ -86,6 +95,19 @@ TEST(CsvWriter, QuotesWhatNeedsItAndDoublesQuotes)
     CsvWriter::appendLine(lone, {QString()}, false);
     EXPECT_EQ(lone, QByteArray("\"\"\r\n"));
     EXPECT_EQ(CsvReader::records(QString::fromUtf8(lone)), QList<QStringList>{QStringList{QString()}});
+}
+
+TEST(CsvWriter, ValueBeginningWithAByteOrderMarkSurvivesTheFile)
+{
+    // Found by fuzzing: written bare at the start of a file, the mark was read as the file's own and dropped.
+    const QStringList values{QStringLiteral("\uFEFFNa"), QStringLiteral("\uFEFF")};
+    QByteArray file;
+    CsvWriter::appendLine(file, values, false);
+    EXPECT_TRUE(file.startsWith('"')) << file.toStdString();
+    QString error;
+    const std::optional<QString> text = CsvReader::decode(file, &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_EQ(CsvReader::records(*text), QList<QStringList>{values});
 }
 
 TEST(CsvNameValue, RecordsBeginWithTheFirstName)
@@ -325,6 +347,46 @@ TEST_F(CsvTest, ExportWritesQuotesDoubledAndReadsBack)
     EXPECT_EQ(CsvExport(ws, prompter).run(r, kGo).outcome, CsvExport::Outcome::Nothing);
     EXPECT_EQ(readBytes(r.path), QByteArray());
     EXPECT_EQ(prompter.texts(), QStringList{"No records were exported: no record lies within the range."});
+}
+
+TEST_F(CsvTest, ExportWritesEachKindOfStoredValue)
+{
+    // Whole numbers in digits, numbers to 15 significant digits, texts as stored (bytes that are no UTF-8 as the
+    // replacement character), NULL and pictures as nothing.
+    db.exec(QStringLiteral("DELETE FROM Activity"));
+    TableRows::insert(db, "Activity", {{"Id", "A1"}, {"Stamp", "1"}, {"Weight", 1.5}, {"FoodQty", 3},
+                                       {"Notes", QStringLiteral("K\u00e4the")}});
+    TableRows::insert(db, "Activity", {{"Id", "A2"}, {"Stamp", "2"}, {"Weight", 0.1 + 0.2}, {"FoodQty", -7}});
+    TableRows::insert(db, "Activity", {{"Id", "A3"}, {"Stamp", "3"}, {"Weight", 1e20}});
+    TableRows::insert(db, "Activity", {{"Id", "A4"}, {"Stamp", "4"}, {"Weight", 123456789.123}});
+    QString error;
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Activity SET Notes = CAST(X'4BE474' AS TEXT) WHERE Id = 'A4'"), {},
+                        &error))
+        << error.toStdString();
+    CsvExportRequest r{"Activity", file("activity.csv"), {"Id", "Weight", "FoodQty", "Notes"}, false, false, {}};
+    EXPECT_EQ(CsvExport(ws, prompter).run(r, kGo).written, 4);
+    EXPECT_EQ(readBytes(r.path), QByteArray("A1,1.5,3,K\xC3\xA4the\r\n"
+                                            "A2,0.3,-7,\r\n"
+                                            "A3,1e+20,,\r\n"
+                                            "A4,123456789.123,,K\xEF\xBF\xBDt\r\n"));
+
+    // A picture is not written (its bytes once came out as text); a value that begins with a byte-order mark keeps
+    // it through the file.
+    db.exec(QStringLiteral("DELETE FROM Photos"));
+    TableRows::insert(db, "Photos", {{"Id", "K1"}, {"Stamp", "s"}, {"Photo", QByteArray("\x89PNG\r\n,\"x", 9)},
+                                     {"DateTaken", "2024-03-15"}});
+    // The engine drops a leading mark from the UTF-16 the driver binds; another program can store it as UTF-8.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Photos SET Id = CAST(X'EFBBBF4B31' AS TEXT)"), {}, &error))
+        << error.toStdString();
+    CsvExportRequest photos{"Photos", file("photos.csv"), {"Id", "Photo", "DateTaken"}, false, false, {}};
+    EXPECT_EQ(CsvExport(ws, prompter).run(photos, kGo).written, 1);
+    const QByteArray bytes = readBytes(photos.path);
+    EXPECT_EQ(bytes, QByteArray("\"\xEF\xBB\xBFK1\",,2024-03-15\r\n"));
+    const std::optional<QString> text = CsvReader::decode(bytes, &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_EQ(CsvReader::records(*text),
+              QList<QStringList>{(QStringList{QStringLiteral("\uFEFFK1"), QString(), QStringLiteral("2024-03-15")})});
+    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 TEST_F(CsvTest, ExportRefusalsLeaveTheOldFile)
