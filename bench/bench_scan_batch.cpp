@@ -6,6 +6,7 @@
 //   bench_scan_batch INSTALL [--lines N]
 
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "codes.h"
 #include "demo_rows.h"
 #include "installation.h"
@@ -157,5 +158,6 @@ int main(int argc, char* argv[])
     const double total = parseMs + postMs;
     std::printf("parse and post                        %8.1f ms  (target < 2000 ms: %s)\n", total,
                 total < 2000 ? "met" : "MISSED");
+    BenchTable::againstGoal(QStringLiteral("scan batch of %1 lines, parsed and posted").arg(lines.size()), total, 2000);
     return 0;
 }
