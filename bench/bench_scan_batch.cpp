@@ -118,7 +118,8 @@ int main(int argc, char* argv[])
     QTemporaryDir copy;
     QElapsedTimer t;
     t.start();
-    if (!copyTree(parser.positionalArguments().at(0), copy.path())) {
+    // The copy's paths are made relative to an absolute source, so that a relative folder copies as well.
+    if (!copyTree(QDir(parser.positionalArguments().at(0)).absolutePath(), copy.path())) {
         std::fprintf(stderr, "bench_scan_batch: cannot copy the collection\n");
         return 1;
     }

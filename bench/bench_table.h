@@ -18,6 +18,12 @@ inline QString ms(double value)
     return QString::number(value, 'f', value < 100 ? 2 : 0) + QStringLiteral(" ms");
 }
 
+/** A goal as written: whole milliseconds without decimals. */
+inline QString goal(double value)
+{
+    return QString::number(value, 'g', 10) + QStringLiteral(" ms");
+}
+
 /** A figure timed beside a reference measured in the same run: met when ours is within maxRatio x the reference. */
 inline void againstReference(const QString& figure, double oursMs, const QString& referenceName, double referenceMs,
                              double maxRatio)
@@ -35,7 +41,7 @@ inline void againstReference(const QString& figure, double oursMs, const QString
 inline void againstGoal(const QString& figure, double oursMs, double goalMs)
 {
     std::printf("figure: %s | %s | - | - | < %s | %s\n", figure.toUtf8().constData(), ms(oursMs).toUtf8().constData(),
-                ms(goalMs).toUtf8().constData(), oursMs < goalMs ? "yes" : "NO");
+                goal(goalMs).toUtf8().constData(), oursMs < goalMs ? "yes" : "NO");
     std::fflush(stdout);
 }
 
@@ -45,7 +51,7 @@ inline void againstGoals(const QString& figure, double medianMs, double p95Ms, d
     std::printf("figure: %s | median %s, p95 %s | - | - | median < %s, p95 < %s | %s\n",
                 figure.toUtf8().constData(),
                 ms(medianMs).toUtf8().constData(), ms(p95Ms).toUtf8().constData(),
-                ms(medianGoalMs).toUtf8().constData(), ms(p95GoalMs).toUtf8().constData(),
+                goal(medianGoalMs).toUtf8().constData(), goal(p95GoalMs).toUtf8().constData(),
                 medianMs < medianGoalMs && p95Ms < p95GoalMs ? "yes" : "NO");
     std::fflush(stdout);
 }
