@@ -6,6 +6,7 @@
 #include "activity_entry.h"
 #include "activity_store.h"
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "bulk_activity.h"
 #include "prompter.h"
 #include "workspace.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv)
     std::printf("store one activity (quick-posted feeding, proposal, price, draw-down): median %.2f ms, max %.2f ms "
                 "(target < 20 ms)\n",
                 median(store), *std::max_element(store.begin(), store.end()));
+    BenchTable::againstGoal("storing one activity (median of 50)", median(store), 20);
 
     ActivityStore activities(ws);
     std::vector<double> read;

@@ -6,6 +6,7 @@
 
 #include "backup_service.h"
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "prompter.h"
 #include "workspace.h"
 
@@ -62,5 +63,7 @@ int main(int argc, char* argv[])
     std::printf("zip -9 -r of the data directory:    %lld ms, archive %.1f MB\n", static_cast<long long>(zipMs),
                 double(QFileInfo(zipped).size()) / 1048576.0);
     std::printf("ratio %.2f x (goal: within 1.20 x)\n", zipMs > 0 ? double(backupMs) / double(zipMs) : 0.0);
+    BenchTable::againstReference("backup of the collection", double(backupMs), QStringLiteral("zip -9 -r"),
+                                 double(zipMs), 1.2);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Prints 1,000 4x6 cage cards, each with a photo and a barcode, to a PDF through the shipped cagecards4x6.rpt, and
 // times each step. The promise: under 10 s from reading the definition to the finished file (release build).
 #include "bench_photo.h"
+#include "bench_table.h"
 #include "database.h"
 #include "demo_rows.h"
 #include "installation.h"
@@ -125,5 +126,7 @@ int main(int argc, char** argv)
                 "(goal < 10 s: %s)\n",
                 qlonglong(pages->pages.size()), double(QFileInfo(pdf).size()) / 1e6, read, laid, painted, all,
                 all < 10 ? "met" : "NOT met");
+    BenchTable::againstGoal(QStringLiteral("%1 4x6 cage cards with photo and barcode to PDF").arg(pages->pages.size()),
+                            all * 1000, 10000);
     return all < 10 ? 0 : 2;
 }

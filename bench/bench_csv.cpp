@@ -6,6 +6,7 @@
 //   bench_csv INSTALL
 
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "csv_export.h"
 #include "prompter.h"
 #include "schema.h"
@@ -109,5 +110,7 @@ int main(int argc, char* argv[])
     const double plainRatio = shell.ms > 0 ? double(plain.ms) / double(shell.ms) : 0.0;
     std::printf("ratio %.2f x in quotes, %.2f x without (goal: within 1.50 x): %s\n", ratio, plainRatio,
                 ratio <= 1.5 ? "met" : "MISSED");
+    BenchTable::againstReference("CSV export of Activity", double(quoted.ms), QStringLiteral("sqlite3 -csv"),
+                                 double(shell.ms), 1.5);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "find_query.h"
 #include "navigation_tree.h"
 #include "workspace.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-/** Runs a step a number of times and prints its median, 95th percentile and worst time. */
-void measure(const char* what, int rounds, const std::function<bool()>& step, double budgetMs = 0)
+/** Runs a step a number of times, prints its median, 95th percentile and worst time and returns the median (or -1). */
+double measure(const char* what, int rounds, const std::function<bool()>& step, double budgetMs = 0)
 {
     QList<double> ms;
     for (int i = 0; i < rounds; ++i) {
@@ -25,7 +26,7 @@ void measure(const char* what, int rounds, const std::function<bool()>& step, do
         t.start();
         if (!step()) {
             std::printf("%-44s failed\n", what);
-            return;
+            return -1;
         }
         ms << t.nsecsElapsed() / 1e6;
     }
@@ -36,6 +37,7 @@ void measure(const char* what, int rounds, const std::function<bool()>& step, do
     if (budgetMs > 0)
         std::printf("  (budget %.0f ms: %s)", budgetMs, p95 <= budgetMs ? "met" : "MISSED");
     std::printf("\n");
+    return median;
 }
 
 /**
@@ -158,10 +160,10 @@ int main(int argc, char* argv[])
         };
     };
     FindQuery::Options all;
-    measure("find: no condition, by ID", 10, findWith(all));
+    const double allById = measure("find: no condition, by ID", 10, findWith(all));
     FindQuery::Options byName;
     byName.sort = FindQuery::Sort::ByName;
-    measure("find: no condition, by name", 10, findWith(byName));
+    const double allByName = measure("find: no condition, by name", 10, findWith(byName));
     FindQuery::Options females = byName;
     females.sex = FindQuery::Sex::Female;
     females.yearOn = true;
@@ -184,5 +186,9 @@ int main(int argc, char* argv[])
     measure(
         "next animal: record, code, activities, photos", parser.value(rounds).toInt(), [&] { return next.step(); }, 50);
     std::printf("rows read while moving: %lld\n", next.rowsRead());
+    if (allById < 0 || allByName < 0)
+        return 1;
+    BenchTable::againstGoal("Find with no condition, by ID (median of 10)", allById, 100);
+    BenchTable::againstGoal("Find with no condition, by name (median of 10)", allByName, 100);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "bench_table.h"
 #include "gui_prompter.h"
 #include "main_window.h"
 #include "settings_files.h"
@@ -16,14 +17,18 @@
 
 namespace {
 
-/** Prints the median, 95th percentile and worst of the times against a budget. */
-void report(const char* what, QList<double> ms, double budgetMs)
+/**
+ * Prints the median, 95th percentile and worst of the times against a budget, and the figure against the goals of
+ * a median under 50 ms and a 95th percentile under 100 ms.
+ */
+void report(const QString& what, QList<double> ms, double budgetMs)
 {
     std::sort(ms.begin(), ms.end());
     const double median = ms.at(ms.size() / 2);
     const double p95 = ms.at(qMin(ms.size() - 1, qsizetype(ms.size() * 0.95)));
-    std::printf("%-44s median %8.2f ms  p95 %8.2f ms  max %8.2f ms  (budget %.0f ms: %s)\n", what, median, p95,
-                ms.last(), budgetMs, p95 <= budgetMs ? "met" : "MISSED");
+    std::printf("%-44s median %8.2f ms  p95 %8.2f ms  max %8.2f ms  (budget %.0f ms: %s)\n",
+                what.toUtf8().constData(), median, p95, ms.last(), budgetMs, p95 <= budgetMs ? "met" : "MISSED");
+    BenchTable::againstGoals(what, median, p95, 50, 100);
 }
 
 /** Moves to the next animal with the window's command, painting after each move, and returns the times. */
@@ -97,12 +102,16 @@ int main(int argc, char* argv[])
     const double startMs = startup.nsecsElapsed() / 1e6;
     std::printf("%-44s %8.2f ms  (budget 2000 ms: %s)\n", "start-up to a ready main window", startMs,
                 startMs <= 2000 ? "met" : "MISSED");
+    BenchTable::againstGoal("start-up to a ready main window", startMs, 2000);
 
     const int n = parser.value(rounds).toInt();
-    report("next animal, General tab", nextAnimal(window, n), 50);
-    window.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(3);
-    report("next animal, Genealogy tab", nextAnimal(window, n), 50);
-    window.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(4);
-    report("next animal, Photos tab", nextAnimal(window, n), 50);
+    // Every tab in turn, the General tab (shown at start) first.
+    QTabWidget* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabs"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QString name = tabs->tabText(tab);
+        name.remove(QLatin1Char('&'));
+        report(QStringLiteral("next animal, %1 tab").arg(name), nextAnimal(window, n), 50);
+    }
     return 0;
 }

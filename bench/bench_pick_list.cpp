@@ -1,4 +1,5 @@
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "installation.h"
 #include "pick_list.h"
 #include "progress.h"
@@ -167,5 +168,7 @@ int main(int argc, char* argv[])
     std::printf("daily pick list, computed and written     median %8.2f ms  (%d rows)\n", median(ours), ourRows);
     std::printf("reference through (Id, Date, Stamp)       median %8.2f ms  (%d rows)\n", median(theirs), theirRows);
     std::printf("%s\n", median(ours) < median(theirs) ? "faster than the reference" : "SLOWER than the reference");
+    BenchTable::againstReference("daily pick list, computed and written", median(ours),
+                                 QStringLiteral("index walk"), median(theirs), 1.0);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "activity_store.h"
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "demo_rows.h"
 #include "progress.h"
 #include "rack_feeding.h"
@@ -138,5 +139,7 @@ int main(int argc, char** argv)
     std::printf("prep + post: %.1f ms (target < 1000 ms) %s\n", prepMs + postMs,
                 prepMs + postMs < 1000.0 ? "ok" : "TOO SLOW");
     std::printf("reset of the preparation: %.1f ms\n", resetMs);
+    BenchTable::againstGoal(QStringLiteral("rack feeding of %1 tubs, prepared and posted").arg(rack.postedCount()),
+                            prepMs + postMs, 1000);
     return 0;
 }

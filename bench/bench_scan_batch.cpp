@@ -6,6 +6,7 @@
 //   bench_scan_batch INSTALL [--lines N]
 
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "codes.h"
 #include "demo_rows.h"
 #include "installation.h"
@@ -117,7 +118,8 @@ int main(int argc, char* argv[])
     QTemporaryDir copy;
     QElapsedTimer t;
     t.start();
-    if (!copyTree(parser.positionalArguments().at(0), copy.path())) {
+    // The copy's paths are made relative to an absolute source, so that a relative folder copies as well.
+    if (!copyTree(QDir(parser.positionalArguments().at(0)).absolutePath(), copy.path())) {
         std::fprintf(stderr, "bench_scan_batch: cannot copy the collection\n");
         return 1;
     }
@@ -157,5 +159,6 @@ int main(int argc, char* argv[])
     const double total = parseMs + postMs;
     std::printf("parse and post                        %8.1f ms  (target < 2000 ms: %s)\n", total,
                 total < 2000 ? "met" : "MISSED");
+    BenchTable::againstGoal(QStringLiteral("scan batch of %1 lines, parsed and posted").arg(lines.size()), total, 2000);
     return 0;
 }

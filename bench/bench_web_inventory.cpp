@@ -7,6 +7,7 @@
 
 #include "animal_photos.h"
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "progress.h"
 #include "prompter.h"
 #include "settings_files.h"
@@ -167,6 +168,10 @@ int main(int argc, char** argv)
             return fail(result.reason) ? 0 : 1;
         std::printf("web inventory run %d (%s): %d animals in %.2f s (target: under 5 s)\n", round,
                     round == 1 ? "new folder" : "replacing the first run's site", result.animals, seconds);
+        BenchTable::againstGoal(QStringLiteral("web inventory of %1 animals, %2")
+                                    .arg(result.animals)
+                                    .arg(round == 1 ? QStringLiteral("new site") : QStringLiteral("replacing a site")),
+                                seconds * 1000, 5000);
     }
     return 0;
 }
