@@ -43,25 +43,9 @@ bool Database::open(const QString& file, bool create, QString* error, bool* busy
         setError(error, QStringLiteral("The database file %1 does not exist.").arg(file));
         return false;
     }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(file);
-        // Several workstations may share the file: wait for each other's short transactions.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutSeconds * 1000));
-        if (!db.open()) {
-            setError(error, db.lastError().text());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connection);
-            return false;
-        }
-    }
-    m_file = file;
-    // A double-quoted name that is not a column must be an error, not a string literal: otherwise a missing
-    // column reads as its own name and the keeper gets a misleading value.
-    if (sqlite3* native = nativeHandle(handle())) {
-        sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    }
+    // Several workstations may share the file: wait for each other's short transactions.
+    if (!connect(file, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutSeconds * 1000), error))
+        return false;
     // A rollback journal: WAL needs shared memory that network file systems do not give.
     QSqlQuery pragma = query();
     if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
@@ -87,10 +71,20 @@ bool Database::openReadOnly(const QString& file, QString* error)
         setError(error, QStringLiteral("The database file %1 does not exist.").arg(file));
         return false;
     }
+    if (!connect(file, QStringLiteral("QSQLITE_OPEN_READONLY"), error))
+        return false;
+    // A file from outside may define views and triggers; none of them may call functions with side effects.
+    if (sqlite3* native = nativeHandle(handle()))
+        sqlite3_db_config(native, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return true;
+}
+
+bool Database::connect(const QString& file, const QString& options, QString* error)
+{
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(options);
         if (!db.open()) {
             setError(error, db.lastError().text());
             db = QSqlDatabase();
@@ -99,11 +93,11 @@ bool Database::openReadOnly(const QString& file, QString* error)
         }
     }
     m_file = file;
+    // A double-quoted name that is not a column must be an error, not a string literal: otherwise a missing
+    // column reads as its own name and the keeper gets a misleading value.
     if (sqlite3* native = nativeHandle(handle())) {
         sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        // A file from outside may define views and triggers; none of them may call functions with side effects.
-        sqlite3_db_config(native, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     }
     return true;
 }

@@ -79,6 +79,9 @@ public:
     static int busyTimeoutSeconds();
 
 private:
+    /** Opens the connection with the driver's options and makes double-quoted names mean columns only. */
+    bool connect(const QString& file, const QString& options, QString* error);
+
     QString m_connection;
     QString m_file;
 };
