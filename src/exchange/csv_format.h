@@ -64,6 +64,14 @@ public:
 
     explicit CsvFormats(QString programFolder);
 
+    // The wizard's messages when its Next cannot go on.
+    static QString noActionMessage() { return QStringLiteral("Please select an action"); }
+    static QString noTableMessage() { return QStringLiteral("Dataset property not assigned"); }
+    static QString importFileMissingMessage(const QString& path)
+    {
+        return QStringLiteral("Import file not found: ") + path;
+    }
+
     /** The new actions, then the saved imports, Internet imports and exports, each by name. */
     QList<Action> actions() const;
     QString path(CsvFormat::Kind kind, const QString& name) const;

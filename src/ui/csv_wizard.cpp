@@ -408,11 +408,11 @@ void CsvWizard::nextFromAction()
 {
     QListWidgetItem* item = m_actions->currentItem();
     if (!item) {
-        m_prompter.warning(QStringLiteral("Please select an action"));
+        m_prompter.warning(CsvFormats::noActionMessage());
         return;
     }
     if (m_table.isEmpty()) {
-        m_prompter.error(QStringLiteral("Dataset property not assigned"));
+        m_prompter.error(CsvFormats::noTableMessage());
         return;
     }
     fillGrids();
@@ -506,7 +506,7 @@ void CsvWizard::nextFromImport()
         }
     }
     if (!QFileInfo(m_importFile->text()).isFile()) {
-        m_prompter.error(QStringLiteral("Import file not found: ") + m_importFile->text());
+        m_prompter.error(CsvFormats::importFileMissingMessage(m_importFile->text()));
         return;
     }
     enterRunPage();
