@@ -1,5 +1,7 @@
 #pragma once
 
+#include "open_installation.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -41,8 +43,6 @@ namespace Cli {
 /** Prints the reason on standard error as one line and gives the failing exit status. */
 int failWith(const QString& reason);
 void printLine(const QString& text);
-/** Opens an existing installation's database into the workspace, with its date format and this workstation. */
-bool openInstallation(Workspace& ws, const QString& path, QString* error);
 
 /** --pdf FILE: the report written into a PDF file (read by every command that can print its report). */
 const QCommandLineOption& pdfOption();

@@ -1,0 +1,10 @@
+#include "worker.h"
+
+namespace Worker {
+
+QList<WorkerOp> crashOps()
+{
+    return {};
+}
+
+} // namespace Worker

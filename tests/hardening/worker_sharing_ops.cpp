@@ -1,0 +1,10 @@
+#include "worker.h"
+
+namespace Worker {
+
+QList<WorkerOp> sharingOps()
+{
+    return {};
+}
+
+} // namespace Worker
