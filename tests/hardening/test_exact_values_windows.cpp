@@ -31,17 +31,7 @@ namespace {
 using Answer = Prompter::Answer;
 using GuiTest::child;
 using GuiTest::click;
-
-/** Types text key by key; letters beyond ASCII come as keys without a key code, as a keyboard layout gives them. */
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClicks(widget, QString(ch));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
+using GuiTest::typeText;
 
 /** Gives the widget the focus, types the text and leaves with Tab. */
 void typeInto(QWidget* widget, const QString& text)

@@ -40,4 +40,14 @@ int openWindows(const char* name)
     return n;
 }
 
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClicks(widget, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 } // namespace GuiTest

@@ -25,5 +25,7 @@ void click(const QObject* parent, const char* name);
 QWidget* openWindow(const char* name);
 /** How many visible top-level windows have the object name. */
 int openWindows(const char* name);
+/** Types text key by key; letters beyond ASCII come as keys without a key code, as a keyboard layout gives them. */
+void typeText(QWidget* widget, const QString& text);
 
 } // namespace GuiTest

@@ -70,16 +70,7 @@ bool isBluish(const QImage& image)
     return !image.isNull() && c.blue() > 180 && c.red() < 80;
 }
 
-/** Types text key by key; letters beyond ASCII come as keys without a key code, as a keyboard layout gives them. */
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClicks(widget, QString(ch));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
+using GuiTest::typeText;
 
 /** A main window on a new installation that the test fills first, driven through its controls by name. */
 class AnimalWindowTest : public ::testing::Test
