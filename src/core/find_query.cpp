@@ -1,5 +1,6 @@
 #include "find_query.h"
 
+#include "database.h"
 #include "date_text.h"
 #include "schema.h"
 #include "settings_files.h"
@@ -144,9 +145,14 @@ bool FindQuery::run(const Options& options, Result* result, QString* error) cons
     result->rows.clear();
     selectedColumns(&result->columns);
     const Statement s = statement(options);
-    QSqlQuery q;
-    if (!m_ws.db().select(q, s.sql, s.values, error))
+    // Every field of every animal: stepped straight through the engine, since making the values through QSqlQuery
+    // costs more than reading them.
+    SteppedQuery q(m_ws.db(), s.sql);
+    if (!q.run(s.values)) {
+        if (error)
+            *error = q.error();
         return false;
+    }
     const int count = int(result->columns.size());
     while (q.next()) {
         QVariantList row;
@@ -154,6 +160,12 @@ bool FindQuery::run(const Options& options, Result* result, QString* error) cons
         for (int i = 0; i < count; ++i)
             row << q.value(i);
         result->rows << row;
+    }
+    if (!q.error().isEmpty()) {
+        if (error)
+            *error = q.error();
+        result->rows.clear();
+        return false;
     }
     return true;
 }

@@ -292,6 +292,20 @@ QString WebInventory::done()
     return QStringLiteral("Done.  If you processed, Please upload your files.");
 }
 
+WebInventory::Settings WebInventory::readSettings(const SettingsFiles& files)
+{
+    Settings settings;
+    settings.exists = files.exists(SettingFile::WebInvIni);
+    if (!settings.exists)
+        return settings;
+    settings.folder = files.line(SettingFile::WebInvIni, 1).trimmed();
+    if (!settings.folder.isEmpty() && !settings.folder.endsWith(QLatin1Char('/')))
+        settings.folder += QLatin1Char('/');
+    settings.homeAddress = files.line(SettingFile::WebInvIni, 2).trimmed();
+    settings.creditAddress = files.lineOrDefault(SettingFile::WebInvIni, 3).trimmed();
+    return settings;
+}
+
 WebInventory::WebInventory(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
 
 WebInventory::Result WebInventory::run(Progress& progress)
@@ -319,12 +333,10 @@ WebInventory::Result WebInventory::run(Progress& progress)
     };
 
     // Every check comes before anything is deleted.
-    const SettingsFiles files = m_ws.files();
-    if (!files.exists(SettingFile::WebInvIni))
+    const Settings settings = readSettings(m_ws.files());
+    if (!settings.exists)
         return refuse(notConfigured());
-    QString folder = files.line(SettingFile::WebInvIni, 1).trimmed();
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    const QString& folder = settings.folder;
     // A relative folder would depend on where the program was started.
     if (folder.isEmpty() || QDir::isRelativePath(folder) || !QFileInfo(folder).isDir())
         return refuse(noFolder(folder));
@@ -335,12 +347,10 @@ WebInventory::Result WebInventory::run(Progress& progress)
     templateFile.close();
     if (!templatePage)
         return refuse(noMarker(folder));
-    const QString home = files.line(SettingFile::WebInvIni, 2).trimmed();
-    if (!T::isWebAddress(home))
-        return refuse(badAddress(2, home));
-    const QString credit = files.lineOrDefault(SettingFile::WebInvIni, 3).trimmed();
-    if (!T::isWebAddress(credit))
-        return refuse(badAddress(3, credit));
+    if (!T::isWebAddress(settings.homeAddress))
+        return refuse(badAddress(2, settings.homeAddress));
+    if (!T::isWebAddress(settings.creditAddress))
+        return refuse(badAddress(3, settings.creditAddress));
     const QString noImagePath = m_ws.dataDirectory() + QStringLiteral("noimage.jpg");
     QFile noImageFile(noImagePath);
     if (!noImageFile.open(QIODevice::ReadOnly))
@@ -401,8 +411,8 @@ WebInventory::Result WebInventory::run(Progress& progress)
         return failed(Database::errorText(photos));
 
     const QString today = DateText::display(m_ws.clock().today(), m_ws.usDateFormat);
-    const QString homeLink = T::homeLink(home);
-    const QString creditLine = T::creditLine(credit);
+    const QString homeLink = T::homeLink(settings.homeAddress);
+    const QString creditLine = T::creditLine(settings.creditAddress);
     QString previousCommonName;
     // A failure ends the run; the pages made so far are saved as they stand.
     const auto stop = [&](const QString& text) {

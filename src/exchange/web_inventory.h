@@ -4,6 +4,7 @@
 
 class Progress;
 class Prompter;
+class SettingsFiles;
 class Workspace;
 
 /**
@@ -30,6 +31,19 @@ public:
         /** What was shown for a refusal or a failure. */
         QString reason;
     };
+
+    /**
+     * What `Data/webinv.ini` says, each line trimmed: the inventory folder (with a closing '/' when one is given),
+     * the keeper's home page, and the address of the credit line (its default when the line is missing).
+     */
+    struct Settings
+    {
+        bool exists = false; // false: the inventory is not set up on this installation
+        QString folder;
+        QString homeAddress;
+        QString creditAddress;
+    };
+    static Settings readSettings(const SettingsFiles& files);
 
     /** The list of what a run wrote, in the inventory folder (folders end with '/'). */
     static QString manifestName() { return QStringLiteral(".webinv-manifest"); }

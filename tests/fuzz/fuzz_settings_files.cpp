@@ -2,7 +2,8 @@
 // and the program's readers of that file read it. Whatever the file holds, they end, and what they make of it keeps
 // to their own rules: zv.ini is completed to four lines and reads back as saved, the filter restores to a state that
 // restores to itself, the scanning settings are never empty and parse a batch into rows that fit their fields, the
-// segment count and delimiter choice stay in range, and a clutch date read back shows as the same date.
+// segment count and delimiter choice stay in range, a clutch date read back shows as the same date, and the web
+// inventory's folder and addresses are single trimmed lines that reach a page only escaped.
 #include "activity_list.h"
 #include "animal_filter.h"
 #include "cage_types.h"
@@ -16,6 +17,8 @@
 #include "scan_parser.h"
 #include "schema.h"
 #include "settings_files.h"
+#include "web_inventory.h"
+#include "web_inventory_text.h"
 #include "workspace.h"
 
 #include <QCoreApplication>
@@ -156,6 +159,28 @@ void readLists(Workspace& ws, const SettingsFiles& files)
     HelpLinks::forum(files, &error);
 }
 
+void readWebInventory(const SettingsFiles& files)
+{
+    const WebInventory::Settings settings = WebInventory::readSettings(files);
+    check(settings.exists);
+    check(settings.folder.isEmpty() || settings.folder.endsWith(QLatin1Char('/')));
+    for (const QString& value : {settings.folder, settings.homeAddress, settings.creditAddress}) {
+        // One line each, trimmed; whatever it holds, it goes into a page only escaped.
+        check(value == value.trimmed() && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')));
+        const QString escaped = WebInventoryText::escape(value);
+        check(!escaped.contains(QLatin1Char('<')) && !escaped.contains(QLatin1Char('"')));
+        check(WebInventory::badAddress(2, value).contains(value));
+    }
+    // An address taken into a link is an http(s) address with a host, and its link is one line.
+    for (const QString& address : {settings.homeAddress, settings.creditAddress}) {
+        if (!WebInventoryText::isWebAddress(address))
+            continue;
+        check(address.startsWith(QLatin1String("http"), Qt::CaseInsensitive));
+        check(!WebInventoryText::homeLink(address).contains(QLatin1Char('\n')));
+        check(!WebInventoryText::creditLine(address).contains(QLatin1Char('\n')));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -165,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const SettingFile picks[] = {SettingFile::ZvIni,        SettingFile::FilterIni,   SettingFile::ScanKeyIni,
                                         SettingFile::SegsIni,      SettingFile::SegsDelimitIni, SettingFile::Cdate1Ini,
                                         SettingFile::TreeIni,      SettingFile::CagesIni,    SettingFile::ActivityItemsIni,
-                                        SettingFile::FoodItemsIni, SettingFile::FsIni,       SettingFile::LinksIni};
+                                        SettingFile::FoodItemsIni, SettingFile::FsIni,       SettingFile::LinksIni,
+                                        SettingFile::WebInvIni};
     const SettingFile file = picks[data[0] % std::size(picks)];
     Fixture& f = fixture();
     const SettingsFiles files = f.ws.files();
@@ -191,6 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case SettingFile::Cdate1Ini:
         readClutchDates(files);
+        break;
+    case SettingFile::WebInvIni:
+        readWebInventory(files);
         break;
     default:
         readLists(f.ws, files);
