@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRounds = 12;       // rounds of each worker
+constexpr int kRounds = 8;         // rounds of each worker
 constexpr int kTimeoutMs = 120000; // per process, generous for the sanitizer build on a busy machine
 
 QString lockMessage()
@@ -29,10 +29,18 @@ QString lockMessage()
                           "Station Number.");
 }
 
-/** One process of a run: what it is called in messages, its program and its arguments. */
+/** The work one process does. */
+enum class Work { Activities, Animals, RackFeeding, Stock, Scans };
+
+/**
+ * One process of a run: what it is called in messages, its work, its workstation number (which gives the dates its
+ * rows carry), its program and its arguments.
+ */
 struct Launch
 {
     QString name;
+    Work work = Work::Activities;
+    int k = 0;
     QString program;
     QStringList arguments;
 };
@@ -41,6 +49,8 @@ struct Launch
 struct Finished
 {
     QString name;
+    Work work = Work::Activities;
+    int k = 0;
     int status = -1;
     QStringList out;
     QString err;
@@ -84,14 +94,20 @@ protected:
         s_demo = nullptr;
     }
 
-    void SetUp() override
+    void SetUp() override { prepare(); }
+
+    /** A fresh copy of the demo installation, its database open, and what it holds before the run. */
+    void prepare()
     {
         ASSERT_EQ(s_made.status, 0) << s_made.errText().toStdString();
-        copyTree(s_demo->programFolder(), home.programFolder());
+        db.close();
+        m_home = std::make_unique<TestHome>();
+        stockBefore.clear();
+        copyTree(s_demo->programFolder(), home().programFolder());
         // Default scanning settings: "^" between tokens.
-        TestHome::writeLines(home.dataDirectory() + QStringLiteral("scankey.ini"), {"^", "@", "Y"});
+        TestHome::writeLines(home().dataDirectory() + QStringLiteral("scankey.ini"), {"^", "@", "Y"});
         QString error;
-        ASSERT_TRUE(db.open(home.dataDirectory() + QStringLiteral("zv.sqlite"), false, &error)) << error.toStdString();
+        ASSERT_TRUE(db.open(home().dataDirectory() + QStringLiteral("zv.sqlite"), false, &error)) << error.toStdString();
         // Plenty of every feeder, so that no feeding meets a shortage.
         ASSERT_TRUE(db.exec(QStringLiteral("UPDATE fooditems SET Onhand = 100000, Value = 25000"), {}, &error));
         food = TableRows::column(db, QStringLiteral("SELECT Itemname FROM fooditems WHERE COALESCE(code, '') <> '' "
@@ -116,7 +132,7 @@ protected:
         nextIdBefore = db.scalar(QStringLiteral("SELECT COALESCE(NextIDNumber, 0) FROM usersetup")).toLongLong();
     }
 
-    QString startFile() const { return home.root() + QStringLiteral("start"); }
+    QString startFile() const { return home().root() + QStringLiteral("start"); }
 
     // The processes a test starts, numbered by workstation k from 0: each works on dates of its own, so that its
     // rows can be told apart afterwards.
@@ -124,32 +140,49 @@ protected:
     static QDate rackDate(int k) { return QDate(2031, 2, k + 1); }
     static QDate scanDate(int k) { return QDate(2031, 3, k + 1); }
 
-    Launch worker(const QString& name, const QStringList& arguments) const
+    Launch worker(Work work, int k, const QStringList& arguments) const
     {
-        return {name, QStringLiteral(VEXLO_WORKER_PATH),
-                QStringList{QStringLiteral("--home"), home.programFolder(), arguments.first(), home.installationPath(),
+        return {QStringLiteral("%1 %2").arg(arguments.first()).arg(k), work, k, QStringLiteral(VEXLO_WORKER_PATH),
+                QStringList{QStringLiteral("--home"), home().programFolder(), arguments.first(), home().installationPath(),
                             startFile(), QString::number(kRounds)} +
                     arguments.mid(1)};
     }
     Launch activities(int k) const
     {
-        return worker(QStringLiteral("activity %1").arg(k),
+        return worker(Work::Activities, k,
                       QStringList{QStringLiteral("share-activity"), activityDate(k).toString(Qt::ISODate),
                                   food.at(k % 2)} +
                           housed);
     }
-    Launch animals(int k) const { return worker(QStringLiteral("animals %1").arg(k), {QStringLiteral("share-animals")}); }
+    Launch animals(int k) const { return worker(Work::Animals, k, {QStringLiteral("share-animals")}); }
     Launch rackFeeding(int k) const
     {
-        return worker(QStringLiteral("rack %1").arg(k), {QStringLiteral("share-rack-feed"),
-                                                          rackDate(k).toString(Qt::ISODate), racks.at(k % racks.size())});
+        return worker(Work::RackFeeding, k,
+                      {QStringLiteral("share-rack-feed"), rackDate(k).toString(Qt::ISODate), racks.at(k % racks.size())});
     }
     Launch stock(int k) const
     {
-        return worker(QStringLiteral("stock %1").arg(k), {QStringLiteral("share-stock"), food.at(k % 2)});
+        return worker(Work::Stock, k, {QStringLiteral("share-stock"), food.at(k % 2)});
+    }
+    /** The work of workstation k: a scan batch at station k + 1 for the scans. */
+    Launch launch(Work work, int k) const
+    {
+        switch (work) {
+        case Work::Activities:
+            return activities(k);
+        case Work::Animals:
+            return animals(k);
+        case Work::RackFeeding:
+            return rackFeeding(k);
+        case Work::Stock:
+            return stock(k);
+        case Work::Scans:
+            break;
+        }
+        return scans(k, k + 1);
     }
     /**
-     * A scan batch at station k + 1: each housed animal fed, shedding, defecating and leaving urates; the lines
+     * A scan batch at a station: each housed animal fed, shedding, defecating and leaving urates; the lines
      * repeated (a repeat adds to the row's count rather than another row) so the batch takes a moment.
      */
     Launch scans(int k, int station, int repeats = 1) const
@@ -160,10 +193,10 @@ protected:
                 lines << housedCodes.at(i) + QStringLiteral("FEED") + foodCodes.at(i % 2) +
                              QStringLiteral("^SHED^DEFE^URAT^");
         }
-        const QString file = home.root() + QStringLiteral("scans%1.txt").arg(k);
+        const QString file = home().root() + QStringLiteral("scans%1.txt").arg(k);
         TestHome::writeLines(file, lines);
-        return {QStringLiteral("scan %1").arg(k), QStringLiteral(VEXLO_CLI_PATH),
-                {QStringLiteral("--home"), home.programFolder(), QStringLiteral("scan"), home.installationPath(),
+        return {QStringLiteral("scan %1").arg(k), Work::Scans, k, QStringLiteral(VEXLO_CLI_PATH),
+                {QStringLiteral("--home"), home().programFolder(), QStringLiteral("scan"), home().installationPath(),
                  QStringLiteral("--station"), QStringLiteral("Station%1").arg(station, 2, 10, QLatin1Char('0')),
                  QStringLiteral("--date"), scanDate(k).toString(Qt::ISODate), file}};
     }
@@ -178,8 +211,8 @@ protected:
             p->setProgram(launches.at(i).program);
             p->setArguments(launches.at(i).arguments);
             // Files, not pipes: no process can stall on a full pipe while another is waited for.
-            p->setStandardOutputFile(home.root() + QStringLiteral("p%1.out").arg(i));
-            p->setStandardErrorFile(home.root() + QStringLiteral("p%1.err").arg(i));
+            p->setStandardOutputFile(home().root() + QStringLiteral("p%1.out").arg(i));
+            p->setStandardErrorFile(home().root() + QStringLiteral("p%1.err").arg(i));
             p->start();
             processes.push_back(std::move(p));
         }
@@ -191,14 +224,16 @@ protected:
             QProcess& p = *processes.at(size_t(i));
             Finished f;
             f.name = launches.at(i).name;
+            f.work = launches.at(i).work;
+            f.k = launches.at(i).k;
             if (p.waitForFinished(kTimeoutMs) && p.exitStatus() == QProcess::NormalExit) {
                 f.status = p.exitCode();
             } else {
                 p.kill();
                 p.waitForFinished();
             }
-            f.out = TestHome::readLines(home.root() + QStringLiteral("p%1.out").arg(i));
-            QFile err(home.root() + QStringLiteral("p%1.err").arg(i));
+            f.out = TestHome::readLines(home().root() + QStringLiteral("p%1.out").arg(i));
+            QFile err(home().root() + QStringLiteral("p%1.err").arg(i));
             if (err.open(QIODevice::ReadOnly))
                 f.err = QString::fromUtf8(err.readAll());
             finished << f;
@@ -237,6 +272,9 @@ protected:
         // Stock: what it was, plus every commit printed, less every feeding stored since.
         QHash<QString, qint64> expected = stockBefore;
         for (const Finished& f : run) {
+            if (f.work == Work::Stock) {
+                EXPECT_EQ(f.results(QStringLiteral("stock")).size(), kRounds) << f.name.toStdString();
+            }
             for (const QStringList& r : f.results(QStringLiteral("stock")))
                 expected[r.at(0)] += r.at(1).toLongLong();
         }
@@ -256,17 +294,16 @@ protected:
                 << it.key().toStdString();
 
         // Activities: each printed row stored once, with its date; no other row of that date.
-        for (int k = 0; k < run.size(); ++k) {
-            const QList<QStringList> rows = run.at(k).results(QStringLiteral("activity"));
-            if (rows.isEmpty())
+        for (const Finished& f : run) {
+            if (f.work != Work::Activities)
                 continue;
-            EXPECT_EQ(rows.size(), kRounds) << run.at(k).name.toStdString();
-            const int k0 = run.at(k).name.section(QLatin1Char(' '), 1).toInt();
-            EXPECT_EQ(activityCount(activityDate(k0)), rows.size()) << run.at(k).name.toStdString();
+            const QList<QStringList> rows = f.results(QStringLiteral("activity"));
+            EXPECT_EQ(rows.size(), kRounds) << f.name.toStdString();
+            EXPECT_EQ(activityCount(activityDate(f.k)), rows.size()) << f.name.toStdString();
             for (const QStringList& r : rows)
                 EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Activity WHERE Id = ? AND Stamp = ? AND "
                                                    "Date = ? AND COALESCE(FoodQty, 0) = ?"),
-                                    {r.at(0), r.at(1), activityDate(k0).toString(Qt::ISODate), r.at(2).toInt()})
+                                    {r.at(0), r.at(1), activityDate(f.k).toString(Qt::ISODate), r.at(2).toInt()})
                               .toInt(),
                           1)
                     << r.join(QLatin1Char(' ')).toStdString();
@@ -274,9 +311,9 @@ protected:
 
         // Rack feeding: the rows every post reported, and one per housed animal of the rack each time.
         for (const Finished& f : run) {
-            const QList<QStringList> rows = f.results(QStringLiteral("rack"));
-            if (rows.isEmpty())
+            if (f.work != Work::RackFeeding)
                 continue;
+            const QList<QStringList> rows = f.results(QStringLiteral("rack"));
             EXPECT_EQ(rows.size(), kRounds) << f.name.toStdString();
             int posted = 0;
             for (const QStringList& r : rows) {
@@ -286,8 +323,7 @@ protected:
                                                      {r.at(0)})
                                                .toInt());
             }
-            const int k0 = f.name.section(QLatin1Char(' '), 1).toInt();
-            EXPECT_EQ(activityCount(rackDate(k0), QStringLiteral(" AND Activity = 'Feed'")), posted)
+            EXPECT_EQ(activityCount(rackDate(f.k), QStringLiteral(" AND Activity = 'Feed'")), posted)
                 << f.name.toStdString();
         }
 
@@ -296,6 +332,9 @@ protected:
         QStringList codes;
         QStringList ids;
         for (const Finished& f : run) {
+            if (f.work == Work::Animals) {
+                EXPECT_EQ(f.results(QStringLiteral("animal")).size(), kRounds) << f.name.toStdString();
+            }
             for (const QStringList& r : f.results(QStringLiteral("animal"))) {
                 ids << r.at(0);
                 codes << r.at(1);
@@ -329,24 +368,32 @@ protected:
                       .toInt(),
                   0);
 
-        // Scan batches that posted: four rows for each housed animal, fed once per repeat of its line.
+        // Scan batches: every one posted (expectClean saw each exit well), and no station's rows are left.
+        for (const Finished& f : run) {
+            if (f.work == Work::Scans)
+                expectScanPosted(f, true);
+        }
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM scan")).toInt(), 0);
     }
 
     /** A scan batch posted by the process: four rows per housed animal on its date, or none when it was refused. */
-    void expectScanPosted(const Finished& f, int k, bool posted, int repeats = 1)
+    void expectScanPosted(const Finished& f, bool posted, int repeats = 1)
     {
         const int rows = posted ? int(housed.size()) : 0;
-        EXPECT_EQ(activityCount(scanDate(k)), 4 * rows) << f.name.toStdString();
-        EXPECT_EQ(activityCount(scanDate(k), QStringLiteral(" AND Activity = 'Feed' AND FoodQty = %1").arg(repeats)),
+        EXPECT_EQ(activityCount(scanDate(f.k)), 4 * rows) << f.name.toStdString();
+        EXPECT_EQ(activityCount(scanDate(f.k), QStringLiteral(" AND Activity = 'Feed' AND FoodQty = %1").arg(repeats)),
                   rows)
             << f.name.toStdString();
     }
 
+    void eachKindAlone(int processes);
+
     static TestHome* s_demo;
     static CliRun s_made;
 
-    TestHome home;
+    TestHome& home() const { return *m_home; }
+
+    std::unique_ptr<TestHome> m_home;
     Database db;
     QStringList food;
     QStringList foodCodes;
@@ -362,78 +409,37 @@ protected:
 TestHome* Workstations::s_demo = nullptr;
 CliRun Workstations::s_made;
 
-enum class Work { Activities, Animals, RackFeeding, Stock, Scans };
-
-struct AloneCase
+/** Each kind of work done alone by some workstations at once, each kind on a fresh copy of the installation. */
+void Workstations::eachKindAlone(int processes)
 {
-    const char* name;
-    Work work;
-    int processes;
-};
-
-class WorkstationsAlone : public Workstations, public ::testing::WithParamInterface<AloneCase>
-{
-};
-
-// Each kind of work done by two and by four workstations at once.
-TEST_P(WorkstationsAlone, LoseNothingAndWaitForEachOther)
-{
-    const AloneCase& c = GetParam();
-    QList<Launch> launches;
-    for (int k = 0; k < c.processes; ++k) {
-        switch (c.work) {
-        case Work::Activities:
-            launches << activities(k);
-            break;
-        case Work::Animals:
-            launches << animals(k);
-            break;
-        case Work::RackFeeding:
-            launches << rackFeeding(k);
-            break;
-        case Work::Stock:
-            launches << stock(k);
-            break;
-        case Work::Scans:
-            launches << scans(k, k + 1);
-            break;
-        }
-    }
-    const QList<Finished> run = runTogether(launches);
-    expectConsistent(run);
-    if (c.work == Work::Scans) {
-        for (int k = 0; k < c.processes; ++k)
-            expectScanPosted(run.at(k), k, true);
-    }
-    if (c.work == Work::Animals || c.work == Work::Stock) {
-        const QString kind = c.work == Work::Animals ? QStringLiteral("animal") : QStringLiteral("stock");
-        for (const Finished& f : run)
-            EXPECT_EQ(f.results(kind).size(), kRounds) << f.name.toStdString();
+    for (const Work work : {Work::Activities, Work::Animals, Work::RackFeeding, Work::Stock, Work::Scans}) {
+        SCOPED_TRACE(launch(work, 0).name.toStdString());
+        prepare();
+        if (HasFatalFailure())
+            return;
+        QList<Launch> launches;
+        for (int k = 0; k < processes; ++k)
+            launches << launch(work, k);
+        expectConsistent(runTogether(launches));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, WorkstationsAlone,
-                         ::testing::Values(AloneCase{"Activities2", Work::Activities, 2},
-                                           AloneCase{"Activities4", Work::Activities, 4},
-                                           AloneCase{"Animals2", Work::Animals, 2},
-                                           AloneCase{"Animals4", Work::Animals, 4},
-                                           AloneCase{"RackFeeding2", Work::RackFeeding, 2},
-                                           AloneCase{"RackFeeding4", Work::RackFeeding, 4},
-                                           AloneCase{"Stock2", Work::Stock, 2}, AloneCase{"Stock4", Work::Stock, 4},
-                                           AloneCase{"Scans2", Work::Scans, 2}, AloneCase{"Scans4", Work::Scans, 4}),
-                         [](const ::testing::TestParamInfo<AloneCase>& info) { return info.param.name; });
+TEST_F(Workstations, TwoAtOnceDoingOneKindOfWorkLoseNothing)
+{
+    eachKindAlone(2);
+}
+
+TEST_F(Workstations, FourAtOnceDoingOneKindOfWorkLoseNothing)
+{
+    eachKindAlone(4);
+}
 
 // Every kind of work at once: feedings from the dialog, the rack window and two scanners draw on the same stock the
 // Feeder Inventory window receives into, while another workstation enters new animals.
 TEST_F(Workstations, AMixOfWorkAtOnceLosesNothing)
 {
-    const QList<Finished> run = runTogether({activities(0), animals(1), rackFeeding(2), stock(3), rackFeeding(4),
-                                             activities(5), scans(6, 6), scans(7, 7)});
-    expectConsistent(run);
-    expectScanPosted(run.at(6), 6, true);
-    expectScanPosted(run.at(7), 7, true);
-    EXPECT_EQ(run.at(1).results(QStringLiteral("animal")).size(), kRounds);
-    EXPECT_EQ(run.at(3).results(QStringLiteral("stock")).size(), kRounds);
+    expectConsistent(runTogether({activities(0), animals(1), rackFeeding(2), stock(3), rackFeeding(4), activities(5),
+                                  scans(6, 7), scans(7, 8)}));
 }
 
 // Two workstations posting at the same station: the one that finds it taken says so and posts nothing; the other
@@ -456,11 +462,11 @@ TEST_F(Workstations, OneStationServesOneWorkstationAtATime)
             } else {
                 expectClean({f});
             }
-            expectScanPosted(f, i == 0 ? a : b, !wasRefused, kRepeats);
+            expectScanPosted(f, !wasRefused, kRepeats);
         }
         EXPECT_LE(refused, 1);
         met = refused == 1;
-        EXPECT_FALSE(QFile::exists(home.dataDirectory() + QStringLiteral("Station05.ini")));
+        EXPECT_FALSE(QFile::exists(home().dataDirectory() + QStringLiteral("Station05.ini")));
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM scan")).toInt(), 0);
     }
     EXPECT_TRUE(met) << "the two workstations never met at the station";

@@ -25,6 +25,8 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <functional>
+#include <optional>
 
 namespace Worker {
 namespace {
@@ -95,25 +97,40 @@ private:
     int m_faults = 0;
 };
 
-/** The arguments every sharing operation starts with: the start file and the number of rounds. */
+/** The arguments every sharing operation starts with: the start file, the number of rounds and, if it takes one, DATE. */
 struct Rounds
 {
     int count = 0;
-    QStringList rest; // the operation's own arguments
+    QDate date;
+    QStringList rest; // the operation's own arguments after DATE
 };
 
-/** Reads START COUNT and waits until START exists; nullopt (with the reason printed) when it cannot. */
-std::optional<Rounds> awaitStart(const WorkerContext& c, int ownArguments, int* status)
+/**
+ * Reads START COUNT (and DATE when dated) and waits until START exists; nullopt, with the reason printed and the
+ * status set, when it cannot.
+ */
+std::optional<Rounds> awaitStart(const WorkerContext& c, int ownArguments, bool dated, int* status)
 {
-    if (c.arguments.size() < 2 + ownArguments) {
-        *status = fail(QStringLiteral("expected START COUNT and %1 more arguments").arg(ownArguments));
+    *status = 1;
+    const int before = dated ? 3 : 2;
+    if (c.arguments.size() < before + ownArguments) {
+        *status = fail(QStringLiteral("expected START COUNT%1 and %2 more arguments")
+                           .arg(dated ? QStringLiteral(" DATE") : QString())
+                           .arg(ownArguments));
         return std::nullopt;
     }
     bool ok = false;
-    Rounds rounds{c.arguments.at(1).toInt(&ok), c.arguments.mid(2)};
+    Rounds rounds{c.arguments.at(1).toInt(&ok), {}, c.arguments.mid(before)};
     if (!ok || rounds.count < 1) {
         *status = fail(QStringLiteral("COUNT must be a whole number above 0, not %1").arg(c.arguments.at(1)));
         return std::nullopt;
+    }
+    if (dated) {
+        rounds.date = QDate::fromString(c.arguments.at(2), Qt::ISODate);
+        if (!rounds.date.isValid()) {
+            *status = fail(QStringLiteral("DATE takes yyyy-MM-dd, not %1").arg(c.arguments.at(2)));
+            return std::nullopt;
+        }
     }
     const QDeadlineTimer deadline(60000);
     while (!QFileInfo::exists(c.arguments.at(0))) {
@@ -126,20 +143,21 @@ std::optional<Rounds> awaitStart(const WorkerContext& c, int ownArguments, int* 
     return rounds;
 }
 
-std::optional<QDate> dateArgument(const QString& text, int* status)
-{
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid()) {
-        *status = fail(QStringLiteral("DATE takes yyyy-MM-dd, not %1").arg(text));
-        return std::nullopt;
-    }
-    return date;
-}
+/** One round of an operation: its result line, or nullopt once it has reported its fault. */
+using Round = std::function<std::optional<QString>(int round)>;
 
-int finish(const WatchingPrompter& prompter, int done, int wanted)
+/** Runs the rounds, printing each result; stops at the first that fails. Fails when any fault was reported. */
+int runRounds(WatchingPrompter& prompter, int count, const Round& round)
 {
+    int done = 0;
+    for (; done < count; ++done) {
+        const std::optional<QString> line = round(done);
+        if (!line)
+            break;
+        print(*line);
+    }
     if (prompter.faults() > 0)
-        return fail(QStringLiteral("%1 fault(s) after %2 of %3 rounds").arg(prompter.faults()).arg(done).arg(wanted));
+        return fail(QStringLiteral("%1 fault(s) after %2 of %3 rounds").arg(prompter.faults()).arg(done).arg(count));
     return 0;
 }
 
@@ -149,24 +167,20 @@ int finish(const WatchingPrompter& prompter, int done, int wanted)
  */
 int postActivities(WorkerContext& c)
 {
-    int status = 1;
-    const std::optional<Rounds> rounds = awaitStart(c, 3, &status);
+    int status = 0;
+    const std::optional<Rounds> rounds = awaitStart(c, 2, true, &status);
     if (!rounds)
         return status;
-    const std::optional<QDate> date = dateArgument(rounds->rest.at(0), &status);
-    if (!date)
-        return status;
-    const QString food = rounds->rest.at(1);
-    const QStringList animals = rounds->rest.mid(2);
+    const QString food = rounds->rest.at(0);
+    const QStringList animals = rounds->rest.mid(1);
     WatchingPrompter prompter(c.ws.db(), c.prompter);
     ActivityEntry entry(c.ws, prompter);
-    int done = 0;
-    for (int i = 0; i < rounds->count; ++i) {
+    return runRounds(prompter, rounds->count, [&](int i) -> std::optional<QString> {
         const QString animal = animals.at(i % animals.size());
         entry.beginNew(animal);
         const bool feeding = i % 3 != 2;
         entry.changeActivity(feeding ? ActivityVocabulary::feed() : ActivityVocabulary::measurements());
-        entry.setDate(*date);
+        entry.setDate(rounds->date);
         if (feeding) {
             entry.setFoodType(food);
             entry.setFoodQty(QString::number(i % 2 + 1));
@@ -175,69 +189,58 @@ int postActivities(WorkerContext& c)
         }
         if (entry.save() != ActivityEntry::Outcome::Stored) {
             prompter.fault(QStringLiteral("the activity of %1 was not stored").arg(animal));
-            break;
+            return std::nullopt;
         }
         const ActivityRow& row = entry.lastSave().row;
-        print(QStringLiteral("activity\t%1\t%2\t%3").arg(row.id, row.stamp).arg(row.foodQty.value_or(0)));
-        ++done;
-    }
-    return finish(prompter, done, rounds->count);
+        return QStringLiteral("activity\t%1\t%2\t%3").arg(row.id, row.stamp).arg(row.foodQty.value_or(0));
+    });
 }
 
 /** "New" in the main window again and again, the generated ID accepted: each animal is stored with its code. */
 int newAnimals(WorkerContext& c)
 {
-    int status = 1;
-    const std::optional<Rounds> rounds = awaitStart(c, 0, &status);
+    int status = 0;
+    const std::optional<Rounds> rounds = awaitStart(c, 0, false, &status);
     if (!rounds)
         return status;
     WatchingPrompter prompter(c.ws.db(), c.prompter);
     NullProgress progress;
     AnimalRecord record(c.ws, prompter, progress);
-    int done = 0;
-    for (int i = 0; i < rounds->count; ++i) {
+    return runRounds(prompter, rounds->count, [&](int) -> std::optional<QString> {
         if (record.newAnimal() != AnimalRecord::NewOutcome::Generated) {
             prompter.fault(QStringLiteral("New did not store an animal"));
-            break;
+            return std::nullopt;
         }
         const QString id = record.currentId();
         QString error;
         const QVariant code = c.ws.db().scalar(QStringLiteral("SELECT Code FROM mastercodes WHERE Id = ?"), {id}, &error);
         if (!record.save() || !code.isValid()) {
             prompter.fault(QStringLiteral("%1 was not saved with a code %2").arg(id, error));
-            break;
+            return std::nullopt;
         }
-        print(QStringLiteral("animal\t%1\t%2").arg(id, code.toString()));
-        ++done;
-    }
-    return finish(prompter, done, rounds->count);
+        return QStringLiteral("animal\t%1\t%2").arg(id, code.toString());
+    });
 }
 
 /** The rack window: "Select All", "Prep. Feedings" and "Post Feedings" of one rack, again and again. */
 int feedRack(WorkerContext& c)
 {
-    int status = 1;
-    const std::optional<Rounds> rounds = awaitStart(c, 2, &status);
+    int status = 0;
+    const std::optional<Rounds> rounds = awaitStart(c, 1, true, &status);
     if (!rounds)
         return status;
-    const std::optional<QDate> date = dateArgument(rounds->rest.at(0), &status);
-    if (!date)
-        return status;
-    const QString rack = rounds->rest.at(1);
+    const QString rack = rounds->rest.at(0);
     WatchingPrompter prompter(c.ws.db(), c.prompter);
     NullProgress progress;
     RackFeeding feeding(c.ws, prompter);
-    int done = 0;
-    for (int i = 0; i < rounds->count; ++i) {
+    return runRounds(prompter, rounds->count, [&](int) -> std::optional<QString> {
         if (!feeding.selectAll(rack) || !feeding.prepare(rack, progress) ||
-            feeding.post(rack, *date, progress) != RackFeeding::PostOutcome::Posted) {
+            feeding.post(rack, rounds->date, progress) != RackFeeding::PostOutcome::Posted) {
             prompter.fault(QStringLiteral("rack %1 was not fed").arg(rack));
-            break;
+            return std::nullopt;
         }
-        print(QStringLiteral("rack\t%1\t%2").arg(rack).arg(feeding.postedCount()));
-        ++done;
-    }
-    return finish(prompter, done, rounds->count);
+        return QStringLiteral("rack\t%1\t%2").arg(rack).arg(feeding.postedCount());
+    });
 }
 
 /**
@@ -246,8 +249,8 @@ int feedRack(WorkerContext& c)
  */
 int changeStock(WorkerContext& c)
 {
-    int status = 1;
-    const std::optional<Rounds> rounds = awaitStart(c, 1, &status);
+    int status = 0;
+    const std::optional<Rounds> rounds = awaitStart(c, 1, false, &status);
     if (!rounds)
         return status;
     const QString item = rounds->rest.at(0);
@@ -255,8 +258,7 @@ int changeStock(WorkerContext& c)
     FeederInventory inventory(c.ws, prompter);
     if (!inventory.open())
         return fail(QStringLiteral("the Feeder Inventory window did not open"));
-    int done = 0;
-    for (int i = 0; i < rounds->count; ++i) {
+    return runRounds(prompter, rounds->count, [&](int i) -> std::optional<QString> {
         const bool receive = i % 2 == 0;
         const int quantity = receive ? i % 5 + 1 : 1;
         StockEdit edit;
@@ -265,12 +267,10 @@ int changeStock(WorkerContext& c)
                               QString::number(quantity), QStringLiteral("0.25")) ||
             !inventory.saveEdit(item, edit)) {
             prompter.fault(QStringLiteral("the stock of %1 was not changed").arg(item));
-            break;
+            return std::nullopt;
         }
-        print(QStringLiteral("stock\t%1\t%2").arg(item).arg(receive ? quantity : -quantity));
-        ++done;
-    }
-    return finish(prompter, done, rounds->count);
+        return QStringLiteral("stock\t%1\t%2").arg(item).arg(receive ? quantity : -quantity);
+    });
 }
 
 } // namespace
