@@ -101,17 +101,24 @@ QList<int> killPoints(const QStringList& events, int budget)
             points << n;
         return points;
     }
-    points << 1 << count;
+    QList<int> around; // the events around every BEGIN, COMMIT and rename
     for (int i = 0; i < count; ++i) {
         if (!isBoundary(events.at(i)))
             continue;
         // Just before it, and (it running) just before the event after it.
-        points << i + 1;
+        around << i + 1;
         if (i + 2 <= count)
-            points << i + 2;
+            around << i + 2;
         if (i > 0)
-            points << i;
+            around << i;
     }
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    points << 1 << count;
+    // Where they are more than the budget, an even spread of them.
+    const int keep = std::max(0, budget - 2);
+    for (int k = 0; k < keep && k < int(around.size()); ++k)
+        points << around.at(int(qint64(k) * around.size() / std::min<qsizetype>(keep, around.size())));
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     const int room = budget - int(points.size());

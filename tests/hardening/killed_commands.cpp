@@ -72,6 +72,16 @@ QStringList argumentsOf(const KilledCommand& command, const KillFixture& f, cons
            QStringList{installationOf(programFolder)} + command.after(f);
 }
 
+/** A statement that writes, run on its own outside a transaction (the indexes made after the upgrade steps). */
+bool isWrite(const QString& event)
+{
+    for (const char* verb : {"sql UPDATE", "sql INSERT", "sql DELETE", "sql CREATE", "sql DROP", "sql ALTER"}) {
+        if (event.startsWith(QLatin1String(verb)))
+            return true;
+    }
+    return false;
+}
+
 QString programOf(const KilledCommand& command)
 {
     return command.worker ? QStringLiteral(VEXLO_WORKER_PATH) : QStringLiteral(VEXLO_CLI_PATH);
@@ -234,8 +244,7 @@ void KilledPartWay::runCase(const KilledCommand& command, int budget)
                 ++depth;
             else if (e == QLatin1String("sql COMMIT") || e == QLatin1String("sql ROLLBACK"))
                 depth = 0, stepEnds << i;
-            else if (depth == 0 && (e.startsWith(QLatin1String("sql UPDATE")) || e.startsWith(QLatin1String("sql INSERT")) ||
-                                    e.startsWith(QLatin1String("sql DELETE"))))
+            else if (depth == 0 && isWrite(e))
                 stepEnds << i;
         }
     }
@@ -348,15 +357,6 @@ QList<KilledCommand> cliCommands()
          [](const KillFixture&) { return QStringList{QStringLiteral("import-animal")}; },
          [](const KillFixture& f) { return QStringList{f.transferFile}; },
          [](const KillFixture& f, const QString& home) { return deleteAnimal(home, f.transferId); }},
-        {"restore", false, false, -1,
-         [](const KillFixture&) { return QStringList{QStringLiteral("--yes"), QStringLiteral("restore")}; },
-         [](const KillFixture& f) { return QStringList{f.archive}; },
-         [](const KillFixture& f, const QString& home) {
-             // Work done since the backup: an animal deleted and a name added to the activity list.
-             const QString list = dataOf(home) + QStringLiteral("activityitems.ini");
-             TestHome::writeLines(list, TestHome::readLines(list) << QStringLiteral("Added Since The Backup"));
-             return deleteAnimal(home, f.deleteId);
-         }},
         {"upgrade", false, true, -1, [](const KillFixture&) { return QStringList{QStringLiteral("upgrade")}; }, none,
          [](const KillFixture&, const QString& home) {
              Database db;
@@ -366,4 +366,22 @@ QList<KilledCommand> cliCommands()
              return !::testing::Test::HasFatalFailure();
          }},
     };
+}
+
+KilledCommand restoreCommand()
+{
+    return {"restore", false, false, -1,
+            [](const KillFixture&) { return QStringList{QStringLiteral("--yes"), QStringLiteral("restore")}; },
+            [](const KillFixture& f) { return QStringList{f.archive}; },
+            [](const KillFixture& f, const QString& home) {
+                // Work done since the backup: an animal deleted and a name added to the activity list.
+                const QString list = dataOf(home) + QStringLiteral("activityitems.ini");
+                TestHome::writeLines(list, TestHome::readLines(list) << QStringLiteral("Added Since The Backup"));
+                return deleteAnimal(home, f.deleteId);
+            }};
+}
+
+void PrintTo(const KilledCommand& command, std::ostream* out)
+{
+    *out << command.name;
 }
