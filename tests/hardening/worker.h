@@ -3,7 +3,7 @@
 // vexlo-worker: a test program that runs one of the program's multi-row operations on an installation, as a
 // workstation would, so that tests can kill it part-way or run several at once on one data directory.
 //
-//   vexlo-worker --home DIR OP INSTALL [ARGS...]
+//   vexlo-worker --home DIR [--now yyyy-MM-ddTHH:mm:ss] OP INSTALL [ARGS...]
 //
 // It prints one line per result on standard output and a failure's reason on standard error; the exit status is 0
 // when the operation did its work.

@@ -5,6 +5,7 @@
 #include "workspace.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <cstdio>
 
 namespace Worker {
@@ -37,9 +38,18 @@ int main(int argc, char* argv[])
         home = args.at(1);
         args = args.mid(2);
     }
+    // A fixed clock, as vexlo-cli's --now: runs of a command interrupted and run again stamp alike.
+    QDateTime now;
+    if (args.size() >= 2 && args.at(0) == QStringLiteral("--now")) {
+        now = QDateTime::fromString(args.at(1), Qt::ISODate);
+        if (!now.isValid())
+            return Worker::fail(QStringLiteral("--now takes yyyy-MM-ddTHH:mm:ss, not %1").arg(args.at(1)));
+        args = args.mid(2);
+    }
     const QList<WorkerOp> ops = Worker::crashOps() + Worker::sharingOps();
     if (args.size() < 2) {
-        QString usage = QStringLiteral("usage: vexlo-worker --home DIR OP INSTALL [ARGS...]; OP is one of:");
+        QString usage =
+            QStringLiteral("usage: vexlo-worker --home DIR [--now yyyy-MM-ddTHH:mm:ss] OP INSTALL [ARGS...]; OP is one of:");
         for (const WorkerOp& op : ops)
             usage += QStringLiteral("\n  ") + op.name + QStringLiteral(" INSTALL ") + op.usage;
         return Worker::fail(usage);
@@ -53,6 +63,8 @@ int main(int argc, char* argv[])
         return Worker::fail(QStringLiteral("unknown operation %1").arg(args.at(0)));
 
     Workspace ws(Paths::programFolder(home));
+    if (now.isValid())
+        ws.clock().setFixed(now);
     QString error;
     if (!Cli::openInstallation(ws, args.at(1), &error))
         return Worker::fail(error);
