@@ -2,6 +2,7 @@
 
 #include "installation.h"
 #include "settings_files.h"
+#include "staged_restore.h"
 #include "workspace.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@ bool openInstallation(Workspace& ws, const QString& path, QString* error)
         *error = problem;
         return false;
     }
+    if (!StagedRestore::finishInterrupted(ws.installationPath(), error))
+        return false;
     if (!ws.db().open(ws.databaseFile(), false, error))
         return false;
     // As the program starts: the setup's date format and feeder inventory tracking, the scanning settings, and this

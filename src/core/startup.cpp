@@ -7,6 +7,7 @@
 #include "progress.h"
 #include "prompter.h"
 #include "settings_files.h"
+#include "staged_restore.h"
 #include "upgrade_chain.h"
 #include "workspace.h"
 
@@ -140,6 +141,9 @@ bool Startup::connectDatabase(QString* error)
     debug(QStringLiteral("database session has been started."));
     QElapsedTimer waited;
     waited.start();
+    // A restore stopped after its data was ready is finished before anything reads the data.
+    if (!StagedRestore::finishInterrupted(m_ws.installationPath(), error))
+        return false;
     bool busy = false;
     if (!m_ws.db().open(m_ws.databaseFile(), false, error, &busy)) {
         if (busy)

@@ -4,7 +4,9 @@
 #include "installation.h"
 #include "progress.h"
 #include "prompter.h"
+#include "raw_database.h"
 #include "settings_files.h"
+#include "staged_restore.h"
 #include "upgrade_chain.h"
 #include "workspace.h"
 #include "zip_archive.h"
@@ -16,10 +18,7 @@
 #include <QSqlDriver>
 #include <QStorageInfo>
 #include <QTemporaryDir>
-#include <QThread>
-#include <filesystem>
 #include <sqlite3.h>
-#include <system_error>
 
 namespace {
 
@@ -54,66 +53,6 @@ sqlite3* nativeHandle(const Database& db)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
-
-/**
- * Copies every page of the source database into the destination in one pass of the engine's online backup: the
- * copy is of one moment (the source is read under one shared lock) and the destination changes in one transaction
- * (a stop midway leaves it as it was). Waits for other workstations' locks as long as a statement would.
- */
-bool copyPages(sqlite3* source, sqlite3* destination, QString* error)
-{
-    sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main");
-    if (!backup) {
-        *error = QString::fromUtf8(sqlite3_errmsg(destination));
-        return false;
-    }
-    int rc = SQLITE_OK;
-    const int waits = Database::busyTimeoutSeconds() * 10;
-    for (int waited = 0;; ++waited) {
-        rc = sqlite3_backup_step(backup, -1);
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < waits) {
-            QThread::msleep(100);
-            continue;
-        }
-        break;
-    }
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
-        *error = rc == SQLITE_BUSY || rc == SQLITE_LOCKED
-                     ? QStringLiteral("another workstation kept the database busy for more than %1 seconds")
-                           .arg(Database::busyTimeoutSeconds())
-                     : QString::fromUtf8(sqlite3_errstr(rc));
-        return false;
-    }
-    const int finished = sqlite3_errcode(destination);
-    if (finished != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(destination));
-        return false;
-    }
-    return true;
-}
-
-/** A database file opened straight through the engine; closed when it goes. */
-struct RawDatabase
-{
-    sqlite3* handle = nullptr;
-    ~RawDatabase()
-    {
-        if (handle)
-            sqlite3_close_v2(handle);
-    }
-    bool open(const QString& path, bool create, QString* error)
-    {
-        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr) != SQLITE_OK) {
-            *error = QStringLiteral("%1 cannot be opened: %2")
-                         .arg(path, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("no memory"));
-            return false;
-        }
-        sqlite3_busy_timeout(handle, Database::busyTimeoutSeconds() * 1000);
-        return true;
-    }
-};
 
 /** Feeds the two gauges from the share done of a work over files of the given sizes, in their order. */
 ZipArchive::ProgressFn gaugeFeeder(const BackupService::Gauges& gauges, const QList<qint64>& sizes, double from,
@@ -226,7 +165,7 @@ bool BackupService::snapshotDatabase(const QString& target, QString* error)
     RawDatabase copy;
     if (!copy.open(target, true, error))
         return false;
-    return copyPages(source, copy.handle, error);
+    return RawDatabase::copyPages(source, copy.handle(), error);
 }
 
 std::optional<QString> BackupService::backup(const QString& folder, const Gauges& gauges, QString* error,
@@ -323,40 +262,18 @@ bool BackupService::upgradeStaged(const QString& stagingRoot, QString* error)
     return ok;
 }
 
-bool BackupService::swapIn(const QString& stagingData, const QStringList& names, QString* error)
+bool BackupService::swapIn(const QString& stagingRoot, QString* error)
 {
+    // From the ready mark on, a stop no longer leaves the old data: the next opening finishes putting it in place.
+    if (!StagedRestore::markReady(stagingRoot, error))
+        return false;
     const QString liveFile = m_ws.databaseFile();
     m_ws.db().close();
-    {
-        RawDatabase live;
-        RawDatabase restored;
-        QString reason;
-        if (!live.open(liveFile, false, &reason) || !restored.open(stagingData + databaseName(), false, &reason) ||
-            !copyPages(restored.handle, live.handle, &reason)) {
-            *error = QStringLiteral("The database could not be replaced (%1). Nothing was changed.").arg(reason);
-            QString reopen;
-            m_ws.db().open(liveFile, false, &reopen);
-            return false;
-        }
-    }
-    QStringList notMoved;
-    for (const QString& name : names) {
-        if (name == databaseName())
-            continue;
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(stagingData + name).toStdString(),
-                                QFile::encodeName(m_ws.dataDirectory() + name).toStdString(), ec);
-        if (ec)
-            notMoved << QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(ec.message()));
-    }
+    const bool placed = StagedRestore::putInPlace(stagingRoot, m_ws.dataDirectory(), error);
     QString reopen;
     const bool open = m_ws.db().open(liveFile, false, &reopen);
-    if (!notMoved.isEmpty()) {
-        *error = QStringLiteral("The database was restored, but these files of the archive could not be put in "
-                                "place: %1")
-                     .arg(notMoved.join(QStringLiteral(", ")));
+    if (!placed)
         return false;
-    }
     if (!open) {
         *error = QStringLiteral("The data was restored, but the database could not be opened again: %1").arg(reopen);
         return false;
@@ -384,13 +301,13 @@ BackupService::Outcome BackupService::restore(const QString& archive, const Gaug
         return Outcome::Refused;
     }
 
-    // Folders left by a restore that was stopped before it put anything in place.
+    // Folders left by a restore that was stopped: one that was ready is put in place first, the others go.
+    QString leftover;
+    if (!StagedRestore::finishInterrupted(m_ws.installationPath(), &leftover)) {
+        fail(leftover, error);
+        return Outcome::Failed;
+    }
     const QDir installation(m_ws.installationPath());
-    const QStringList leftovers =
-        installation.entryList({QStringLiteral(".vexlo-restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& stale : leftovers)
-        QDir(installation.filePath(stale)).removeRecursively();
-
     QTemporaryDir staging(installation.filePath(QStringLiteral(".vexlo-restore-XXXXXX")));
     const QString stagingRoot = staging.path() + QLatin1Char('/');
     const QString stagingData = stagingRoot + QStringLiteral("Data/");
@@ -419,9 +336,9 @@ BackupService::Outcome BackupService::restore(const QString& archive, const Gaug
     const Installation::Inspection found = Installation::inspect(stagingRoot);
     if (found.state != Installation::Inspection::State::Ready)
         return refuse(QStringLiteral("its %1 is not a database of this program%2.")
-                          .arg(databaseName(), found.detail.isEmpty() ? QString() : QStringLiteral(" (") +
-                                                                                      found.detail +
-                                                                                      QLatin1Char(')')));
+                          .arg(databaseName(), found.detail.isEmpty()
+                                                   ? QString()
+                                                   : QStringLiteral(" (") + found.detail + QLatin1Char(')')));
 
     // The staging folder becomes the data directory as it will be: the archive's files, and the files the archive
     // does not hold, which stay. Marker files belong to the database they describe: only the archive's count.
@@ -442,8 +359,7 @@ BackupService::Outcome BackupService::restore(const QString& archive, const Gaug
     if (gauges.whole)
         gauges.whole(0.9);
 
-    const QStringList names = QDir(stagingData).entryList(QDir::Files, QDir::Name);
-    if (!swapIn(stagingData, names, &reason)) {
+    if (!swapIn(stagingRoot, &reason)) {
         fail(reason, error);
         return Outcome::Failed;
     }

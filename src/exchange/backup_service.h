@@ -115,7 +115,7 @@ private:
     bool stageArchive(const QString& archive, const QString& staging, const Gauges& gauges, QStringList* held,
                       QString* error);
     bool upgradeStaged(const QString& stagingRoot, QString* error);
-    bool swapIn(const QString& stagingData, const QStringList& names, QString* error);
+    bool swapIn(const QString& stagingRoot, QString* error);
     void fail(const QString& text, QString* error);
 
     Workspace& m_ws;

@@ -1,6 +1,7 @@
 #include "kill_harness.h"
 
 #include "database.h"
+#include "staged_restore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,8 +19,9 @@ Run run(const QString& program, const QStringList& arguments, int killAt, const 
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
-    env.insert(QStringLiteral("LD_PRELOAD"), preload.isEmpty() ? QStringLiteral(VEXLO_KILL_POINT_PATH)
-                                                               : preload + QLatin1Char(':') + QStringLiteral(VEXLO_KILL_POINT_PATH));
+    env.insert(QStringLiteral("LD_PRELOAD"), preload.isEmpty()
+                                                 ? QStringLiteral(VEXLO_KILL_POINT_PATH)
+                                                 : preload + QLatin1Char(':') + QStringLiteral(VEXLO_KILL_POINT_PATH));
     // Under AddressSanitizer its runtime must come first among the libraries; the kill point, loaded ahead of it,
     // neither allocates through it nor is instrumented.
     const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
@@ -156,9 +158,14 @@ Snapshot capture(const QString& dataDirectory)
     Snapshot snapshot;
     const QDir data(dataDirectory);
     {
+        // As the next start does: a restore stopped once its data was ready is put in place first.
+        QString error;
+        if (!StagedRestore::finishInterrupted(QDir::cleanPath(data.absoluteFilePath(QStringLiteral(".."))), &error)) {
+            snapshot.integrity = error;
+            return snapshot;
+        }
         // Opened for writing, as the next start does: a transaction a kill left open is rolled back first.
         Database db;
-        QString error;
         if (!db.open(data.filePath(QStringLiteral("zv.sqlite")), false, &error)) {
             snapshot.integrity = error;
             return snapshot;
@@ -216,8 +223,7 @@ bool copyFolder(const QString& from, const QString& to)
     const QDir source(from);
     if (!QDir().mkpath(to))
         return false;
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         const QString target = QDir(to).filePath(source.relativeFilePath(it.filePath()));

@@ -90,11 +90,10 @@ QString programOf(const KilledCommand& command)
 /** Deletes an animal through the window's Delete, run to its end. */
 bool deleteAnimal(const QString& programFolder, const QString& id)
 {
-    const KillHarness::Run r = KillHarness::run(
-        QStringLiteral(VEXLO_WORKER_PATH),
-        {QStringLiteral("--home"), programFolder, QStringLiteral("--now"), kNow, QStringLiteral("delete-animal"),
-         installationOf(programFolder), id},
-        0);
+    const KillHarness::Run r = KillHarness::run(QStringLiteral(VEXLO_WORKER_PATH),
+                                                {QStringLiteral("--home"), programFolder, QStringLiteral("--now"), kNow,
+                                                 QStringLiteral("delete-animal"), installationOf(programFolder), id},
+                                                0);
     return r.status == 0;
 }
 
@@ -122,11 +121,13 @@ void KilledPartWay::SetUpTestSuite()
                                      "(SELECT 1 FROM Clutch c WHERE c.FemaleID = m.Id OR c.MaleID = m.Id) ORDER BY "
                                      "(SELECT COUNT(*) FROM Activity a WHERE a.Id = m.Id) DESC, m.Id LIMIT 1"));
     // Photos for both, and a pairing that names the animal whose ID changes as the male.
-    exec(db, QStringLiteral("INSERT INTO Photos (Id, Stamp, Photo) VALUES (?, 'kill test 1', X'FFD8FFD9'), "
-                            "(?, 'kill test 2', X'FFD8FFD9')"),
+    exec(db,
+         QStringLiteral("INSERT INTO Photos (Id, Stamp, Photo) VALUES (?, 'kill test 1', X'FFD8FFD9'), "
+                        "(?, 'kill test 2', X'FFD8FFD9')"),
          {f.deleteId, f.changeId});
-    exec(db, QStringLiteral("INSERT INTO Activity (Id, Stamp, Date, Activity, PairedWith) VALUES (?, 'kill test', "
-                            "'2024-05-01', 'Paired', ?)"),
+    exec(db,
+         QStringLiteral("INSERT INTO Activity (Id, Stamp, Date, Activity, PairedWith) VALUES (?, 'kill test', "
+                        "'2024-05-01', 'Paired', ?)"),
          {f.deleteId, f.changeId});
 
     // A hatched egg clutch whose young are not recorded yet.
@@ -140,8 +141,9 @@ void KilledPartWay::SetUpTestSuite()
         clutch.next()) {
         f.damId = clutch.value(0).toString();
         f.clutchId = clutch.value(1).toString();
-        exec(db, QStringLiteral("UPDATE Clutch SET N_eggslaidtotal = 6, FinalNumberHatchlings = 5, FirstEggPiping = "
-                                "COALESCE(FirstEggPiping, '2024-05-01') WHERE FemaleID = ? AND ClutchID = ?"),
+        exec(db,
+             QStringLiteral("UPDATE Clutch SET N_eggslaidtotal = 6, FinalNumberHatchlings = 5, FirstEggPiping = "
+                            "COALESCE(FirstEggPiping, '2024-05-01') WHERE FemaleID = ? AND ClutchID = ?"),
              {f.damId, f.clutchId});
     } else if (s_setupError.isEmpty()) {
         s_setupError = QStringLiteral("the demo collection holds no egg clutch to generate");
@@ -153,12 +155,14 @@ void KilledPartWay::SetUpTestSuite()
                     {f.changeId});
 
     // Scans of three animals: a feeding, a shed and a weight each.
-    const QString food = pick(db, "coded food item", QStringLiteral("SELECT code FROM fooditems WHERE code IS NOT "
-                                                                    "NULL ORDER BY code LIMIT 1"));
+    const QString food = pick(db, "coded food item",
+                              QStringLiteral("SELECT code FROM fooditems WHERE code IS NOT "
+                                             "NULL ORDER BY code LIMIT 1"));
     QSqlQuery codes;
     QStringList lines;
-    if (db.select(codes, QStringLiteral("SELECT c.Code FROM mastercodes c JOIN Master m ON m.Id = c.Id WHERE "
-                                        "COALESCE(m.Inactive, 0) = 0 AND m.Id NOT IN (?, ?) ORDER BY c.Code LIMIT 3"),
+    if (db.select(codes,
+                  QStringLiteral("SELECT c.Code FROM mastercodes c JOIN Master m ON m.Id = c.Id WHERE "
+                                 "COALESCE(m.Inactive, 0) = 0 AND m.Id NOT IN (?, ?) ORDER BY c.Code LIMIT 3"),
                   {f.deleteId, f.changeId})) {
         while (codes.next()) {
             const QString code = codes.value(0).toString();
@@ -330,16 +334,26 @@ QStringList none(const KillFixture&)
 QList<KilledCommand> windowCommands()
 {
     return {
-        {"delete animal", true, false, 1, [](const KillFixture&) { return QStringList{QStringLiteral("delete-animal")}; },
+        {"delete animal", true, false, 1,
+         [](const KillFixture&) { return QStringList{QStringLiteral("delete-animal")}; },
          [](const KillFixture& f) { return QStringList{f.deleteId}; }, nullptr},
         {"change ID", true, false, 1, [](const KillFixture&) { return QStringList{QStringLiteral("change-id")}; },
-         [](const KillFixture& f) { return QStringList{f.changeId, kNewId}; }, nullptr},
+         [](const KillFixture& f) {
+             return QStringList{f.changeId, kNewId};
+         },
+         nullptr},
         {"generate hatchlings", true, false, 1,
          [](const KillFixture&) { return QStringList{QStringLiteral("generate-hatchlings")}; },
-         [](const KillFixture& f) { return QStringList{f.damId, f.clutchId}; }, nullptr},
+         [](const KillFixture& f) {
+             return QStringList{f.damId, f.clutchId};
+         },
+         nullptr},
         // Select All and the preparation are steps of their own: the rack window shows them before the post.
         {"rack feeding", true, true, -1, [](const KillFixture&) { return QStringList{QStringLiteral("feed-rack")}; },
-         [](const KillFixture& f) { return QStringList{f.rackId, kRecordDate}; }, nullptr},
+         [](const KillFixture& f) {
+             return QStringList{f.rackId, kRecordDate};
+         },
+         nullptr},
     };
 }
 
@@ -365,20 +379,19 @@ QList<KilledCommand> cliCommands()
              TestHome::dropUpgradeColumns(db, dataOf(home));
              return !::testing::Test::HasFatalFailure();
          }},
+        // The archive holds the collection as it was before later work, which the restore replaces.
+        {"restore", false, false, -1,
+         [](const KillFixture&) {
+             return QStringList{QStringLiteral("--yes"), QStringLiteral("restore")};
+         },
+         [](const KillFixture& f) { return QStringList{f.archive}; },
+         [](const KillFixture& f, const QString& home) {
+             // Work done since the backup: an animal deleted and a name added to the activity list.
+             const QString list = dataOf(home) + QStringLiteral("activityitems.ini");
+             TestHome::writeLines(list, TestHome::readLines(list) << QStringLiteral("Added Since The Backup"));
+             return deleteAnimal(home, f.deleteId);
+         }},
     };
-}
-
-KilledCommand restoreCommand()
-{
-    return {"restore", false, false, -1,
-            [](const KillFixture&) { return QStringList{QStringLiteral("--yes"), QStringLiteral("restore")}; },
-            [](const KillFixture& f) { return QStringList{f.archive}; },
-            [](const KillFixture& f, const QString& home) {
-                // Work done since the backup: an animal deleted and a name added to the activity list.
-                const QString list = dataOf(home) + QStringLiteral("activityitems.ini");
-                TestHome::writeLines(list, TestHome::readLines(list) << QStringLiteral("Added Since The Backup"));
-                return deleteAnimal(home, f.deleteId);
-            }};
 }
 
 void PrintTo(const KilledCommand& command, std::ostream* out)

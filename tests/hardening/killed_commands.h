@@ -54,8 +54,6 @@ protected:
 /** The commands of the windows (run by vexlo-worker) and of vexlo-cli. */
 QList<KilledCommand> windowCommands();
 QList<KilledCommand> cliCommands();
-/** The restore from a backup archive, with work done since the backup. */
-KilledCommand restoreCommand();
 
 /** Names the command in gtest's messages. */
 void PrintTo(const KilledCommand& command, std::ostream* out);
