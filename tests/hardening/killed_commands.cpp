@@ -264,7 +264,16 @@ void KilledPartWay::runCase(const KilledCommand& command, int budget)
         return stepStates[end];
     };
 
-    for (const int point : KillHarness::killPoints(events, budget)) {
+    QList<int> points = KillHarness::killPoints(events, budget);
+    if (command.mustKillBefore) {
+        for (int i = 0; i < int(events.size()); ++i) {
+            if (command.mustKillBefore(events.at(i)))
+                points << i + 1;
+        }
+        std::sort(points.begin(), points.end());
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+    }
+    for (const int point : std::as_const(points)) {
         const QString event = events.at(point - 1);
         SCOPED_TRACE(QStringLiteral("killed before event %1 of %2: %3")
                          .arg(point)
@@ -390,6 +399,11 @@ QList<KilledCommand> cliCommands()
              const QString list = dataOf(home) + QStringLiteral("activityitems.ini");
              TestHome::writeLines(list, TestHome::readLines(list) << QStringLiteral("Added Since The Backup"));
              return deleteAnimal(home, f.deleteId);
+         },
+         // Each file of the archive moved into the data directory after the database's pages went in.
+         [](const QString& event) {
+             return event.startsWith(QLatin1String("rename ")) && event.contains(QLatin1String("/.vexlo-restore-")) &&
+                    event.contains(QLatin1String("/Data/"));
          }},
     };
 }

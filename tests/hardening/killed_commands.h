@@ -11,10 +11,10 @@
 /** The collection every case starts from, made once per test program, and the animals and things it names. */
 struct KillFixture
 {
-    QString home;         // the program folder; the installation is its "installation/" folder
-    QString deleteId;     // a dam with clutches, activities, a photo and a code
-    QString changeId;     // an animal without clutches, housed in a tub, with activities, a photo and a pairing
-    QString damId;        // the dam of a clutch ready for its hatchlings
+    QString home;     // the program folder; the installation is its "installation/" folder
+    QString deleteId; // a dam with clutches, activities, a photo and a code
+    QString changeId; // an animal without clutches, housed in a tub, with activities, a photo and a pairing
+    QString damId;    // the dam of a clutch ready for its hatchlings
     QString clutchId;
     QString rackId;       // a rack with animals housed
     QString scanFile;     // a batch of scans of a few animals
@@ -37,6 +37,8 @@ struct KilledCommand
     QStringList (*after)(const KillFixture&);
     /** What the case's copy goes through before the command; nullptr for nothing. False when it failed. */
     bool (*prepare)(const KillFixture&, const QString& programFolder);
+    /** Events the command is always killed before, whatever the budget (its riskiest moments); nullptr for none. */
+    bool (*mustKillBefore)(const QString& event) = nullptr;
 };
 
 class KilledPartWay : public ::testing::TestWithParam<KilledCommand>
