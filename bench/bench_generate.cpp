@@ -4,8 +4,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <cstdio>
 
 // Makes an installation holding a large collection for the benchmarks, and beside its data the file

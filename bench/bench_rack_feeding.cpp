@@ -65,13 +65,13 @@ int main(int argc, char** argv)
             housed += tub.animalId.isEmpty() ? 0 : 1;
     }
     if (!rackRow || housed != rackRow->tubCount()) {
-        std::fprintf(stderr, "bench_rack_feeding: the collection has no full rack %s (%d animals housed); make it "
-                             "again with bench_generate\n",
+        std::fprintf(stderr,
+                     "bench_rack_feeding: the collection has no full rack %s (%d animals housed); make it "
+                     "again with bench_generate\n",
                      qPrintable(kRack), housed);
         return 1;
     }
-    std::printf("%s: %d x %d tubs, every one housing an animal\n", qPrintable(kRack), rackRow->columns,
-                rackRow->rows);
+    std::printf("%s: %d x %d tubs, every one housing an animal\n", qPrintable(kRack), rackRow->columns, rackRow->rows);
 
     YesPrompter prompter;
     NullProgress progress;

@@ -483,8 +483,8 @@ bool CollectionGenerator::fill(Workspace& ws, QString* error, Progress* progress
         if (!db.exec(QStringLiteral("INSERT INTO Photos (Id, Stamp, Photo, DateTaken, Comments, Cardphoto, cofo) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {animals.at(p.animal).id, p.taken.toString(QStringLiteral("yyyyMMddHHmmss")), jpegs.at(n),
-                      DateText::stored(p.taken.date()), QString::fromLatin1(PhotoComments[n % std::size(PhotoComments)]),
-                      p.card ? 1 : 0, p.cofo ? 1 : 0},
+                      DateText::stored(p.taken.date()),
+                      QString::fromLatin1(PhotoComments[n % std::size(PhotoComments)]), p.card ? 1 : 0, p.cofo ? 1 : 0},
                      error))
             return false;
         if (n % 500 == 0)

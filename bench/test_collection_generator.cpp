@@ -96,9 +96,10 @@ TEST_F(GeneratedCollection, ClutchesLinkTheirYoungToBothParents)
                   "COALESCE(c.N_eggslaidbad, c.N_badlive) AND julianday(c.Date) - "
                   "julianday(m.DOB) >= 365 AND julianday(c.Date) - julianday(f.DOB) >= 730")),
               clutches);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Clutch c WHERE EXISTS (SELECT 1 FROM Activity a WHERE "
-                                   "a.Id = c.FemaleID AND a.ClutchID = c.ClutchID AND a.Date = c.Date AND "
-                                   "a.PairedWith = c.MaleID AND a.Activity IN ('Clutch (Eggs Laid)', 'Clutch (Live Birth)'))")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM Clutch c WHERE EXISTS (SELECT 1 FROM Activity a WHERE "
+                  "a.Id = c.FemaleID AND a.ClutchID = c.ClutchID AND a.Date = c.Date AND "
+                  "a.PairedWith = c.MaleID AND a.Activity IN ('Clutch (Eggs Laid)', 'Clutch (Live Birth)'))")),
               clutches);
     // Every young bred here names its clutch, hatched on the clutch's day, with both parents and its grandparents.
     const int young = count(QStringLiteral("SELECT COUNT(*) FROM Master2 WHERE ClutchID IS NOT NULL"));
@@ -112,17 +113,20 @@ TEST_F(GeneratedCollection, ClutchesLinkTheirYoungToBothParents)
                                    "COALESCE(y2.DGrandDamID, '') = COALESCE(d.DamID, '')")),
               young);
     // No clutch keeps more young than came out of it.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Clutch c WHERE (SELECT COUNT(*) FROM Master2 y WHERE "
-                                   "y.ClutchID = c.ClutchID) > COALESCE(c.FinalNumberHatchlings, c.FinalNumberLiveBorn)")),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Clutch c WHERE (SELECT COUNT(*) FROM Master2 y WHERE "
+                             "y.ClutchID = c.ClutchID) > COALESCE(c.FinalNumberHatchlings, c.FinalNumberLiveBorn)")),
+        0);
 }
 
 TEST_F(GeneratedCollection, RacksHouseMostLivingAnimalsEachInOneTub)
 {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM rack WHERE C = 30 AND R = 32 AND code IS NOT NULL")),
               count(QStringLiteral("SELECT COUNT(*) FROM rack")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tubs")), 960 * count(QStringLiteral("SELECT COUNT(*) FROM rack")));
-    const int living = count(QStringLiteral("SELECT COUNT(*) FROM Master WHERE Sold = 0 AND Dead = 0 AND Inactive = 0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tubs")),
+              960 * count(QStringLiteral("SELECT COUNT(*) FROM rack")));
+    const int living =
+        count(QStringLiteral("SELECT COUNT(*) FROM Master WHERE Sold = 0 AND Dead = 0 AND Inactive = 0"));
     const int housed = count(QStringLiteral("SELECT COUNT(*) FROM tubs WHERE Animalid IS NOT NULL"));
     EXPECT_GE(housed, living * 85 / 100);
     EXPECT_LT(housed, living);

@@ -3,9 +3,9 @@
 #include "activity_store.h"
 #include "activity_vocabulary.h"
 #include "clutch_records.h"
-#include "date_text.h"
 #include "codes.h"
 #include "database.h"
+#include "date_text.h"
 #include "schema.h"
 #include "workspace.h"
 
@@ -64,7 +64,8 @@ bool insertActivity(Workspace& ws, ActivityStore& store, ActivityRow& row, const
 
 bool insertClutch(Database& db, ActivityRow& row, QString* error)
 {
-    const QString species = db.scalar(QStringLiteral("SELECT Species FROM Master WHERE Id = ?"), {row.id}, error).toString();
+    const QString species =
+        db.scalar(QStringLiteral("SELECT Species FROM Master WHERE Id = ?"), {row.id}, error).toString();
     QString readError;
     SpeciesBreeding breeding = ClutchRecords::speciesOf(db, species, &readError);
     if (!readError.isEmpty()) {

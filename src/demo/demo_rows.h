@@ -59,7 +59,7 @@ struct ClutchOutcome
     bool eggs = true;
     QDate firstOut; // the first egg piping or the birth; none while the clutch is not out yet
     QDate lastOut;  // the last egg piping
-    int final = 0; // hatchlings or live born
+    int final = 0;  // hatchlings or live born
     QString notes;
     bool trackingGenerated = false; // the young have animal records
 };

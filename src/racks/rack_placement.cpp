@@ -50,26 +50,26 @@ QString RackPlacement::tubAnimal(const QString& rackId, int tubId, bool* exists,
     return *exists ? q.value(0).toString() : QString();
 }
 
-bool RackPlacement::setTub(Database& db, const QString& rackId, int tubId, const QString& animalId, bool withMorph, QString* error)
+bool RackPlacement::setTub(Database& db, const QString& rackId, int tubId, const QString& animalId, bool withMorph,
+                           QString* error)
 {
     if (!withMorph)
         return db.exec(QStringLiteral("UPDATE tubs SET Animalid = ? WHERE Rackid = ? AND Tubid = ?"),
-                         {orNull(animalId), rackId, tubId}, error);
+                       {orNull(animalId), rackId, tubId}, error);
     const QVariant morph = animalId.isEmpty()
                                ? QVariant()
                                : db.scalar(QStringLiteral("SELECT Morph FROM Master WHERE Id = ?"), {animalId});
     return db.exec(QStringLiteral("UPDATE tubs SET Animalid = ?, morph = ? WHERE Rackid = ? AND Tubid = ?"),
-                     {orNull(animalId), morph.toString().isEmpty() ? QVariant() : morph, rackId, tubId}, error);
+                   {orNull(animalId), morph.toString().isEmpty() ? QVariant() : morph, rackId, tubId}, error);
 }
 
 bool RackPlacement::setPlace(Database& db, const QString& animalId, const QString& rackId, int tubId, QString* error)
 {
     return db.exec(QStringLiteral("UPDATE Master SET rackid = ?, tubid = ? WHERE Id = ?"),
-                     {orNull(rackId), rackId.isEmpty() ? QVariant() : QVariant(tubId), animalId}, error);
+                   {orNull(rackId), rackId.isEmpty() ? QVariant() : QVariant(tubId), animalId}, error);
 }
 
-bool RackPlacement::placeLocked(Database& db, const QString& rackId, int tubId, const QString& animalId,
-                                QString* error)
+bool RackPlacement::placeLocked(Database& db, const QString& rackId, int tubId, const QString& animalId, QString* error)
 {
     return setTub(db, rackId, tubId, animalId, true, error) && setPlace(db, animalId, rackId, tubId, error);
 }
@@ -286,7 +286,8 @@ bool RackPlacement::placeFromList(const QString& animalId, const QString& rackId
                             QString::number(old.tubId) + QLatin1Char('.');
             ok = m_db.exec(QStringLiteral("UPDATE tubs SET Animalid = NULL WHERE Animalid = ?"), {animalId}, &error);
         }
-        ok = ok && setTub(m_db, rackId, tubId, animalId, false, &error) && setPlace(m_db, animalId, rackId, tubId, &error);
+        ok = ok && setTub(m_db, rackId, tubId, animalId, false, &error) &&
+             setPlace(m_db, animalId, rackId, tubId, &error);
         placed = ok && tx.commit(&error);
     }
     if (!placed && !error.isEmpty())

@@ -64,7 +64,8 @@ private:
     };
     Where whereIs(const QString& animalId, QString* error) const;
     QString tubAnimal(const QString& rackId, int tubId, bool* exists, QString* error) const;
-    static bool setTub(Database& db, const QString& rackId, int tubId, const QString& animalId, bool withMorph, QString* error);
+    static bool setTub(Database& db, const QString& rackId, int tubId, const QString& animalId, bool withMorph,
+                       QString* error);
     static bool setPlace(Database& db, const QString& animalId, const QString& rackId, int tubId, QString* error);
     void showAll(const QStringList& messages, const QString& error);
 
