@@ -1,4 +1,5 @@
 #include "bench_photo.h"
+#include "bench_table.h"
 #include "report_painter.h"
 
 #include <QApplication>
@@ -110,5 +111,7 @@ int main(int argc, char** argv)
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("%-44s %8.2f s  (%.1f MB; budget 10 s: %s)\n", "cage cards 4x6 to PDF", seconds,
                 QFileInfo(path).size() / 1e6, seconds < 10 ? "met" : "MISSED");
+    BenchTable::againstGoal(QStringLiteral("%1 4x6 cage cards laid out by hand, painted to PDF").arg(cards),
+                            seconds * 1000, 10000);
     return 0;
 }

@@ -1,10 +1,12 @@
 // Prints 1,000 4x6 cage cards, each with a photo and a barcode, to a PDF through the shipped cagecards4x6.rpt, and
-// times each step. The promise: under 10 s from reading the definition to the finished file (release build).
-#include "bench_photo.h"
+// times each step: the first 1,000 animals (in ID order) of a large collection made by bench_generate that have a
+// cage card photo, chosen by the report's selection. The promise: under 10 s from reading the definition to the
+// finished file (release build).
+//
+//   bench_cage_cards INSTALL
+#include "bench_collection.h"
 #include "bench_table.h"
 #include "database.h"
-#include "demo_rows.h"
-#include "installation.h"
 #include "report_definition.h"
 #include "report_layout.h"
 #include "report_locator.h"
@@ -17,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -24,38 +27,21 @@ namespace {
 
 constexpr int kCards = 1000;
 
-bool fill(Workspace& ws, QString* error)
+/** The selection of the first animals with a cage card photo: {Master.Id} in ["...", ...]. */
+QString cardSelection(Database& db, int* count, QString* error)
 {
-    Database& db = ws.db();
-    Transaction tx(db, Transaction::Mode::Immediate);
-    for (int k = 0; k < kCards; ++k) {
-        const QString id = QStringLiteral("BP%1").arg(k + 1, 5, 10, QLatin1Char('0'));
-        const QVariantMap master = DemoRows::fields(
-            {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Species"), QStringLiteral("CommonName"),
-             QStringLiteral("Morph"), QStringLiteral("Sex"), QStringLiteral("DOB"), QStringLiteral("SireName"),
-             QStringLiteral("DamName"), QStringLiteral("Locality")},
-            {id, QStringLiteral("Snake %1").arg(k + 1), QStringLiteral("Python regius"), QStringLiteral("Ball Python"),
-             QStringLiteral("Pastel Clown"), k % 2 ? QStringLiteral("F") : QStringLiteral("M"),
-             QStringLiteral("2023-06-%1").arg(1 + k % 28, 2, 10, QLatin1Char('0')), QStringLiteral("Apollo"),
-             QStringLiteral("Hera"), QStringLiteral("Ghana")});
-        const QVariantMap master2 = DemoRows::fields({QStringLiteral("FeedingInterval")}, {7});
-        if (!DemoRows::insertAnimal(db, master, master2, error))
-            return false;
-        if (!db.exec(QStringLiteral("INSERT INTO Photos (Id, Stamp, Photo, DateTaken, Cardphoto, cofo) "
-                                    "VALUES (?, ?, ?, ?, 1, 0)"),
-                     {id, QStringLiteral("20240101120000"), benchPhotoJpeg(k), QStringLiteral("2024-01-01")}, error))
-            return false;
-        for (int a = 0; a < 6; ++a) {
-            if (!db.exec(QStringLiteral("INSERT INTO Activity (Id, Date, Activity, FoodType, FoodState, FoodQty, "
-                                        "Regurge, FoodRefused, Stamp) VALUES (?, ?, 'Feed', 'Small Rat', 'FT', 1, "
-                                        "0, 0, ?)"),
-                         {id, QStringLiteral("2024-05-%1").arg(1 + a * 4, 2, 10, QLatin1Char('0')),
-                          QStringLiteral("202405%1120000").arg(1 + a * 4, 2, 10, QLatin1Char('0'))},
-                         error))
-                return false;
-        }
-    }
-    return tx.commit(error);
+    QSqlQuery q;
+    QStringList ids;
+    if (!db.select(q,
+                   QStringLiteral("SELECT Id FROM Master m WHERE EXISTS (SELECT 1 FROM Photos p WHERE p.Id = m.Id AND "
+                                  "p.Cardphoto = 1) ORDER BY Id LIMIT ?"),
+                   {kCards}, error))
+        return {};
+    while (q.next())
+        ids << QLatin1Char('"') + q.value(0).toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                   QLatin1Char('"');
+    *count = int(ids.size());
+    return QStringLiteral("{Master.Id} in [%1]").arg(ids.join(QStringLiteral(", ")));
 }
 
 double seconds(QElapsedTimer& t)
@@ -72,22 +58,25 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    if (app.arguments().size() != 2) {
+        std::fprintf(stderr, "bench_cage_cards: expected the installation folder made by bench_generate\n");
+        return 1;
+    }
     QTemporaryDir dir;
     Workspace ws(QDir(dir.path()).filePath(QStringLiteral("program")));
-    const QString installation = QDir(dir.path()).filePath(QStringLiteral("installation"));
+    if (!BenchCollection::open(ws, app.arguments().at(1), "bench_cage_cards"))
+        return 1;
     QString error;
-    if (!Installation::create(installation, &error)) {
-        std::fprintf(stderr, "bench_cage_cards: %s\n", qPrintable(error));
+    int cards = 0;
+    const QString selection = cardSelection(ws.db(), &cards, &error);
+    if (cards == 0) {
+        std::fprintf(stderr, "bench_cage_cards: no animal of the collection has a cage card photo %s\n",
+                     qPrintable(error));
         return 1;
     }
-    ws.setInstallationPath(installation);
+    std::printf("%d animals with a cage card photo chosen\n", cards);
     QElapsedTimer t;
     t.start();
-    if (!ws.db().open(ws.databaseFile(), false, &error) || !fill(ws, &error)) {
-        std::fprintf(stderr, "bench_cage_cards: %s\n", qPrintable(error));
-        return 1;
-    }
-    std::printf("%d animals with a photo, a code and six feedings made in %.2f s\n", kCards, seconds(t));
 
     QElapsedTimer total;
     total.start();
@@ -99,7 +88,7 @@ int main(int argc, char** argv)
     }
     const auto report = ReportDefinition::read(definitionFile.readAll(), &error);
     const auto rows =
-        report ? ReportQuery::run(ws.db(), *report, QString(), {}, ws.clock().today(), &error) : std::nullopt;
+        report ? ReportQuery::run(ws.db(), *report, selection, {}, ws.clock().today(), &error) : std::nullopt;
     if (!rows) {
         std::fprintf(stderr, "bench_cage_cards: %s\n", qPrintable(error));
         return 1;

@@ -4,6 +4,9 @@
 #include "workspace.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 
 namespace BenchCollection {
@@ -19,6 +22,26 @@ bool open(Workspace& ws, const QString& installation, const char* program)
     std::printf("%d animals, %d activity rows\n", ws.db().rowCount(QStringLiteral("Master")),
                 ws.db().rowCount(QStringLiteral("Activity")));
     return true;
+}
+
+bool openCopy(Workspace& ws, const QString& installation, const QString& copy, const char* program)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // The copy's paths are made relative to an absolute source, so that a relative folder copies as well.
+    const QString from = QDir(installation).absolutePath();
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = QDir(copy).filePath(QDir(from).relativeFilePath(file));
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target)) {
+            std::fprintf(stderr, "%s: cannot copy %s to %s\n", program, file.toUtf8().constData(),
+                         target.toUtf8().constData());
+            return false;
+        }
+    }
+    std::printf("collection copied in %.1f s\n", double(timer.nsecsElapsed()) / 1e9);
+    return open(ws, copy, program);
 }
 
 bool createEmpty(Workspace& ws, const QString& installation, const char* program)

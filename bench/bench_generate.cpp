@@ -2,11 +2,14 @@
 #include "collection_generator.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <cstdio>
 
-// Makes an installation holding a large collection for the benchmarks.
+// Makes an installation holding a large collection for the benchmarks, and beside its data the file
+// bench-collection.txt holding the generator's stamp (its version and options); --stamp prints the stamp only.
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -22,10 +25,12 @@ int main(int argc, char* argv[])
                                         QStringLiteral("N"), QString::number(options.activities));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random choices."),
                                   QStringLiteral("S"), QString::number(options.seed));
-    parser.addOptions({animals, activities, seed});
+    const QCommandLineOption stampOnly(QStringLiteral("stamp"),
+                                       QStringLiteral("Print the stamp of a collection made with these options."));
+    parser.addOptions({animals, activities, seed, stampOnly});
     parser.addPositionalArgument(QStringLiteral("INSTALL"), QStringLiteral("the new installation folder"));
     parser.process(app);
-    if (parser.positionalArguments().size() != 1) {
+    if (parser.positionalArguments().size() != 1 && !parser.isSet(stampOnly)) {
         std::fprintf(stderr, "bench_generate: expected the installation folder; see --help\n");
         return 1;
     }
@@ -40,12 +45,26 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    CollectionGenerator generator(options);
+    if (parser.isSet(stampOnly)) {
+        std::printf("%s\n", generator.stamp().toUtf8().constData());
+        return 0;
+    }
+
     QElapsedTimer timer;
     timer.start();
     CliProgress progress;
     QString error;
-    if (!CollectionGenerator(options).createInstallation(parser.positionalArguments().at(0), &error, &progress)) {
+    const QString folder = parser.positionalArguments().at(0);
+    if (!generator.createInstallation(folder, &error, &progress)) {
         std::fprintf(stderr, "bench_generate: %s\n", error.toUtf8().constData());
+        return 1;
+    }
+    // Written last: a folder holding the stamp holds a whole collection.
+    QSaveFile stamp(QDir(folder).filePath(QStringLiteral("bench-collection.txt")));
+    if (!stamp.open(QIODevice::WriteOnly) || stamp.write(generator.stamp().toUtf8() + '\n') < 0 || !stamp.commit()) {
+        std::fprintf(stderr, "bench_generate: cannot write %s: %s\n", stamp.fileName().toUtf8().constData(),
+                     stamp.errorString().toUtf8().constData());
         return 1;
     }
     std::printf("%d animals and %d activity rows written in %.1f s\n", options.animals, options.activities,

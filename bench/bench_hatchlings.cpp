@@ -6,6 +6,7 @@
 //   bench_hatchlings [--count N]     N hatchlings (default 100)
 
 #include "bench_collection.h"
+#include "bench_table.h"
 #include "clutch_browser.h"
 #include "hatchling_generation.h"
 #include "hatchling_segments.h"
@@ -135,5 +136,7 @@ int main(int argc, char** argv)
                 qPrintable(result.createdIds.last()), static_cast<long long>(generated));
     std::printf("with %d labels laid out and queued: %lld ms (target under 1000 ms)\n", queue.pages,
                 static_cast<long long>(total));
+    BenchTable::againstGoal(QStringLiteral("%1 hatchlings generated, their labels queued").arg(count), double(total),
+                            1000);
     return 0;
 }

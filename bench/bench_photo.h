@@ -9,10 +9,10 @@
 #include <QPainter>
 
 /**
- * A photo as a keeper's camera gives it, scaled down: 800 x 600 JPEG of quality 85, different for every number (a
- * gradient, shapes and the number itself), so no two compress alike. For the benchmarks that print photos.
+ * A photo as a keeper's camera gives it, scaled down: 800 x 600, different for every number (a gradient, shapes and
+ * the number itself), so no two compress alike. Drawn on a QImage only, so it may be made on any thread.
  */
-inline QByteArray benchPhotoJpeg(int n)
+inline QImage benchPhoto(int n)
 {
     QImage image(800, 600, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -28,9 +28,15 @@ inline QByteArray benchPhotoJpeg(int n)
     painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 60));
     painter.drawText(image.rect(), Qt::AlignCenter, QString::number(n));
     painter.end();
+    return image;
+}
+
+/** The photo as the camera's JPEG file of quality 85, for the benchmarks that print photos as a file gives them. */
+inline QByteArray benchPhotoJpeg(int n)
+{
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
+    benchPhoto(n).save(&buffer, "JPEG", 85);
     return jpeg;
 }

@@ -1,3 +1,4 @@
+#include "bench_table.h"
 #include "database.h"
 #include "installation.h"
 #include "prompter.h"
@@ -21,6 +22,7 @@ void report(const char* what, QList<double> ms, double budgetMs)
     const double p95 = ms.at(qMin(ms.size() - 1, qsizetype(ms.size() * 0.95)));
     std::printf("%-44s median %8.2f ms  p95 %8.2f ms  max %8.2f ms  (budget %.0f ms: %s)\n", what, median, p95,
                 ms.last(), budgetMs, p95 <= budgetMs ? "met" : "MISSED");
+    BenchTable::againstGoal(QStringLiteral("%1 (p95 of %2)").arg(QLatin1String(what)).arg(ms.size()), p95, budgetMs);
 }
 
 } // namespace

@@ -17,9 +17,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -28,18 +26,6 @@ namespace {
 
 const QString kStation = QStringLiteral("Station01");
 const QString kFoodCode = QStringLiteral("90001");
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QDir(from).relativeFilePath(file).prepend(QLatin1Char('/'));
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
 
 bool fail(const QString& error)
 {
@@ -116,17 +102,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTemporaryDir copy;
-    QElapsedTimer t;
-    t.start();
-    // The copy's paths are made relative to an absolute source, so that a relative folder copies as well.
-    if (!copyTree(QDir(parser.positionalArguments().at(0)).absolutePath(), copy.path())) {
-        std::fprintf(stderr, "bench_scan_batch: cannot copy the collection\n");
-        return 1;
-    }
-    std::printf("collection copied in %.1f s\n", t.nsecsElapsed() / 1e9);
     QTemporaryDir home;
     Workspace ws(home.path());
-    if (!BenchCollection::open(ws, copy.path(), "bench_scan_batch") || !prepare(ws))
+    if (!BenchCollection::openCopy(ws, parser.positionalArguments().at(0), copy.path(), "bench_scan_batch") ||
+        !prepare(ws))
         return 1;
     ws.feederTracking = true;
     const QStringList lines = scanLines(ws, qMax(1, parser.value(linesOption).toInt()));
@@ -138,7 +117,8 @@ int main(int argc, char* argv[])
     KeepingPrompter prompter;
     ScanBatch batch(ws, prompter);
     ScanPosting posting(ws, prompter);
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     const std::optional<ScanParseResult> parsed = batch.parse(kStation, lines);
     const double parseMs = t.nsecsElapsed() / 1e6;
     if (!parsed) {

@@ -3,7 +3,6 @@
 #include "activity_row.h"
 #include "activity_store.h"
 #include "activity_vocabulary.h"
-#include "clutch_records.h"
 #include "codes.h"
 #include "date_text.h"
 #include "demo_rows.h"
@@ -861,50 +860,19 @@ QList<Animal> loadAnimals(Database& db, const QDate& today, QString* error)
 /** Stores the clutch record of a clutch activity as the activity dialog does, and what the keeper added later. */
 bool storeClutch(Database& db, ActivityRow& row, const Animal& female, const Clutch& c, QString* error)
 {
-    QString readError;
-    SpeciesBreeding species = ClutchRecords::speciesOf(db, female.species, &readError);
-    if (!readError.isEmpty()) {
-        *error = readError;
+    if (!DemoRows::insertClutch(db, row, error))
         return false;
-    }
-    if (!ClutchRecords::startNumbering(db, species, error))
+    DemoRows::ClutchOutcome outcome;
+    outcome.eggs = row.activity == ActivityVocabulary::eggsLaid();
+    outcome.firstOut = c.firstOut;
+    outcome.lastOut = c.lastOut;
+    outcome.final = c.final;
+    if (!outcome.eggs)
+        outcome.notes = QStringLiteral("Born overnight; all feeding on their own within a month.");
+    else if (female.life->incubation)
+        outcome.notes = QString::fromUtf8(female.life->incubation);
+    if (!DemoRows::recordClutchOutcome(db, row.id, row.clutchId, outcome, error))
         return false;
-    row.clutchId = ClutchRecords::clutchIdFor(species, row.date, female.id);
-    if (!ClutchRecords::advanceNumberLocked(db, species, error))
-        return false;
-
-    NewClutch clutch{row.clutchId,    row.id,         row.pairedWith,
-                     row.user2,       row.date,       row.activity == ActivityVocabulary::eggsLaid(),
-                     row.numEggsGood, row.numEggsBad, row.numEggsQuestionable,
-                     row.numEggsLaid};
-    if (!ClutchRecords::insertLocked(db, clutch, species.found ? species.incubationDays : QVariant(), nullptr, error))
-        return false;
-    const bool eggs = row.activity == ActivityVocabulary::eggsLaid();
-
-    const QString incubationNote =
-        eggs && female.life->incubation ? QString::fromUtf8(female.life->incubation) : QString();
-    if (c.firstOut.isValid()) {
-        const QString sql =
-            eggs ? QStringLiteral("UPDATE Clutch SET FirstEggPiping = ?, LastEggPiping = ?, FinalNumberHatchlings = ?, "
-                                  "IncubationType = 'Artificial', Notes = ? WHERE FemaleID = ? AND ClutchID = ?")
-                 : QStringLiteral("UPDATE Clutch SET FinalNumberLiveBorn = ?, IncubationType = 'Maternal', Notes = ? "
-                                  "WHERE FemaleID = ? AND ClutchID = ?");
-        const QVariantList values =
-            eggs ? QVariantList{DateText::stored(c.firstOut),
-                                DateText::stored(c.lastOut),
-                                c.final,
-                                incubationNote,
-                                row.id,
-                                row.clutchId}
-                 : QVariantList{c.final, QStringLiteral("Born overnight; all feeding on their own within a month."),
-                                row.id, row.clutchId};
-        if (!db.exec(sql, values, error))
-            return false;
-    } else if (eggs && !db.exec(QStringLiteral("UPDATE Clutch SET IncubationType = 'Artificial', Notes = ? WHERE "
-                                               "FemaleID = ? AND ClutchID = ?"),
-                                {incubationNote, row.id, row.clutchId}, error)) {
-        return false;
-    }
     for (const QString& young : c.young) {
         if (!db.exec(QStringLiteral("UPDATE Master2 SET ClutchID = ? WHERE Id = ?"), {row.clutchId, young}, error))
             return false;

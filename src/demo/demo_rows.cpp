@@ -1,8 +1,11 @@
 #include "demo_rows.h"
 
 #include "activity_store.h"
+#include "activity_vocabulary.h"
+#include "clutch_records.h"
 #include "codes.h"
 #include "database.h"
+#include "date_text.h"
 #include "schema.h"
 #include "workspace.h"
 
@@ -57,6 +60,56 @@ bool insertActivity(Workspace& ws, ActivityStore& store, ActivityRow& row, const
 {
     ws.clock().setFixed(loggedAt);
     return store.insert(row, error);
+}
+
+bool insertClutch(Database& db, ActivityRow& row, QString* error)
+{
+    const QString species =
+        db.scalar(QStringLiteral("SELECT Species FROM Master WHERE Id = ?"), {row.id}, error).toString();
+    QString readError;
+    SpeciesBreeding breeding = ClutchRecords::speciesOf(db, species, &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    if (!ClutchRecords::startNumbering(db, breeding, error))
+        return false;
+    row.clutchId = ClutchRecords::clutchIdFor(breeding, row.date, row.id);
+    if (!ClutchRecords::advanceNumberLocked(db, breeding, error))
+        return false;
+    const NewClutch clutch{row.clutchId,    row.id,         row.pairedWith,
+                           row.user2,       row.date,       row.activity == ActivityVocabulary::eggsLaid(),
+                           row.numEggsGood, row.numEggsBad, row.numEggsQuestionable,
+                           row.numEggsLaid};
+    return ClutchRecords::insertLocked(db, clutch, breeding.found ? breeding.incubationDays : QVariant(), nullptr,
+                                       error);
+}
+
+bool recordClutchOutcome(Database& db, const QString& femaleId, const QString& clutchId, const ClutchOutcome& outcome,
+                         QString* error)
+{
+    const QVariant notes = outcome.notes.isEmpty() ? QVariant() : QVariant(outcome.notes);
+    bool ok = true;
+    if (outcome.firstOut.isValid() && outcome.eggs)
+        ok = db.exec(QStringLiteral("UPDATE Clutch SET FirstEggPiping = ?, LastEggPiping = ?, "
+                                    "FinalNumberHatchlings = ?, IncubationType = 'Artificial', Notes = ? "
+                                    "WHERE FemaleID = ? AND ClutchID = ?"),
+                     {DateText::stored(outcome.firstOut), DateText::stored(outcome.lastOut), outcome.final, notes,
+                      femaleId, clutchId},
+                     error);
+    else if (outcome.firstOut.isValid())
+        ok = db.exec(QStringLiteral("UPDATE Clutch SET FinalNumberLiveBorn = ?, IncubationType = 'Maternal', Notes = ? "
+                                    "WHERE FemaleID = ? AND ClutchID = ?"),
+                     {outcome.final, notes, femaleId, clutchId}, error);
+    else if (outcome.eggs)
+        ok = db.exec(QStringLiteral("UPDATE Clutch SET IncubationType = 'Artificial', Notes = ? WHERE FemaleID = ? AND "
+                                    "ClutchID = ?"),
+                     {notes, femaleId, clutchId}, error);
+    if (ok && outcome.trackingGenerated)
+        ok = db.exec(QStringLiteral("UPDATE Clutch SET TrackingGenerated = 1 WHERE FemaleID = ? AND ClutchID = ?"),
+                     {femaleId, clutchId}, error);
+    return ok;
 }
 
 } // namespace DemoRows

@@ -46,4 +46,29 @@ bool insertAnimal(Database& db, const QVariantMap& master, QVariantMap master2, 
 /** Stores the row through the store as if it was logged at that moment: the workspace clock is left there. */
 bool insertActivity(Workspace& ws, ActivityStore& store, ActivityRow& row, const QDateTime& loggedAt, QString* error);
 
+/**
+ * Stores the clutch record of a clutch activity row (row.id's egg laying or live birth, sired by row.pairedWith of
+ * morph row.user2, with the egg counts) as the activity dialog does: the clutch ID from the species' counter, which
+ * advances, put into row.clutchId. Inside the caller's Immediate transaction.
+ */
+bool insertClutch(Database& db, ActivityRow& row, QString* error);
+
+/** What the keeper adds to a clutch record once the clutch is out. */
+struct ClutchOutcome
+{
+    bool eggs = true;
+    QDate firstOut; // the first egg piping or the birth; none while the clutch is not out yet
+    QDate lastOut;  // the last egg piping
+    int final = 0;  // hatchlings or live born
+    QString notes;
+    bool trackingGenerated = false; // the young have animal records
+};
+
+/**
+ * Records the outcome on the female's clutch record: an egg clutch is incubated artificially (with its piping dates
+ * and hatchlings once out), a live birth maternally (with its live born once born).
+ */
+bool recordClutchOutcome(Database& db, const QString& femaleId, const QString& clutchId, const ClutchOutcome& outcome,
+                         QString* error);
+
 } // namespace DemoRows

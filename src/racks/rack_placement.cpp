@@ -50,22 +50,28 @@ QString RackPlacement::tubAnimal(const QString& rackId, int tubId, bool* exists,
     return *exists ? q.value(0).toString() : QString();
 }
 
-bool RackPlacement::setTub(const QString& rackId, int tubId, const QString& animalId, bool withMorph, QString* error)
+bool RackPlacement::setTub(Database& db, const QString& rackId, int tubId, const QString& animalId, bool withMorph,
+                           QString* error)
 {
     if (!withMorph)
-        return m_db.exec(QStringLiteral("UPDATE tubs SET Animalid = ? WHERE Rackid = ? AND Tubid = ?"),
-                         {orNull(animalId), rackId, tubId}, error);
+        return db.exec(QStringLiteral("UPDATE tubs SET Animalid = ? WHERE Rackid = ? AND Tubid = ?"),
+                       {orNull(animalId), rackId, tubId}, error);
     const QVariant morph = animalId.isEmpty()
                                ? QVariant()
-                               : m_db.scalar(QStringLiteral("SELECT Morph FROM Master WHERE Id = ?"), {animalId});
-    return m_db.exec(QStringLiteral("UPDATE tubs SET Animalid = ?, morph = ? WHERE Rackid = ? AND Tubid = ?"),
-                     {orNull(animalId), morph.toString().isEmpty() ? QVariant() : morph, rackId, tubId}, error);
+                               : db.scalar(QStringLiteral("SELECT Morph FROM Master WHERE Id = ?"), {animalId});
+    return db.exec(QStringLiteral("UPDATE tubs SET Animalid = ?, morph = ? WHERE Rackid = ? AND Tubid = ?"),
+                   {orNull(animalId), morph.toString().isEmpty() ? QVariant() : morph, rackId, tubId}, error);
 }
 
-bool RackPlacement::setPlace(const QString& animalId, const QString& rackId, int tubId, QString* error)
+bool RackPlacement::setPlace(Database& db, const QString& animalId, const QString& rackId, int tubId, QString* error)
 {
-    return m_db.exec(QStringLiteral("UPDATE Master SET rackid = ?, tubid = ? WHERE Id = ?"),
-                     {orNull(rackId), rackId.isEmpty() ? QVariant() : QVariant(tubId), animalId}, error);
+    return db.exec(QStringLiteral("UPDATE Master SET rackid = ?, tubid = ? WHERE Id = ?"),
+                   {orNull(rackId), rackId.isEmpty() ? QVariant() : QVariant(tubId), animalId}, error);
+}
+
+bool RackPlacement::placeLocked(Database& db, const QString& rackId, int tubId, const QString& animalId, QString* error)
+{
+    return setTub(db, rackId, tubId, animalId, true, error) && setPlace(db, animalId, rackId, tubId, error);
 }
 
 void RackPlacement::showAll(const QStringList& messages, const QString& error)
@@ -98,7 +104,7 @@ bool RackPlacement::placeAnimal(const QString& rackId, int tubId, const QString&
                 messages << QStringLiteral("This Animal is already in another location.  You must remove it from the "
                                            "current location first.")
                          << locationMessage(where.rackId, where.tubId);
-            } else if (setTub(rackId, tubId, animalId, true, &error) && setPlace(animalId, rackId, tubId, &error)) {
+            } else if (placeLocked(m_db, rackId, tubId, animalId, &error)) {
                 placed = tx.commit(&error);
             }
         }
@@ -128,7 +134,7 @@ bool RackPlacement::removeAnimal(const QString& rackId, int tubId)
             } else if (m_db.exec(QStringLiteral("UPDATE Master SET rackid = NULL, tubid = NULL WHERE Id = ? AND "
                                                 "rackid = ? AND tubid = ?"),
                                  {holder, rackId, tubId}, &error) &&
-                       setTub(rackId, tubId, QString(), true, &error)) {
+                       setTub(m_db, rackId, tubId, QString(), true, &error)) {
                 removed = tx.commit(&error);
             }
         }
@@ -204,8 +210,8 @@ int RackPlacement::buildWithScanner(const QString& rackId, const QStringList& li
                 continue;
             const Where old = whereIs(*animal, &error);
             if (!old.rackId.isEmpty())
-                ok = setTub(old.rackId, old.tubId, QString(), false, &error);
-            ok = ok && setTub(rackId, k, *animal, true, &error) && setPlace(*animal, rackId, k, &error);
+                ok = setTub(m_db, old.rackId, old.tubId, QString(), false, &error);
+            ok = ok && setTub(m_db, rackId, k, *animal, true, &error) && setPlace(m_db, *animal, rackId, k, &error);
             if (ok)
                 ++placed;
         }
@@ -280,7 +286,8 @@ bool RackPlacement::placeFromList(const QString& animalId, const QString& rackId
                             QString::number(old.tubId) + QLatin1Char('.');
             ok = m_db.exec(QStringLiteral("UPDATE tubs SET Animalid = NULL WHERE Animalid = ?"), {animalId}, &error);
         }
-        ok = ok && setTub(rackId, tubId, animalId, false, &error) && setPlace(animalId, rackId, tubId, &error);
+        ok = ok && setTub(m_db, rackId, tubId, animalId, false, &error) &&
+             setPlace(m_db, animalId, rackId, tubId, &error);
         placed = ok && tx.commit(&error);
     }
     if (!placed && !error.isEmpty())

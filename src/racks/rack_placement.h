@@ -21,6 +21,11 @@ public:
      * location); otherwise the tub takes the animal and its morph, and the animal its place.
      */
     bool placeAnimal(const QString& rackId, int tubId, const QString& animalId);
+    /**
+     * The picker's placement once its checks have passed, inside the caller's Immediate transaction: the empty tub
+     * takes the animal and its morph, and the animal, housed nowhere, its place. false with the database's message.
+     */
+    static bool placeLocked(Database& db, const QString& rackId, int tubId, const QString& animalId, QString* error);
     /** "Remove Animal from Bin": empties the tub and the place of its animal. Says so when the tub is empty. */
     bool removeAnimal(const QString& rackId, int tubId);
     /**
@@ -59,8 +64,9 @@ private:
     };
     Where whereIs(const QString& animalId, QString* error) const;
     QString tubAnimal(const QString& rackId, int tubId, bool* exists, QString* error) const;
-    bool setTub(const QString& rackId, int tubId, const QString& animalId, bool withMorph, QString* error);
-    bool setPlace(const QString& animalId, const QString& rackId, int tubId, QString* error);
+    static bool setTub(Database& db, const QString& rackId, int tubId, const QString& animalId, bool withMorph,
+                       QString* error);
+    static bool setPlace(Database& db, const QString& animalId, const QString& rackId, int tubId, QString* error);
     void showAll(const QStringList& messages, const QString& error);
 
     Database& m_db;

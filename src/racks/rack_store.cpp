@@ -144,22 +144,8 @@ std::optional<RackRow> RackStore::create(const QString& typedId, const QString& 
         if (ok &&
             m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM rack WHERE Rackid = ?"), {rackId}, &error).toInt() > 0)
             taken = true;
-        if (ok && !taken) {
-            const std::optional<QString> code = Codes::takeNextLocked(m_db, Codes::Series::Rack, &error);
-            ok = code.has_value();
-            if (ok)
-                made.code = *code;
-            SteppedQuery insert(m_db, QStringLiteral("INSERT INTO tubs (Rackid, Tubid, Flagged, Foodqty) "
-                                                     "VALUES (?, ?, 0, 0)"));
-            for (int n = 1; ok && n <= made.tubCount(); ++n) {
-                ok = insert.exec({rackId, n});
-                if (!ok)
-                    error = insert.error();
-            }
-            ok = ok && m_db.exec(QStringLiteral("INSERT INTO rack (Rackid, C, R, code) VALUES (?, ?, ?, ?)"),
-                                 {rackId, made.columns, made.rows, made.code}, &error);
-            ok = ok && tx.commit(&error);
-        }
+        if (ok && !taken)
+            ok = insertLocked(m_db, made, &error) && tx.commit(&error);
     }
     if (taken) {
         m_prompter.message(QStringLiteral("The Rack ID ") + rackId +
@@ -171,6 +157,23 @@ std::optional<RackRow> RackStore::create(const QString& typedId, const QString& 
         return std::nullopt;
     }
     return made;
+}
+
+bool RackStore::insertLocked(Database& db, RackRow& rack, QString* error)
+{
+    const std::optional<QString> code = Codes::takeNextLocked(db, Codes::Series::Rack, error);
+    if (!code)
+        return false;
+    rack.code = *code;
+    SteppedQuery insert(db, QStringLiteral("INSERT INTO tubs (Rackid, Tubid, Flagged, Foodqty) VALUES (?, ?, 0, 0)"));
+    for (int n = 1; n <= rack.tubCount(); ++n) {
+        if (!insert.exec({rack.rackId, n})) {
+            *error = insert.error();
+            return false;
+        }
+    }
+    return db.exec(QStringLiteral("INSERT INTO rack (Rackid, C, R, code) VALUES (?, ?, ?, ?)"),
+                   {rack.rackId, rack.columns, rack.rows, rack.code}, error);
 }
 
 bool RackStore::requireRack(const QString& rackId)

@@ -87,6 +87,11 @@ public:
      * long, a count is not a whole number or below 1, or the rack would have 1000 tubs or more.
      */
     std::optional<RackRow> create(const QString& rackId, const QString& columns, const QString& rows);
+    /**
+     * Stores a checked new rack inside the caller's Immediate transaction: its code from `nextrackcode` (put into
+     * rack.code) and its empty tubs. false with the database's message.
+     */
+    static bool insertLocked(Database& db, RackRow& rack, QString* error);
     /** "Delete Rack": asks, then removes the tubs and the rack and empties its animals' places. */
     bool deleteRack(const QString& rackId);
     /** "Clear Rack": asks, then empties every tub of the rack and its animals' places, and resets the feedings. */
