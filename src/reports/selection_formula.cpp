@@ -405,9 +405,20 @@ private:
         }
         const Operand* field =
             left.kind == Operand::FieldRef ? &left : (right.kind == Operand::FieldRef ? &right : nullptr);
+        // A text field equal to a value that is not empty: NULL and '' are alike here anyway (neither equals it), so
+        // the bare column stands, which an index can serve (a subreport linked by animal reads only its rows).
+        bool bare = false;
+        if (field && op == QLatin1String("=") &&
+            (field->type == Schema::FieldType::Text || field->type == Schema::FieldType::Memo)) {
+            const Operand& other = field == &left ? right : left;
+            if (other.kind == Operand::Value) {
+                const QVariant bound = bindable(*field, other.value);
+                bare = !bound.isNull() && !(bound.typeId() == QMetaType::QString && bound.toString().isEmpty());
+            }
+        }
         // Values are bound in the order they appear, so each side is compiled in turn.
-        const QString leftSql = side(left, field);
-        const QString rightSql = side(right, field);
+        const QString leftSql = side(left, field, bare);
+        const QString rightSql = side(right, field, bare);
         *sql = QStringLiteral("%1 %2 %3").arg(leftSql, op, rightSql);
         if (left.mayBeNull)
             *sql = definite(left, *sql);
@@ -444,10 +455,15 @@ private:
     }
 
     // The SQL of one side of a comparison; a value is bound in the form its field stores.
-    QString side(const Operand& operand, const Operand* field)
+    QString side(const Operand& operand, const Operand* field, bool bare = false)
     {
-        if (operand.kind == Operand::FieldRef)
+        if (operand.kind == Operand::FieldRef) {
+            if (bare) {
+                m_values << operand.values;
+                return operand.sql;
+            }
             return columnSql(operand);
+        }
         m_values << (field ? bindable(*field, operand.value) : plain(operand.value));
         return QStringLiteral("?");
     }

@@ -22,15 +22,17 @@ TEST(SelectionFormula, CompilesToABoundCondition)
         const char* sql;
         QVariantList values;
     } cases[] = {
-        {R"({Master.Id} = "A1")", R"(COALESCE("Master"."Id", '') = ?)", {"A1"}},
-        {R"({master.id} = 'it''s')", R"(COALESCE("Master"."Id", '') = ?)", {"it's"}},
+        // Equal to a text that is not empty, NULL and '' fail alike: the bare column, which an index serves.
+        {R"({Master.Id} = "A1")", R"("Master"."Id" = ?)", {"A1"}},
+        {R"({master.id} = 'it''s')", R"("Master"."Id" = ?)", {"it's"}},
+        {R"({Master.Id} = "")", R"(COALESCE("Master"."Id", '') = ?)", {""}},
         {"{Master.Inactive} = False", R"(COALESCE("Master"."Inactive", 0) = ?)", {0}},
         {"not {Master.Dead}", R"(NOT COALESCE("Master"."Dead", 0) <> 0)", {}},
         {R"({Activity.Id} = "A1" and {Activity.Activity} = "Measurements")",
-         R"(COALESCE("Activity"."Id", '') = ? AND COALESCE("Activity"."Activity", '') = ?)",
+         R"("Activity"."Id" = ? AND "Activity"."Activity" = ?)",
          {"A1", "Measurements"}},
         {R"(({Master.Sex} = "M" or {Master.Sex} = "F") and {Master.tubid} >= 100)",
-         R"((COALESCE("Master"."Sex", '') = ? OR COALESCE("Master"."Sex", '') = ?) AND "Master"."tubid" >= ?)",
+         R"(("Master"."Sex" = ? OR "Master"."Sex" = ?) AND "Master"."tubid" >= ?)",
          {"M", "F", 100}},
         {R"({Master.Sex} in ["M", "F"])", R"(COALESCE("Master"."Sex", '') IN (?, ?))", {"M", "F"}},
         {"{Activity.Date} in Date(2007, 3, 1) to Date(2007, 3, 31)",
@@ -63,7 +65,7 @@ TEST(SelectionFormula, ParametersTakeTheirValuesAndRanges)
     QString error;
     const auto compiled = SelectionFormula::compile(formula, params, &error);
     ASSERT_TRUE(compiled) << error.toStdString();
-    EXPECT_EQ(compiled->sql, QStringLiteral(R"(COALESCE("Activity"."Activity", '') = ? AND "Activity"."Date" )"
+    EXPECT_EQ(compiled->sql, QStringLiteral(R"("Activity"."Activity" = ? AND "Activity"."Date" )"
                                             R"(BETWEEN ? AND ? AND "Activity"."Date" BETWEEN ? AND ?)"));
     EXPECT_EQ(compiled->values, (QVariantList{"Feed", "2007-01-01", "2007-12-31", "2007-03-01", "2007-03-02"}));
     EXPECT_EQ(compiled->tables, QStringList{"Activity"});
@@ -135,6 +137,8 @@ TEST(SelectionFormula, BuiltFormulasSelectExactlyTheirRows)
                                          FormulaText::equals(QStringLiteral("Master"), QStringLiteral("Id"), ids[3])})),
               QStringList{ids[3]});
     EXPECT_EQ(select(QStringLiteral(R"({Master.Name} = "")")).size(), ids.size());
+    EXPECT_TRUE(select(QStringLiteral(R"({Master.Name} = "Rex")")).isEmpty());
+    EXPECT_EQ(select(QStringLiteral(R"({Master.Name} <> "Rex")")).size(), ids.size());
 }
 
 } // namespace
