@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringList>
 #include <filesystem>
@@ -17,6 +18,10 @@ const QString kDatabase = QStringLiteral("zv.sqlite");
 // database were copied into the live one (so a second run does not copy them over what others wrote since).
 const QString kReady = QStringLiteral("restore-ready");
 const QString kPagesCopied = QStringLiteral("restore-pages-copied");
+// Held by the restore building the folder. A claim of a program that is gone counts as stale at once on its own
+// computer; one of another workstation only after an hour, since its process cannot be looked for from here.
+const QString kClaim = QStringLiteral("restore.lock");
+constexpr int kClaimStaleMs = 60 * 60 * 1000;
 
 bool writeMark(const QString& path, QString* error)
 {
@@ -35,6 +40,15 @@ namespace StagedRestore {
 QString folderPattern()
 {
     return QStringLiteral(".vexlo-restore-*");
+}
+
+std::unique_ptr<QLockFile> claim(const QString& stagingRoot)
+{
+    auto lock = std::make_unique<QLockFile>(stagingRoot + kClaim);
+    lock->setStaleLockTime(kClaimStaleMs);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
 }
 
 bool markReady(const QString& stagingRoot, QString* error)
@@ -72,7 +86,8 @@ bool putInPlace(const QString& stagingRoot, const QString& dataDirectory, QStrin
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(stagingData + name).toStdString(),
                                 QFile::encodeName(dataDirectory + name).toStdString(), ec);
-        if (ec)
+        // Gone meanwhile: another workstation's opening, finishing the same restore, moved it.
+        if (ec && ec != std::errc::no_such_file_or_directory)
             notMoved << QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(ec.message()));
     }
     QFile::remove(stagingRoot + kReady);
@@ -93,9 +108,13 @@ bool finishInterrupted(const QString& installationPath, QString* error)
     QStringList problems;
     for (const QString& name : leftovers) {
         const QString root = installation.filePath(name) + QLatin1Char('/');
+        // A ready folder is finished whoever holds it; one being built is left to the restore building it.
+        const bool ready = QFileInfo::exists(root + kReady);
+        const std::unique_ptr<QLockFile> claimed = ready ? nullptr : claim(root);
+        if (!ready && !claimed)
+            continue;
         QString reason;
-        if (QFileInfo::exists(root + kReady) &&
-            !putInPlace(root, installation.filePath(QStringLiteral("Data")) + QLatin1Char('/'), &reason))
+        if (ready && !putInPlace(root, installation.filePath(QStringLiteral("Data")) + QLatin1Char('/'), &reason))
             problems << reason;
         QDir(root).removeRecursively();
     }

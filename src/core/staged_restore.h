@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+class QLockFile;
 
 /**
  * Putting a restored data directory in place. A restore first builds the data directory as it will be in a staging
@@ -13,6 +16,12 @@ namespace StagedRestore {
 
 /** The name pattern of the staging folders, inside the installation folder. */
 QString folderPattern();
+
+/**
+ * Claims a new staging folder for the restore that builds it: while the claim is held (by a running program),
+ * another workstation's opening leaves the folder alone until it is ready. Null when the claim cannot be made.
+ */
+std::unique_ptr<QLockFile> claim(const QString& stagingRoot);
 
 /** Marks a complete staging folder (its root, ending in '/') as ready to be put in place. */
 bool markReady(const QString& stagingRoot, QString* error);
@@ -27,9 +36,9 @@ bool markReady(const QString& stagingRoot, QString* error);
 bool putInPlace(const QString& stagingRoot, const QString& dataDirectory, QString* error);
 
 /**
- * Finishes a restore that was stopped after its staging folder was ready, and removes every staging folder left in
- * the installation folder. Called before an installation's database is opened. False with the reason when a ready
- * restore could not be finished.
+ * Finishes a restore that was stopped after its staging folder was ready, and removes the staging folders left in
+ * the installation folder, except one a running restore still builds. Called before an installation's database is
+ * opened. False with the reason when a ready restore could not be finished.
  */
 bool finishInterrupted(const QString& installationPath, QString* error);
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QStorageInfo>
@@ -311,7 +312,9 @@ BackupService::Outcome BackupService::restore(const QString& archive, const Gaug
     QTemporaryDir staging(installation.filePath(QStringLiteral(".vexlo-restore-XXXXXX")));
     const QString stagingRoot = staging.path() + QLatin1Char('/');
     const QString stagingData = stagingRoot + QStringLiteral("Data/");
-    if (!staging.isValid() || !QDir().mkpath(stagingData)) {
+    // Claimed while it is built, so that another workstation starting meanwhile does not take it for a leftover.
+    const std::unique_ptr<QLockFile> claim = staging.isValid() ? StagedRestore::claim(stagingRoot) : nullptr;
+    if (!claim || !QDir().mkpath(stagingData)) {
         fail(QStringLiteral("Nothing was restored: a staging folder cannot be made in %1.").arg(installation.path()),
              error);
         return Outcome::Failed;

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,17 @@ TEST_F(StagedRestoreTest, AFolderNeverMarkedReadyIsThrownAwayAndTheDataStaysAsIt
     EXPECT_EQ(liveIds(), QStringList{QStringLiteral("LIVE1")});
     EXPECT_EQ(liveList(), QStringList{QStringLiteral("Today")});
     EXPECT_FALSE(QDir(staging).exists());
+}
+
+TEST_F(StagedRestoreTest, AFolderARunningRestoreStillBuildsIsLeftAlone)
+{
+    const std::unique_ptr<QLockFile> building = StagedRestore::claim(staging);
+    ASSERT_TRUE(building);
+    QString error;
+    ASSERT_TRUE(StagedRestore::finishInterrupted(home.installationPath(), &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral("Data/zv.sqlite")));
+    EXPECT_EQ(liveIds(), QStringList{QStringLiteral("LIVE1")});
+    EXPECT_EQ(liveList(), QStringList{QStringLiteral("Today")});
 }
 
 TEST_F(StagedRestoreTest, AReadyFolderIsPutInPlaceWholeByTheNextOpening)
