@@ -728,8 +728,25 @@ TEST_F(DemoReports, EveryReportPrintsIdsAndCodesWholeAtTheirFieldsFullWidth)
             const QString field = column.section(QLatin1Char('.'), 1);
             const QString value = row.at(c).toString();
             if (ReportDefinition::fieldType({column.section(QLatin1Char('.'), 0, 0), field}) == Schema::FieldType::Memo) {
-                if (!def->page.labels && !def->page.size.isEmpty() && def->page.size.width() >= 4 * 72)
-                    EXPECT_TRUE(printed.contains(value)) << column.toStdString() << " is cut: " << printed.toStdString();
+                // Read where the note is printed (its neighbours on the same lines would mix in elsewhere).
+                for (int p = 0; p < pages->pages.size(); ++p) {
+                    for (const PageItem& item : pages->pages.at(p).items) {
+                        if (item.type != PageItem::Type::Text || !item.text.contains(value))
+                            continue;
+                        const QRect area = item.rect.adjusted(-1, -1, 1, 1).toAlignedRect();
+                        QProcess crop;
+                        crop.start(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-f"), QString::number(p + 1), QStringLiteral("-l"),
+                                    QString::number(p + 1), QStringLiteral("-r"), QStringLiteral("72"),
+                                    QStringLiteral("-x"), QString::number(area.x()), QStringLiteral("-y"),
+                                    QString::number(area.y()), QStringLiteral("-W"), QString::number(area.width()),
+                                    QStringLiteral("-H"), QString::number(area.height()),
+                                    dir.filePath(QStringLiteral("wide.pdf")), QStringLiteral("-")});
+                        ASSERT_TRUE(crop.waitForFinished(30000));
+                        const QString there = collapsed(QString::fromUtf8(crop.readAllStandardOutput()));
+                        EXPECT_TRUE(there.contains(value)) << column.toStdString() << " is cut: " << there.toStdString();
+                    }
+                }
             } else if (holdsIdOrCode(field)) {
                 EXPECT_TRUE(printed.contains(value))
                     << column.toStdString() << " (" << value.size() << " characters) is cut: " << printed.toStdString();
