@@ -391,4 +391,17 @@ TEST_F(CardsCatalogue, CageCardsLeaveOutEmptyCaptionsAndUseThePlaceOfAMissingPho
             }
         }
     }
+
+    // The forms of the certificate and the specimen record leave out the same captions.
+    for (const char* report : {"cofosingle.rpt", "Specimen Data Report.rpt"}) {
+        SCOPED_TRACE(report);
+        QString error;
+        const auto pages = layOutDemo(QString::fromLatin1(report), masterIs(without), kNoParams, &error);
+        ASSERT_TRUE(pages.has_value()) << error.toStdString();
+        const QString text = pdfText(*pages, dir, QStringLiteral("form"));
+        for (const char* caption : {"Locality", "Bloodline", "Sire's sire", "Sire's dam", "Dam's dam"})
+            EXPECT_FALSE(text.contains(QString::fromLatin1(caption))) << caption << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Dam's sire\\s+Zeus")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Origin\\s+Captive Bred")))) << text.toStdString();
+    }
 }
