@@ -482,10 +482,24 @@ bool Layouter::emitBand(const ReportBand& band, const QString& key, const Scope&
         if (cutTo(&box.rect, area))
             page().items << box;
     }
+    // A band that grew for its wrapped text moves the items below that text down with it (a rule under the row).
+    double growth = 0;
+    double below = 0;
+    if (grow) {
+        growth = bandHeight(band, scope) - band.height;
+        below = band.height;
+        for (const ReportItem& item : band.items) {
+            if (item.grow && scope.rows->shows(scope.row, item))
+                below = std::min(below, item.rect.bottom());
+        }
+    }
     for (const ReportItem& item : band.items) {
         if (!scope.rows->shows(scope.row, item))
             continue;
-        if (!emitItem(item, scope, item.rect.translated(origin), area, grow))
+        QRectF rect = item.rect.translated(origin);
+        if (growth > kPlay && !item.grow && item.rect.top() >= below - kPlay)
+            rect.translate(0, growth);
+        if (!emitItem(item, scope, rect, area, grow))
             return false;
     }
     return true;
@@ -495,9 +509,11 @@ bool Layouter::emitItem(const ReportItem& item, const Scope& scope, QRectF rect,
 {
     using T = ReportItem::Type;
     // Free text that grows takes the height of its wrapped lines (its band grew by as much).
-    const bool grown = grow && item.type == T::Text && item.grow;
+    // A text that fits its rect as it stands keeps the rect (one line stays centred on its row).
+    const double needed = grow && item.type == T::Text && item.grow ? grownHeight(item, scope) : 0;
+    const bool grown = needed > item.rect.height() + kPlay;
     if (grown)
-        rect.setHeight(grownHeight(item, scope));
+        rect.setHeight(needed);
     // Texts, lines and boxes are cut to the area they are printed in; a picture, barcode, chart or subreport that
     // does not fit whole is left out (half a barcode does not scan).
     const bool mayCut = item.type == T::Text || item.type == T::Line || item.type == T::Box;
