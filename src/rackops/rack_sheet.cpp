@@ -1,12 +1,44 @@
 #include "rack_sheet.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 const QString kFamily = QStringLiteral("Times New Roman");
+
+QFont fontOf(const RackSheetItem& item)
+{
+    QFont font(item.family);
+    font.setPointSizeF(item.pointSize);
+    font.setBold(item.bold);
+    font.setUnderline(item.underline);
+    return font;
+}
+
+/**
+ * An ID placed whole on the device: its rect made as tall as its line (underline included) where it was lower, and
+ * its font made smaller until the line is no wider than the rect.
+ */
+void fitWhole(RackSheetItem* item, const QPaintDevice& device)
+{
+    for (int tries = 0; tries < 30 && item->pointSize > 1; ++tries) {
+        const QFontMetricsF metrics(fontOf(*item), const_cast<QPaintDevice*>(&device));
+        const double width = metrics.horizontalAdvance(item->text);
+        if (width <= item->rect.width())
+            break;
+        item->pointSize = std::max(1.0, item->pointSize * std::min(0.98, item->rect.width() / width));
+    }
+    const QFontMetricsF metrics(fontOf(*item), const_cast<QPaintDevice*>(&device));
+    const int line = int(std::ceil(metrics.ascent() + std::max(metrics.descent(), metrics.underlinePos() +
+                                                                                      metrics.lineWidth())));
+    if (item->rect.height() < line + 1)
+        item->rect.setHeight(line + 1);
+}
 
 } // namespace
 
@@ -20,7 +52,7 @@ QString RackSheet::tubText(const QString& cell)
 }
 
 QList<RackSheetItem> RackSheet::layout(const QString& rackId, const QList<QStringList>& cells,
-                                       const QList<int>& columnWidths)
+                                       const QList<int>& columnWidths, const QPaintDevice* device)
 {
     QList<RackSheetItem> items;
     RackSheetItem title;
@@ -33,6 +65,11 @@ QList<RackSheetItem> RackSheet::layout(const QString& rackId, const QList<QStrin
     for (int w : columnWidths)
         total += w;
     title.rect = QRect(QPoint(0, 100), QPoint(qMax(total * 10, 2000), 299));
+    title.whole = true;
+    if (device) {
+        title.rect.setRight(std::max(title.rect.right(), device->width() - 1));
+        fitWhole(&title, *device);
+    }
     items << title;
 
     for (int r = 0; r < cells.size(); ++r) {
@@ -49,6 +86,9 @@ QList<RackSheetItem> RackSheet::layout(const QString& rackId, const QList<QStrin
             item.text = r == 0 || c == 0 ? cell : tubText(cell);
             // Text starts 50 units in from the band's left and top; the band ends 30 units short of the next column.
             item.rect = QRect(QPoint(left + 50, top + 50), QPoint(right - 30 - 1, bottom - 1));
+            item.whole = r == 0 && c == 0;
+            if (item.whole && device)
+                fitWhole(&item, *device);
             items << item;
             left = right;
         }
@@ -59,12 +99,12 @@ QList<RackSheetItem> RackSheet::layout(const QString& rackId, const QList<QStrin
 void RackSheet::paint(QPainter& painter, const QList<RackSheetItem>& items)
 {
     for (const RackSheetItem& item : items) {
-        QFont font(item.family);
-        font.setPointSize(item.pointSize);
-        font.setBold(item.bold);
-        font.setUnderline(item.underline);
-        painter.setFont(font);
-        painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, item.text);
+        painter.setFont(fontOf(item));
+        if (item.whole)
+            painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                             item.text);
+        else
+            painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, item.text);
     }
 }
 
@@ -75,6 +115,6 @@ bool RackSheet::print(QPagedPaintDevice& device, const QString& rackId, const QL
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    paint(painter, layout(rackId, cells, columnWidths));
+    paint(painter, layout(rackId, cells, columnWidths, &device));
     return painter.end();
 }

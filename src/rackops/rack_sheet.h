@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 /** One text of the printed rack sheet, in printer units (device pixels of the page). */
@@ -14,9 +15,10 @@ struct RackSheetItem
     QRect rect;
     QString text;
     QString family;
-    int pointSize = 8;
+    double pointSize = 8;
     bool bold = false;
     bool underline = false;
+    bool whole = false; // an ID: printed on one line, never cut (the font made smaller where the place is narrow)
 };
 
 /**
@@ -29,10 +31,12 @@ class RackSheet
 public:
     /**
      * The sheet of a grid as the rack window shows it: cells[row][column], row 0 the column titles, column 0 the row
-     * titles, cell (0, 0) the rack ID; columnWidths the screen widths of the grid's columns.
+     * titles, cell (0, 0) the rack ID; columnWidths the screen widths of the grid's columns. Given the device it is
+     * printed on, the rack ID fits whole at that resolution: the title's place holds its line with the underline,
+     * across the page, and cell (0, 0) takes a smaller font where its column is narrower than the ID.
      */
     static QList<RackSheetItem> layout(const QString& rackId, const QList<QStringList>& cells,
-                                       const QList<int>& columnWidths);
+                                       const QList<int>& columnWidths, const QPaintDevice* device = nullptr);
 
     /** What a tub cell prints: an empty tub its text ("Bin 150"), an occupied one its text after the tub number. */
     static QString tubText(const QString& cell);

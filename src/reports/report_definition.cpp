@@ -150,9 +150,10 @@ std::optional<ReportDefinition> Reader::read(const QByteArray& text, QString* er
             QJsonObject g;
             ReportGroup group;
             if (!object(groups.at(i), path, &g) ||
-                !keys(g, path, {"field", "header", "footer", "newPage"}, {"field"}) ||
+                !keys(g, path, {"field", "header", "footer", "newPage", "repeatHeader"}, {"field"}) ||
                 !fieldKey(g, path, QStringLiteral("field"), &group.field, true) ||
-                !boolean(g, path, QStringLiteral("newPage"), &group.newPage))
+                !boolean(g, path, QStringLiteral("newPage"), &group.newPage) ||
+                !boolean(g, path, QStringLiteral("repeatHeader"), &group.repeatHeader))
                 return refuse();
             if (g.contains(QStringLiteral("header")) &&
                 !readBand(g.value(QStringLiteral("header")), at(path, QStringLiteral("header")), &group.header,
@@ -421,6 +422,7 @@ bool Reader::placeholders(const QString& path, const QString& text, QList<TextPa
             out->append({TextPart::Kind::Literal, literal, {}, {}, {}});
         literal.clear();
     };
+    bool inSection = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool doubled = i + 1 < text.size() && text.at(i + 1) == c;
@@ -455,7 +457,15 @@ bool Reader::placeholders(const QString& path, const QString& text, QList<TextPa
                                              "number pattern such as 0.00)")
                                   .arg(inside, part.format));
         const QString lower = name.toLower();
-        if (lower == QStringLiteral("report.title"))
+        if (lower == QStringLiteral("[") || lower == QStringLiteral("]")) {
+            // A caption with its values: printed only when one of the values in it is not empty.
+            const bool start = lower == QStringLiteral("[");
+            if (start == inSection || colon >= 0)
+                return fail(path, start ? QStringLiteral("{[} at character %1 inside another {[}").arg(i + 1)
+                                        : QStringLiteral("{]} at character %1 without its {[}").arg(i + 1));
+            inSection = start;
+            part.kind = start ? TextPart::Kind::SectionStart : TextPart::Kind::SectionEnd;
+        } else if (lower == QStringLiteral("report.title"))
             part.kind = TextPart::Kind::ReportTitle;
         else if (lower == QStringLiteral("report.printdate"))
             part.kind = TextPart::Kind::PrintDate;
@@ -503,6 +513,8 @@ bool Reader::placeholders(const QString& path, const QString& text, QList<TextPa
         i = close;
     }
     flush();
+    if (inSection)
+        return fail(path, QStringLiteral("a {[} is not closed with {]}"));
     return true;
 }
 
@@ -988,7 +1000,7 @@ bool Reader::readItem(const QJsonValue& v, const QString& path, ReportItem* item
     QStringList required = {"x", "y", "width", "height"};
     switch (item->type) {
     case ReportItem::Type::Text:
-        allowed << QStringList{"text", "font", "align", "color"};
+        allowed << QStringList{"text", "font", "align", "color", "grow"};
         required << QStringLiteral("text");
         break;
     case ReportItem::Type::Barcode:
@@ -1050,7 +1062,8 @@ bool Reader::readItem(const QJsonValue& v, const QString& path, ReportItem* item
 
     switch (item->type) {
     case ReportItem::Type::Text:
-        return placeholders(at(path, QStringLiteral("text")), text, &item->text);
+        return boolean(o, path, QStringLiteral("grow"), &item->grow) &&
+               placeholders(at(path, QStringLiteral("text")), text, &item->text);
     case ReportItem::Type::Barcode: {
         int symbology = 0;
         if (o.contains(QStringLiteral("field")) == o.contains(QStringLiteral("text")))

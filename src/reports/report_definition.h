@@ -29,7 +29,20 @@ struct ReportField
 /** One piece of a text with placeholders: literal text, a field with its format, or a special value. */
 struct TextPart
 {
-    enum class Kind { Literal, Field, ReportTitle, PrintDate, PageNumber, PageCount, Parameter, Setup, Total };
+    // SectionStart and SectionEnd enclose a caption with its values: left out when every value in it is empty.
+    enum class Kind {
+        Literal,
+        Field,
+        ReportTitle,
+        PrintDate,
+        PageNumber,
+        PageCount,
+        Parameter,
+        Setup,
+        Total,
+        SectionStart,
+        SectionEnd
+    };
     Kind kind = Kind::Literal;
     QString literal;   // Literal: the text, with {{ and }} already turned into braces
     ReportField field; // Field; Setup: the field of the setup row (`usersetup`)
@@ -61,6 +74,7 @@ struct ReportItem
     ReportFont font;
     Align align = Align::Left;
     QString color = QStringLiteral("#000000");
+    bool grow = false; // text: wraps in its width, and its band grows to hold every line (free text: notes)
 
     // barcode: a field or a text; image: a field when the source is Field
     ReportField field;
@@ -143,6 +157,7 @@ struct ReportGroup
     ReportBand header;
     ReportBand footer;
     bool newPage = false;
+    bool repeatHeader = true; // the header is printed again on each page the group goes on to
 };
 
 /** A sheet of labels: the detail band is printed once per label, across then down. */

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "date_text.h"
 #include "report_locator.h"
+#include "report_text.h"
 #include "schema.h"
 
 #include <QBuffer>
@@ -219,10 +220,12 @@ public:
 private:
     // --- pages and bands ---
     void startPage(bool first);
-    void placeBody(const ReportBand& band, const QString& key, const Scope& scope);
+    void placeBody(const ReportBand& band, const QString& key, const Scope& scope, int openGroups);
+    double bandHeight(const ReportBand& band, const Scope& scope) const;
+    double grownHeight(const ReportItem& item, const Scope& scope) const;
     bool emitBand(const ReportBand& band, const QString& key, const Scope& scope, const QPointF& origin, double width,
-                  const QRectF& area);
-    bool emitItem(const ReportItem& item, const Scope& scope, QRectF rect, const QRectF& area);
+                  const QRectF& area, bool grow = false);
+    bool emitItem(const ReportItem& item, const Scope& scope, QRectF rect, const QRectF& area, bool grow);
     bool layOutSubreport(const ReportItem& item, const Scope& scope, const QRectF& rect, const QRectF& area);
     void layOutBands();
     void layOutLabels();
@@ -256,6 +259,8 @@ private:
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
     bool m_bodyUsed = false;
+    // Per group level, the scope of the group being printed (its header repeats on the pages it goes on to).
+    std::vector<std::optional<Scope>> m_open;
 
     QList<Pending> m_pending;
     QHash<QString, QImage> m_images;
@@ -321,18 +326,52 @@ void Layouter::startPage(bool first)
     m_bodyUsed = false;
 }
 
-void Layouter::placeBody(const ReportBand& band, const QString& key, const Scope& scope)
+double Layouter::grownHeight(const ReportItem& item, const Scope& scope) const
+{
+    if (item.type != ReportItem::Type::Text || !item.grow)
+        return item.rect.height();
+    const QString text = fill(item.text, scope, m_page + 1, 1);
+    // A hair more than the lines measure, so that a device measuring a little wider still finds room for them.
+    const double lines = ReportText::wrappedHeight(text, item.font, item.rect.width(), ReportText::pointDevice());
+    return std::max(item.rect.height(), lines > 0 ? lines + 0.5 : 0.0);
+}
+
+double Layouter::bandHeight(const ReportBand& band, const Scope& scope) const
+{
+    double height = band.height;
+    for (const ReportItem& item : band.items) {
+        if (item.grow && scope.rows->shows(scope.row, item))
+            height = std::max(height, band.height + grownHeight(item, scope) - item.rect.height());
+    }
+    return height;
+}
+
+void Layouter::placeBody(const ReportBand& band, const QString& key, const Scope& scope, int openGroups)
 {
     if (!band.present || !m_error.isEmpty())
         return;
-    if (m_cursor + band.height > m_bodyBottom + kPlay && m_bodyUsed)
-        startPage(false);
+    const double height = bandHeight(band, scope);
     const double width = m_def.page.contentSize().width();
+    if (m_cursor + height > m_bodyBottom + kPlay && m_bodyUsed) {
+        startPage(false);
+        // The groups this band belongs to go on here: their headers (the animal, the column headings) come again.
+        for (int g = 0; g < openGroups && g < int(m_open.size()); ++g) {
+            const ReportBand& header = m_def.groups.at(g).header;
+            if (!m_open[size_t(g)] || !header.present || !m_def.groups.at(g).repeatHeader)
+                continue;
+            const Scope& open = *m_open[size_t(g)];
+            const double h = bandHeight(header, open);
+            const QRectF area(m_def.page.left, m_bodyTop, width, std::max(0.0, m_bodyBottom - m_bodyTop));
+            emitBand(header, QStringLiteral("group%1.header").arg(g + 1), open, QPointF(m_def.page.left, m_cursor),
+                     width, area, true);
+            m_cursor = std::min(m_cursor + h, std::max(m_bodyBottom, m_bodyTop));
+        }
+    }
     const QRectF area(m_def.page.left, m_bodyTop, width, std::max(0.0, m_bodyBottom - m_bodyTop));
-    emitBand(band, key, scope, QPointF(m_def.page.left, m_cursor), width, area);
+    emitBand(band, key, scope, QPointF(m_def.page.left, m_cursor), width, area, true);
     // A band taller than what a page holds was printed at the top of its own page and cut there; the next band
     // starts a new page.
-    m_cursor = std::min(m_cursor + band.height, std::max(m_bodyBottom, m_bodyTop));
+    m_cursor = std::min(m_cursor + height, std::max(m_bodyBottom, m_bodyTop));
     m_bodyUsed = true;
     if (scope.row >= 0)
         m_pageRows[m_page] = scope.row;
@@ -368,30 +407,46 @@ void Layouter::layOutBands()
     }
 
     std::vector<int> groupStart(size_t(levels), 0);
+    m_open.assign(size_t(levels), std::nullopt);
     const auto footers = [&](int from, int lastRow) {
         for (int g = levels - 1; g >= from; --g) {
             const Scope scope{&m_def, &m_rows, lastRow, groupStart[size_t(g)], lastRow};
-            placeBody(m_def.groups.at(g).footer, QStringLiteral("group%1.footer").arg(g + 1), scope);
+            placeBody(m_def.groups.at(g).footer, QStringLiteral("group%1.footer").arg(g + 1), scope, g + 1);
+            m_open[size_t(g)].reset();
         }
     };
+    // The room for bands on a page of its own, below the page header.
+    const double pageRoom = m_bodyBottom - m_def.page.top - (m_def.pageHeader.present ? m_def.pageHeader.height : 0);
     for (int r = 0; r < n && m_error.isEmpty(); ++r) {
         m_row = r;
         const int changed = changeAt[size_t(r)];
         if (r > 0 && changed < levels)
             footers(changed, r - 1);
+        // Group headers are kept with the first row under them: none stands alone at the foot of a page.
+        double together = 0;
+        for (int g = changed; g < levels; ++g) {
+            const Scope scope{&m_def, &m_rows, r, r, groupEnd[size_t(g)][size_t(r)]};
+            if (m_def.groups.at(g).header.present)
+                together += bandHeight(m_def.groups.at(g).header, scope);
+        }
+        if (together > 0 && m_def.detail.present)
+            together += bandHeight(m_def.detail, {&m_def, &m_rows, r, r, r});
+        if (together > 0 && m_bodyUsed && m_cursor + together > m_bodyBottom + kPlay && together <= pageRoom + kPlay)
+            startPage(false);
         for (int g = changed; g < levels; ++g) {
             const ReportGroup& group = m_def.groups.at(g);
             groupStart[size_t(g)] = r;
             if (group.newPage && m_bodyUsed)
                 startPage(false);
             const Scope scope{&m_def, &m_rows, r, r, groupEnd[size_t(g)][size_t(r)]};
-            placeBody(group.header, QStringLiteral("group%1.header").arg(g + 1), scope);
+            placeBody(group.header, QStringLiteral("group%1.header").arg(g + 1), scope, g);
+            m_open[size_t(g)] = scope;
         }
-        placeBody(m_def.detail, QStringLiteral("detail"), {&m_def, &m_rows, r, r, r});
+        placeBody(m_def.detail, QStringLiteral("detail"), {&m_def, &m_rows, r, r, r}, levels);
     }
     if (n > 0)
         footers(0, n - 1);
-    placeBody(m_def.reportFooter, QString(), whole(n - 1));
+    placeBody(m_def.reportFooter, QString(), whole(n - 1), 0);
 }
 
 void Layouter::layOutLabels()
@@ -415,30 +470,50 @@ void Layouter::layOutLabels()
 }
 
 bool Layouter::emitBand(const ReportBand& band, const QString& key, const Scope& scope, const QPointF& origin,
-                        double width, const QRectF& area)
+                        double width, const QRectF& area, bool grow)
 {
     if (!key.isEmpty() && scope.rows->highlighted(scope.row, key)) {
         PageItem box;
         box.type = PageItem::Type::Box;
-        box.rect = QRectF(origin, QSizeF(width, band.height));
+        box.rect = QRectF(origin, QSizeF(width, grow ? bandHeight(band, scope) : band.height));
         box.thickness = 0;
         box.fill = QColor(band.highlightColor);
         box.color = box.fill;
         if (cutTo(&box.rect, area))
             page().items << box;
     }
+    // A band that grew for its wrapped text moves the items below that text down with it (a rule under the row).
+    double growth = 0;
+    double below = 0;
+    if (grow) {
+        growth = bandHeight(band, scope) - band.height;
+        below = band.height;
+        for (const ReportItem& item : band.items) {
+            if (item.grow && scope.rows->shows(scope.row, item))
+                below = std::min(below, item.rect.bottom());
+        }
+    }
     for (const ReportItem& item : band.items) {
         if (!scope.rows->shows(scope.row, item))
             continue;
-        if (!emitItem(item, scope, item.rect.translated(origin), area))
+        QRectF rect = item.rect.translated(origin);
+        if (growth > kPlay && !item.grow && item.rect.top() >= below - kPlay)
+            rect.translate(0, growth);
+        if (!emitItem(item, scope, rect, area, grow))
             return false;
     }
     return true;
 }
 
-bool Layouter::emitItem(const ReportItem& item, const Scope& scope, QRectF rect, const QRectF& area)
+bool Layouter::emitItem(const ReportItem& item, const Scope& scope, QRectF rect, const QRectF& area, bool grow)
 {
     using T = ReportItem::Type;
+    // Free text that grows takes the height of its wrapped lines (its band grew by as much).
+    // A text that fits its rect as it stands keeps the rect (one line stays centred on its row).
+    const double needed = grow && item.type == T::Text && item.grow ? grownHeight(item, scope) : 0;
+    const bool grown = needed > item.rect.height() + kPlay;
+    if (grown)
+        rect.setHeight(needed);
     // Texts, lines and boxes are cut to the area they are printed in; a picture, barcode, chart or subreport that
     // does not fit whole is left out (half a barcode does not scan).
     const bool mayCut = item.type == T::Text || item.type == T::Line || item.type == T::Box;
@@ -460,6 +535,7 @@ bool Layouter::emitItem(const ReportItem& item, const Scope& scope, QRectF rect,
     switch (item.type) {
     case T::Text:
         p.type = PageItem::Type::Text;
+        p.grown = grown;
         pending = showsPageCount(item.text);
         p.text = fill(item.text, scope, pageNumber, 1);
         break;
@@ -542,9 +618,9 @@ bool Layouter::layOutSubreport(const ReportItem& item, const Scope& scope, const
     const auto band = [&](const ReportBand& b, const QString& key, int row, int first, int last) {
         if (!b.present || y >= clip.bottom() - kPlay)
             return true;
-        const bool ok =
-            emitBand(b, key, {&sub, subRows, row, first, last}, QPointF(rect.left(), y), rect.width(), clip);
-        y += b.height;
+        const Scope scope{&sub, subRows, row, first, last};
+        const bool ok = emitBand(b, key, scope, QPointF(rect.left(), y), rect.width(), clip, true);
+        y += bandHeight(b, scope);
         return ok;
     };
     bool ok = band(sub.reportHeader, QString(), n > 0 ? 0 : -1, 0, n - 1);
@@ -598,13 +674,29 @@ bool Layouter::loadSubreports(const ReportDefinition& def, QStringList* loading)
 QString Layouter::fill(const QList<TextPart>& parts, const Scope& scope, int pageNumber, int pageCount) const
 {
     QString text;
+    // Inside a section, the text before it and whether a value in it was not empty.
+    qsizetype sectionAt = -1;
+    bool sectionHasValue = false;
+    const auto value = [&](const QString& v) {
+        sectionHasValue = sectionHasValue || !v.trimmed().isEmpty();
+        text += v;
+    };
     for (const TextPart& part : parts) {
         switch (part.kind) {
         case TextPart::Kind::Literal:
             text += part.literal;
             break;
+        case TextPart::Kind::SectionStart:
+            sectionAt = text.size();
+            sectionHasValue = false;
+            break;
+        case TextPart::Kind::SectionEnd:
+            if (sectionAt >= 0 && !sectionHasValue)
+                text.truncate(sectionAt);
+            sectionAt = -1;
+            break;
         case TextPart::Kind::Field:
-            text += fieldText(scope, part.field, part.format);
+            value(fieldText(scope, part.field, part.format));
             break;
         case TextPart::Kind::ReportTitle:
             text += scope.def == &m_def ? m_out.title : scope.def->title;
@@ -621,13 +713,13 @@ QString Layouter::fill(const QList<TextPart>& parts, const Scope& scope, int pag
             text += QString::number(pageCount);
             break;
         case TextPart::Kind::Parameter:
-            text += parameterText(scope, part.parameter);
+            value(parameterText(scope, part.parameter));
             break;
         case TextPart::Kind::Setup:
-            text += setupText(part.field);
+            value(setupText(part.field));
             break;
         case TextPart::Kind::Total:
-            text += totalText(scope, part.parameter, part.format);
+            value(totalText(scope, part.parameter, part.format));
             break;
         }
     }

@@ -28,6 +28,7 @@ struct PageItem
     ReportFont font;
     ReportItem::Align align = ReportItem::Align::Left;
     QColor color = Qt::black;
+    bool grown = false; // a text the layout gave the height of its wrapped lines: it wraps whatever its height
 
     // Barcode
     QString symbology = QStringLiteral("code128");

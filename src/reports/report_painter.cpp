@@ -1,5 +1,7 @@
 #include "report_painter.h"
 
+#include "report_text.h"
+
 #include <QApplication>
 #include <QCache>
 #include <QChart>
@@ -17,7 +19,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QTextOption>
 #include <QValueAxis>
 #include <cmath>
 #include <memory>
@@ -25,8 +26,6 @@
 
 namespace ReportPainter {
 namespace {
-
-const QString kDefaultFamily = QStringLiteral("DejaVu Sans");
 
 // Code 128 asks for a quiet zone of ten modules on either side of the bars.
 constexpr int kQuietModules = 10;
@@ -76,17 +75,7 @@ public:
 
 private:
     /** The font of an item, sized so that one unit of the painter's coordinates (a point) is one pixel of it. */
-    QFont fontFor(const ReportFont& f, double size) const
-    {
-        QFont font(f.family.isEmpty() ? kDefaultFamily : f.family);
-        const int dpi = m_painter.device() ? m_painter.device()->logicalDpiY() : 72;
-        font.setPointSizeF(std::max(size, 1.0) * 72.0 / std::max(dpi, 1));
-        font.setBold(f.bold);
-        font.setItalic(f.italic);
-        // Hinted glyph widths belong to one pixel size; the page is drawn scaled, so the layout uses the design widths.
-        font.setHintingPreference(QFont::PreferNoHinting);
-        return font;
-    }
+    QFont fontFor(const ReportFont& f, double size) const { return ReportText::font(f, size, m_painter.device()); }
 
     static Qt::Alignment horizontal(ReportItem::Align align)
     {
@@ -103,32 +92,42 @@ private:
 
     static QColor colorOr(const QColor& color, const QColor& fallback) { return color.isValid() ? color : fallback; }
 
-    /** Text in its rect: one line, centred vertically and elided, unless the rect holds two lines or more. */
-    void drawTextIn(const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment halign,
-                    const QColor& color)
+    /**
+     * Text in its rect, whole: one line centred vertically unless the rect holds two lines or more (or the layout
+     * grew it for wrapped text); a smaller font where the item's is too large for the rect.
+     */
+    void drawTextIn(const QRectF& rect, const QString& text, const ReportFont& f, Qt::Alignment halign,
+                    const QColor& color, bool grown = false)
     {
         if (text.isEmpty() || rect.isEmpty())
             return;
-        m_painter.setClipRect(rect, Qt::IntersectClip);
+        const QPaintDevice* device = m_painter.device();
+        const bool wrap = grown || ReportText::wraps(f, rect.height(), device);
+        const QFont font = fontFor(f, ReportText::fittedSize(text, f, rect, wrap, device));
         m_painter.setFont(font);
         m_painter.setPen(color);
-        const QFontMetricsF metrics(font, m_painter.device());
-        if (rect.height() >= 2 * metrics.lineSpacing()) {
-            QTextOption option(halign | Qt::AlignTop);
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            m_painter.drawText(rect, text, option);
+        if (wrap) {
+            m_painter.setClipRect(rect.adjusted(0, 0, 0, rect.height()), Qt::IntersectClip);
+            const double lineHeight = QFontMetricsF(font, m_painter.device()).lineSpacing();
+            double top = rect.top();
+            for (const QString& line : ReportText::wrapLines(text, font, rect.width(), device)) {
+                m_painter.drawText(QRectF(rect.left(), top, rect.width(), lineHeight),
+                                   int(halign | Qt::AlignTop | Qt::TextSingleLine), line);
+                top += lineHeight;
+            }
             return;
         }
         QString line = text;
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        line = metrics.elidedText(line, Qt::ElideRight, rect.width());
+        // Only the leading above the capitals may reach past a tight rect; across, the fitted line stays inside.
+        m_painter.setClipRect(rect.adjusted(0, -rect.height(), 0, rect.height()), Qt::IntersectClip);
         m_painter.drawText(rect, int(halign | Qt::AlignVCenter | Qt::TextSingleLine), line);
     }
 
     void drawText(const PageItem& item)
     {
-        drawTextIn(item.rect, item.text, fontFor(item.font, item.font.size), horizontal(item.align),
-                   colorOr(item.color, Qt::black));
+        drawTextIn(item.rect, item.text, item.font, horizontal(item.align), colorOr(item.color, Qt::black),
+                   item.grown);
     }
 
     void drawBarcodeError(const PageItem& item)
@@ -136,8 +135,7 @@ private:
         m_painter.setPen(QPen(Qt::red, 0.5));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRect(item.rect.adjusted(0.25, 0.25, -0.25, -0.25));
-        drawTextIn(item.rect, QStringLiteral("barcode error"), fontFor(item.font, item.font.size), Qt::AlignHCenter,
-                   Qt::red);
+        drawTextIn(item.rect, QStringLiteral("barcode error"), item.font, Qt::AlignHCenter, Qt::red);
     }
 
     void drawBarcode(const PageItem& item)
@@ -172,8 +170,9 @@ private:
         if (item.showText) {
             // The text takes at most a third of the height, so the bars stay tall enough to scan.
             const double size = std::min(item.font.size, item.rect.height() / 3 / 1.2);
-            const QFont font = fontFor(item.font, size);
-            const double textHeight = QFontMetricsF(font, m_painter.device()).lineSpacing();
+            ReportFont font = item.font;
+            font.size = size;
+            const double textHeight = QFontMetricsF(fontFor(font, size), m_painter.device()).lineSpacing();
             const QRectF textRect(item.rect.left(), item.rect.bottom() - textHeight, item.rect.width(), textHeight);
             bars.setBottom(textRect.top() - size * 0.2);
             m_painter.save();
@@ -275,9 +274,10 @@ private:
             return;
         m_painter.setClipRect(item.rect, Qt::IntersectClip);
         const QFont font = fontFor(item.font, item.font.size);
+        const ReportFont& textFont = item.font;
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
             // Charts are widgets of their own and need the program's widget application.
-            drawTextIn(item.rect, QStringLiteral("chart unavailable"), font, Qt::AlignHCenter, Qt::red);
+            drawTextIn(item.rect, QStringLiteral("chart unavailable"), textFont, Qt::AlignHCenter, Qt::red);
             return;
         }
         // The chart is laid out at screen size (96 dots an inch), where its default fonts and margins fit, and drawn
@@ -347,7 +347,7 @@ private:
             const double sy = item.rect.height() / layoutSize.height();
             const QRectF inRect(item.rect.left() + plot.left() * sx, item.rect.top() + plot.top() * sy,
                                 plot.width() * sx, plot.height() * sy);
-            drawTextIn(inRect.isEmpty() ? item.rect : inRect, QStringLiteral("No data"), font, Qt::AlignHCenter,
+            drawTextIn(inRect.isEmpty() ? item.rect : inRect, QStringLiteral("No data"), textFont, Qt::AlignHCenter,
                        Qt::darkGray);
         }
     }

@@ -29,6 +29,15 @@ const QList<Summary>& summaries()
           {}},
          QStringLiteral("SELECT \"Id\", MAX(\"Date\") FROM \"Activity\" WHERE \"Activity\" = 'Feed' AND "
                         "COALESCE(\"FoodRefused\", 0) = 0 AND COALESCE(\"Date\", '') <> '' GROUP BY \"Id\"")},
+        // Whether an animal has pictures, so a card or certificate can use the place of a picture it does not have.
+        {{QStringLiteral("photocount"),
+          {{QStringLiteral("Id"), T::Text, 50, false, {}},
+           {QStringLiteral("Pictures"), T::Integer, 0, false, {}},
+           {QStringLiteral("Cofo"), T::Integer, 0, false, {}}},
+          {QStringLiteral("Id")},
+          {}},
+         QStringLiteral("SELECT \"Id\", COUNT(*), SUM(CASE WHEN COALESCE(\"cofo\", 0) <> 0 THEN 1 ELSE 0 END) "
+                        "FROM \"Photos\" WHERE LENGTH(\"Photo\") > 0 GROUP BY \"Id\"")},
     };
     return list;
 }

@@ -13,6 +13,8 @@
  *   its number of "Feed" rows.
  * - `lastfeeding`: `Id`; `Date`, the date of the animal's latest "Feed" row that was not refused (only animals fed
  *   at least once have a row).
+ * - `photocount`: `Id`; `Pictures`, the number of the animal's pictures; `Cofo`, how many of them are set as
+ *   "CofO Photo" (only animals with a picture have a row).
  */
 namespace ReportTables {
 

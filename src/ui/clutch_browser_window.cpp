@@ -174,6 +174,8 @@ void ClutchBrowserWindow::rebuild()
     }
     m_clutches = std::move(*list);
     m_clutchModel->setRows(m_clutches.rows.fields, m_clutches.rows.rows, m_ws.usDateFormat);
+    // Clutch and animal IDs show whole: every column is as wide as its widest value.
+    m_clutchGrid->resizeColumnsToContents();
     if (!m_clutches.rows.rows.isEmpty())
         m_clutchGrid->setCurrentIndex(m_clutchModel->index(0, 0));
     showHatchlings();
@@ -198,6 +200,7 @@ void ClutchBrowserWindow::showHatchlings()
             m_prompter.error(error);
     }
     m_hatchlingModel->setRows(m_hatchlings.fields, m_hatchlings.rows, m_ws.usDateFormat);
+    m_hatchlingGrid->resizeColumnsToContents();
 }
 
 void ClutchBrowserWindow::onClutchDoubleClicked(const QModelIndex& index)

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,11 +21,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -579,13 +582,36 @@ void RackOperationsWindow::onPrintSheet()
         widths << m_grid->columnWidth(column);
 
     const std::unique_ptr<QPrinter> printer = m_sheetPrinter();
-    if (printer->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty()) {
-        m_prompter.message(QStringLiteral("No printer is set up on this workstation: the rack sheet was not printed."));
-        return;
-    }
     printer->setDocName(m_rackId);
-    if (!RackSheet::print(*printer, m_rackId, cells, widths))
-        m_prompter.error(QStringLiteral("The rack sheet of rack %1 could not be printed.").arg(m_rackId));
+    QString why;
+    if (printer->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty())
+        why = QStringLiteral("no printer is set up on this workstation");
+    else if (!printer->isValid())
+        why = QStringLiteral("the printer \"%1\" cannot be used").arg(printer->printerName());
+    else if (RackSheet::print(*printer, m_rackId, cells, widths))
+        return;
+    else
+        why = QStringLiteral("the printer \"%1\" did not take it").arg(printer->printerName());
+
+    // The keeper can still have the sheet: as a PDF file, to print elsewhere.
+    if (!m_prompter.confirm(QStringLiteral("The rack sheet of rack %1 could not be printed: %2.\n\nSave it as a PDF "
+                                           "file instead?")
+                                .arg(m_rackId, why)))
+        return;
+    QString name = m_rackId;
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
+    QDir folder(m_ws.reportExportPath());
+    const std::optional<QString> path =
+        m_prompter.chooseFile(Prompter::FileMode::Save, QStringLiteral("Save Rack Sheet as PDF"),
+                              folder.filePath(QStringLiteral("Rack sheet %1.pdf").arg(name.trimmed())),
+                              QStringLiteral("PDF files (*.pdf)"));
+    if (!path)
+        return;
+    QPdfWriter pdf(*path);
+    pdf.setTitle(m_rackId);
+    pdf.setPageSize(QPageSize(QPageSize::Letter));
+    if (!RackSheet::print(pdf, m_rackId, cells, widths))
+        m_prompter.error(QStringLiteral("The rack sheet of rack %1 could not be saved as %2.").arg(m_rackId, *path));
 }
 
 void RackOperationsWindow::closeEvent(QCloseEvent* event)

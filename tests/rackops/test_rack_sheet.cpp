@@ -1,5 +1,7 @@
 #include "rack_sheet.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -84,4 +86,56 @@ TEST(RackSheet, PrintsOneLandscapePageAReaderCanRead)
         QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+)")).match(pages);
     ASSERT_TRUE(size.hasMatch()) << pages.toStdString();
     EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble()); // landscape
+}
+
+// At 1200 dpi the printer units are small: the title keeps its whole line with the underline (its place grows to
+// hold it), and the rack ID in cell (0, 0), a column narrower than the ID, prints whole on one line in a smaller font.
+TEST(RackSheet, AtTwelveHundredDpiTheTitleKeepsItsUnderlineAndTheRackIdIsWhole)
+{
+    const QString rackId = QStringLiteral("NORTH-WALL-RACK-2026");
+    QList<QStringList> grid = kGrid;
+    grid[0][0] = rackId;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(1200);
+        writer.setPageOrientation(QPageLayout::Landscape);
+        const QList<RackSheetItem> items = RackSheet::layout(rackId, grid, kWidths, &writer);
+        ASSERT_EQ(items.size(), 7);
+        for (int i : {0, 1}) {
+            const RackSheetItem& item = items.at(i);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(item.text, rackId);
+            QFont font(item.family);
+            font.setPointSizeF(item.pointSize);
+            font.setBold(item.bold);
+            font.setUnderline(item.underline);
+            const QFontMetricsF metrics(font, &writer);
+            EXPECT_LE(metrics.horizontalAdvance(rackId), item.rect.width()) << "on one line, whole";
+            EXPECT_GE(item.rect.height(), metrics.ascent() + metrics.underlinePos()) << "the underline inside";
+        }
+        EXPECT_EQ(items.at(0).pointSize, 12) << "the title has room across the page";
+        EXPECT_LT(items.at(1).pointSize, 8) << "cell (0, 0) is 320 units wide";
+        EXPECT_EQ(items.at(1).rect.left(), 50);
+        EXPECT_EQ(items.at(1).rect.right() + 1, 370);
+        ASSERT_TRUE(RackSheet::print(writer, rackId, grid, kWidths));
+    }
+    // The page as a keeper sees it: under the title a line of ink as wide as the title (the underline).
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("p"))});
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    const QImage page(dir.filePath(QStringLiteral("p.png")));
+    ASSERT_FALSE(page.isNull());
+    int longest = 0;
+    // The title's band: 100 .. 450 printer units from the top of the printable area, at 150 of 1200 dpi.
+    for (int y = 0; y < 100 && y < page.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            run = qGray(page.pixel(x, y)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_GT(longest, 150) << "an underline under the 20 characters of the title";
 }

@@ -333,3 +333,75 @@ TEST_F(CardsCatalogue, PagesPaintWithoutOverlappingTexts)
     }
     ASSERT_TRUE(s_ws->db().exec(QStringLiteral("UPDATE Photos SET cofo = 0 WHERE Id = ?"), {pippin}));
 }
+
+// Cage cards of an animal with a photo and one without, neither with a locality, bloodline or grandparents: no
+// caption stands without its value, a caption with one prints with it, and the card without a photo lets its lines
+// run across the photo's place.
+TEST_F(CardsCatalogue, CageCardsLeaveOutEmptyCaptionsAndUseThePlaceOfAMissingPhoto)
+{
+    Database& db = s_ws->db();
+    const QString withPhoto =
+        db.scalar(QStringLiteral("SELECT Id FROM Master WHERE Id IN (SELECT Id FROM Photos) ORDER BY Id")).toString();
+    const QString without =
+        db.scalar(QStringLiteral("SELECT Id FROM Master WHERE Id NOT IN (SELECT Id FROM Photos) ORDER BY Id"))
+            .toString();
+    ASSERT_FALSE(withPhoto.isEmpty());
+    ASSERT_FALSE(without.isEmpty());
+    for (const QString& id : {withPhoto, without}) {
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET Locality = NULL, bloodline = '', origin = 'Captive Bred' "
+                                           "WHERE Id = ?"),
+                            {id}));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master2 SET GrandSireName = NULL, GrandDamName = '', "
+                                           "DGrandSireName = 'Zeus', DGrandDamName = NULL WHERE Id = ?"),
+                            {id}));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* report : {"cagecards5x7.rpt", "cagecards4x6.rpt"}) {
+        SCOPED_TRACE(report);
+        for (const QString& id : {withPhoto, without}) {
+            SCOPED_TRACE(id.toStdString());
+            QString error;
+            const auto pages = layOutDemo(QString::fromLatin1(report), masterIs(id), kNoParams, &error);
+            ASSERT_TRUE(pages.has_value()) << error.toStdString();
+            ASSERT_EQ(pages->pages.size(), 1);
+            const QString text = pdfText(*pages, dir, QStringLiteral("card"));
+            for (const char* caption : {"Locality", "Bloodline", "Sire's sire", "Sire's dam", "Dam's dam"})
+                EXPECT_FALSE(text.contains(QString::fromLatin1(caption))) << caption << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Dam's sire Zeus"))) << text.toStdString();
+            if (QLatin1String(report) == QLatin1String("cagecards5x7.rpt")) {
+                EXPECT_TRUE(text.contains(QStringLiteral("Origin Captive Bred"))) << text.toStdString();
+            }
+            // The ID's line: as wide as the text column beside the photo, or across the card without one.
+            const auto idItem = std::find_if(pages->pages.at(0).items.begin(), pages->pages.at(0).items.end(),
+                                             [&](const PageItem& item) {
+                                                 return item.type == PageItem::Type::Text && item.text == id;
+                                             });
+            ASSERT_NE(idItem, pages->pages.at(0).items.end());
+            const auto photo = std::find_if(pages->pages.at(0).items.begin(), pages->pages.at(0).items.end(),
+                                            [](const PageItem& item) { return item.type == PageItem::Type::Image &&
+                                                                              item.rect.width() > 72; });
+            ASSERT_NE(photo, pages->pages.at(0).items.end());
+            if (id == withPhoto) {
+                EXPECT_FALSE(photo->image.isNull());
+                EXPECT_LE(idItem->rect.right(), photo->rect.left());
+            } else {
+                EXPECT_TRUE(photo->image.isNull());
+                EXPECT_GE(idItem->rect.right(), photo->rect.right() - 9) << "across the photo's place";
+            }
+        }
+    }
+
+    // The forms of the certificate and the specimen record leave out the same captions.
+    for (const char* report : {"cofosingle.rpt", "Specimen Data Report.rpt"}) {
+        SCOPED_TRACE(report);
+        QString error;
+        const auto pages = layOutDemo(QString::fromLatin1(report), masterIs(without), kNoParams, &error);
+        ASSERT_TRUE(pages.has_value()) << error.toStdString();
+        const QString text = pdfText(*pages, dir, QStringLiteral("form"));
+        for (const char* caption : {"Locality", "Bloodline", "Sire's sire", "Sire's dam", "Dam's dam"})
+            EXPECT_FALSE(text.contains(QString::fromLatin1(caption))) << caption << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Dam's sire\\s+Zeus")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Origin\\s+Captive Bred")))) << text.toStdString();
+    }
+}

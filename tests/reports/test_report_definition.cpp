@@ -205,7 +205,7 @@ TEST(ReportDefinition, RefusesMistakesNamingWhereAndWhat)
          "bands.detail.items[0].text: {Setup.Logo} is not a text field of the setup (usersetup)"},
         {R"("height": 0.25, "text")", R"("height": 0.25, "colour": "#000000", "text")",
          "bands.detail.items[0].colour: unknown key (known here: type, x, y, width, height, when, text, font, align, "
-         "color)"},
+         "color, grow)"},
         {R"("height": 0.25, "text")", R"("height": 0.25, "when": "{Master.Nam} = 1", "text")",
          R"(bands.detail.items[0].when: The selection formula names the field "Nam" of the table Master, which does not exist.)"},
         {R"("height": 0.25, "text")", R"("height": 0.25, "when": "{rack.Rackid} = 1", "text")",

@@ -17,6 +17,7 @@
 #include "report_painter.h"
 #include "report_query.h"
 #include "report_runner.h"
+#include "report_tables.h"
 #include "scan_label_commands.h"
 #include "scan_words.h"
 #include "scripted_prompter.h"
@@ -27,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -585,4 +588,171 @@ TEST(KeySheets, EveryWordOnTheSheetsIsAScanWordAndEveryScanWordIsOnASheet)
         EXPECT_TRUE(reactedTo.contains(word)) << word.toStdString();
     for (const QString& word : std::as_const(reactedTo))
         EXPECT_TRUE(onSheets.contains(word)) << word.toStdString();
+}
+
+namespace {
+
+// The fields that hold an ID or a code, as the data model names them: an animal's, clutch's or rack's ID, the male a
+// female was paired with, the extra sires, scan and morph codes, the food state (FT, LV). They print whole.
+bool holdsIdOrCode(const QString& field)
+{
+    static const QRegularExpression id(
+        QStringLiteral("^(.*id|pairedwith|sire[2-5]|code|codeid|barcode|foodstate|fstate|station|male)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return id.match(field).hasMatch();
+}
+
+// A value as wide as its field: capital W's (the widest letter) behind a tag naming the column, so that a value
+// found on the page is this field's and no other's.
+QString fullWidthValue(int column, int width)
+{
+    QString value = QStringLiteral("Q%1").arg(column, 3, 10, QLatin1Char('0'));
+    value += QString(std::max(0, width - int(value.size())), QLatin1Char('W'));
+    return value.left(width);
+}
+
+// Free text: a note of 60 words, each numbered, so that a cut note misses its last words.
+QString longNote(int column)
+{
+    QStringList words{QStringLiteral("Note%1").arg(column)};
+    for (int w = 1; w < 60; ++w)
+        words << QStringLiteral("word%1").arg(w);
+    return words.join(QLatin1Char(' '));
+}
+
+QString collapsed(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+} // namespace
+
+// Every report in the folder laid out with one row whose fields are all as wide as the data model lets them be, and
+// printed to PDF: every ID and code a text or barcode shows is on the page whole, and a note shows all its words
+// (labels are cut from fixed stock: a note there only has to stay inside its box).
+TEST_F(DemoReports, EveryReportPrintsIdsAndCodesWholeAtTheirFieldsFullWidth)
+{
+    const QDate day(2024, 6, 15);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList files = QDir(reportsFolder()).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    int checked = 0;
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(QDir(reportsFolder()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString error;
+        const auto def = ReportDefinition::read(file.readAll(), &error);
+        ASSERT_TRUE(def.has_value()) << error.toStdString();
+        if (def->inlineRows)
+            continue; // key sheets print the fixed words written in the file
+        QMap<QString, ParameterValue> params;
+        for (const ReportParameter& p : def->parameters) {
+            using PT = ReportParameter::Type;
+            params.insert(p.name, p.type == PT::DateRange ? ParameterValue::range(day.addYears(-1), day)
+                                  : p.type == PT::Date    ? ParameterValue::single(day)
+                                  : p.type == PT::Number  ? ParameterValue::single(1)
+                                                          : ParameterValue::single(QStringLiteral("Feed")));
+        }
+        const auto statement = ReportQuery::build(*def, QString(), params, day, &error);
+        ASSERT_TRUE(statement.has_value()) << error.toStdString();
+
+        ReportRows rows;
+        rows.columns = statement->columns;
+        rows.highlightKeys = statement->highlightKeys;
+        QVariantList row;
+        for (int c = 0; c < rows.columns.size(); ++c) {
+            rows.index.insert(rows.columns.at(c).toLower(), c);
+            const QString column = rows.columns.at(c);
+            const ReportField field{column.section(QLatin1Char('.'), 0, 0), column.section(QLatin1Char('.'), 1)};
+            const Schema::Table* table = ReportTables::table(field.table);
+            const Schema::Field* f = table ? table->field(field.field) : nullptr;
+            using FT = Schema::FieldType;
+            switch (ReportDefinition::fieldType(field)) {
+            case FT::Text:
+                row << fullWidthValue(c, f && f->width > 0 ? f->width : 20);
+                break;
+            case FT::Memo:
+                row << longNote(c);
+                break;
+            case FT::Date:
+                row << day;
+                break;
+            case FT::Float:
+            case FT::Integer:
+                row << 12345;
+                break;
+            case FT::Boolean:
+                row << 1;
+                break;
+            case FT::Blob:
+            case FT::Graphic:
+                row << QVariant();
+                break;
+            }
+        }
+        for (int k = 0; k < rows.highlightKeys.size(); ++k)
+            row << 1; // every condition holds: every conditional item prints
+        rows.rows << row;
+
+        ReportLayout::Context context;
+        context.db = &s_ws->db();
+        context.installationPath = s_ws->installationPath();
+        context.printDate = QDateTime(day, QTime(9, 30));
+        context.params = params;
+        const auto pages = ReportLayout::layOut(*def, rows, context, &error);
+        ASSERT_TRUE(pages.has_value()) << error.toStdString();
+        const QString printed = collapsed(pdfText(*pages, dir, QStringLiteral("wide")));
+
+        // What the report's texts and barcodes show of the row.
+        QList<const ReportBand*> bands{&def->reportHeader, &def->pageHeader, &def->detail, &def->reportFooter,
+                                       &def->pageFooter};
+        for (const ReportGroup& g : def->groups)
+            bands << &g.header << &g.footer;
+        QSet<QString> shown;
+        for (const ReportBand* band : std::as_const(bands)) {
+            for (const ReportItem& item : band->items) {
+                if (item.type == ReportItem::Type::Barcode && !item.field.isEmpty() && item.showText)
+                    shown << item.field.text();
+                if (item.type != ReportItem::Type::Text && !(item.type == ReportItem::Type::Barcode && item.showText))
+                    continue;
+                for (const TextPart& part : item.text) {
+                    if (part.kind == TextPart::Kind::Field && part.format.isEmpty())
+                        shown << part.field.text();
+                }
+            }
+        }
+        for (const QString& column : std::as_const(shown)) {
+            const int c = int(rows.index.value(column.toLower(), -1));
+            ASSERT_GE(c, 0) << column.toStdString();
+            const QString field = column.section(QLatin1Char('.'), 1);
+            const QString value = row.at(c).toString();
+            if (ReportDefinition::fieldType({column.section(QLatin1Char('.'), 0, 0), field}) == Schema::FieldType::Memo) {
+                // Read where the note is printed (its neighbours on the same lines would mix in elsewhere).
+                for (int p = 0; p < pages->pages.size(); ++p) {
+                    for (const PageItem& item : pages->pages.at(p).items) {
+                        if (item.type != PageItem::Type::Text || !item.text.contains(value))
+                            continue;
+                        const QRect area = item.rect.adjusted(-1, -1, 1, 1).toAlignedRect();
+                        QProcess crop;
+                        crop.start(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-f"), QString::number(p + 1), QStringLiteral("-l"),
+                                    QString::number(p + 1), QStringLiteral("-r"), QStringLiteral("72"),
+                                    QStringLiteral("-x"), QString::number(area.x()), QStringLiteral("-y"),
+                                    QString::number(area.y()), QStringLiteral("-W"), QString::number(area.width()),
+                                    QStringLiteral("-H"), QString::number(area.height()),
+                                    dir.filePath(QStringLiteral("wide.pdf")), QStringLiteral("-")});
+                        ASSERT_TRUE(crop.waitForFinished(30000));
+                        const QString there = collapsed(QString::fromUtf8(crop.readAllStandardOutput()));
+                        EXPECT_TRUE(there.contains(value)) << column.toStdString() << " is cut: " << there.toStdString();
+                    }
+                }
+            } else if (holdsIdOrCode(field)) {
+                EXPECT_TRUE(printed.contains(value))
+                    << column.toStdString() << " (" << value.size() << " characters) is cut: " << printed.toStdString();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
 }

@@ -655,3 +655,91 @@ TEST_F(ReportLayoutTest, ComputedFieldsTotalsAndSummariesAreCheckedWhenRead)
     EXPECT_EQ(refused(R"({"table": "Master", "parameters": [{"name": "D", "type": "date", "multiple": true}]})"),
               QStringLiteral("data.parameters[0].multiple: only a text or number parameter takes several values"));
 }
+
+// A group on a 4 x 4 inch page (3 inches between the margins, no page bands): a header of half an inch with the
+// species and the column headings, rows of half an inch, a note that grows.
+const char* const kGrouped = R"({"format": 1, "title": "Grouped", "units": "in",
+ "page": {"size": {"width": 4, "height": 4}, "margins": {"left": 0.5, "top": 0.5, "right": 0.5, "bottom": 0.5}},
+ "data": {"table": "Master", "sort": [{"field": "Master.Species"}, {"field": "Master.Id"}]},
+ "groups": [{"field": "Master.Species",
+   "header": {"height": 0.5, "items": [{"type": "text", "x": 0, "y": 0, "width": 3, "height": 0.5,
+                                        "text": "{Master.Species}: Id Notes"}]}}],
+ "bands": {"detail": {"height": 0.5, "items": [
+   {"type": "text", "x": 0.25, "y": 0, "width": 0.5, "height": 0.25, "text": "{Master.Id}"},
+   {"type": "text", "x": 1, "y": 0, "width": 2, "height": 0.25, "text": "{Master.Notes}", "grow": true}]}}})";
+
+// Long reports: the header of a group that goes on to the next page comes again at its top (the animal or species,
+// the column headings); a group header that would stand alone at the foot of a page goes to the next page with its
+// first row; a note wraps and its row grows to hold it.
+TEST_F(ReportLayoutTest, GroupHeadersRepeatOnEveryPageAndStayWithTheirFirstRow)
+{
+    const auto rows = [](const LaidOutPage& page) {
+        QStringList out;
+        for (const PageItem& item : page.items)
+            out << QStringLiteral("%1 %2").arg(item.rect.y()).arg(item.text);
+        return out;
+    };
+    for (int i = 1; i <= 9; ++i)
+        animal(QStringLiteral("A%1").arg(i), QStringLiteral("Boa"), QStringLiteral("M"));
+    for (int i = 1; i <= 4; ++i)
+        animal(QStringLiteral("B%1").arg(i), QStringLiteral("Corallus"), QStringLiteral("M"));
+    const auto laid = layOut(definition(QString::fromUtf8(kGrouped)));
+    ASSERT_TRUE(laid);
+    ASSERT_EQ(laid->pages.size(), 3);
+    // Boa: the header and five rows fill page 1 (36 .. 252); page 2 starts with the Boa header again.
+    EXPECT_EQ(rows(laid->pages.at(0)), (QStringList{"36 Boa: Id Notes", "72 A1", "72 ", "108 A2", "108 ", "144 A3",
+                                                    "144 ", "180 A4", "180 ", "216 A5", "216 "}));
+    // After A9 one half inch is left: room for the Corallus header but not its first row, so both go on.
+    EXPECT_EQ(rows(laid->pages.at(1)), (QStringList{"36 Boa: Id Notes", "72 A6", "72 ", "108 A7", "108 ", "144 A8",
+                                                    "144 ", "180 A9", "180 "}));
+    EXPECT_EQ(rows(laid->pages.at(2)), (QStringList{"36 Corallus: Id Notes", "72 B1", "72 ", "108 B2", "108 ",
+                                                    "144 B3", "144 ", "180 B4", "180 "}));
+
+    // A note of many words wraps in its 2-inch column and pushes the next row down.
+    const QString note = QStringLiteral("Shed in one piece, ate a medium rat on the first try, moved up a shelf.");
+    ASSERT_TRUE(ws.db().exec(QStringLiteral("UPDATE Master SET Notes = ? WHERE Id = 'B1'"), {note}));
+    const auto grown = layOut(definition(QString::fromUtf8(kGrouped)));
+    ASSERT_TRUE(grown);
+    ASSERT_EQ(grown->pages.size(), 3);
+    const LaidOutPage& last = grown->pages.constLast();
+    const auto noteItem = std::find_if(last.items.begin(), last.items.end(),
+                                       [&](const PageItem& item) { return item.text == note; });
+    ASSERT_NE(noteItem, last.items.end());
+    EXPECT_TRUE(noteItem->grown);
+    EXPECT_DOUBLE_EQ(noteItem->rect.top(), 72);
+    EXPECT_GT(noteItem->rect.height(), 2 * 11) << "more than two lines of 10 points";
+    const auto b2 = std::find_if(last.items.begin(), last.items.end(),
+                                 [](const PageItem& item) { return item.text == QStringLiteral("B2"); });
+    ASSERT_NE(b2, last.items.end());
+    // The row is as much taller than its half inch as the note is taller than its quarter inch.
+    EXPECT_NEAR(b2->rect.top(), noteItem->rect.bottom() + 18, 0.01);
+}
+
+// A caption with its values in {[} and {]} is left out when every value in it is empty, so no caption stands
+// without a value; a lone {[} or {]} is refused when the file is read.
+TEST_F(ReportLayoutTest, ACaptionWhoseValuesAreEmptyIsLeftOut)
+{
+    const ReportDefinition report = definition(QStringLiteral(R"({"format": 1, "title": "Captions", "units": "in",
+     "page": {"size": "Letter"}, "data": {"table": "Master", "sort": [{"field": "Master.Id"}]},
+     "bands": {"detail": {"height": 0.25, "items": [{"type": "text", "x": 0, "y": 0, "width": 7, "height": 0.25,
+       "text": "{Master.Id}: {[}Locality {Master.Locality}   {]}{[}Bloodline {Master.bloodline}{]}."}]}}})"));
+    TableRows::insert(ws.db(), QStringLiteral("Master"), {{"Id", "A1"}, {"Locality", "Ghana"}, {"bloodline", "VPI"}});
+    TableRows::insert(ws.db(), QStringLiteral("Master"), {{"Id", "A2"}, {"bloodline", "VPI"}});
+    TableRows::insert(ws.db(), QStringLiteral("Master"), {{"Id", "A3"}, {"Locality", ""}});
+    const auto laid = layOut(report);
+    ASSERT_TRUE(laid);
+    QStringList texts;
+    for (const PageItem& item : laid->pages.at(0).items)
+        texts << item.text;
+    EXPECT_EQ(texts, (QStringList{"A1: Locality Ghana   Bloodline VPI.", "A2: Bloodline VPI.", "A3: ."}));
+
+    for (const char* bad : {"{[}Locality {Master.Locality}", "Locality {Master.Locality}{]}", "{[}a{[}b{]}{]}"}) {
+        QString error;
+        const QString json = QStringLiteral(R"({"format": 1, "title": "x", "units": "in", "page": {"size": "Letter"},
+         "data": {"table": "Master"}, "bands": {"detail": {"height": 0.25, "items": [{"type": "text", "x": 0,
+         "y": 0, "width": 7, "height": 0.25, "text": "%1"}]}}})")
+                                 .arg(QString::fromLatin1(bad));
+        EXPECT_FALSE(ReportDefinition::read(json.toUtf8(), &error)) << bad;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("bands.detail.items[0].text"))) << error.toStdString();
+    }
+}

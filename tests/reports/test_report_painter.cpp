@@ -183,24 +183,53 @@ TEST(ReportPainter, TextAlignsInItsRect)
     }
 }
 
-TEST(ReportPainter, TextStaysInItsRectEliding)
+// Nothing printed is ever cut: a one-line rect holds the whole text on one line, in a smaller font where the text
+// is wider than the rect; a taller rect wraps between words only, never inside one (an ID), and makes the font
+// smaller until every line fits. Read back from the PDF, every word is there and an ID stands on one line.
+TEST(ReportPainter, TextPrintsWholeInItsRectNeverCut)
 {
     const QString longText = QStringLiteral("Python regius, pastel clown het. pied, from the spring clutch of 2024");
+    const QString id = QStringLiteral("WC-2018-0042-PASTEL-CLOWN-HET-PIED-FEMALE-0001");
     const QRectF oneLine(20, 20, 100, 14);
     const QImage image = ReportPainter::renderPage(pageOf(QSizeF(200, 100), {textItem(oneLine, longText)}), 144);
     const QRect ink = boundsOf(image, [](QRgb p) { return !isWhite(p); });
     ASSERT_TRUE(ink.isValid());
     EXPECT_TRUE(px(oneLine, 144).contains(ink));
-    EXPECT_GT(ink.width(), 150) << "the text fills the width up to its ellipsis";
-    EXPECT_LT(ink.height(), 40) << "one line";
+    EXPECT_GT(ink.width(), 120) << "the whole text across the width";
+    EXPECT_LT(ink.height(), 20) << "one line, in a smaller font";
 
-    // A rect of several lines wraps the words instead.
+    // A rect of several lines wraps the words instead, from the top.
     const QRectF tall(20, 20, 100, 60);
     const QImage wrapped = ReportPainter::renderPage(pageOf(QSizeF(200, 100), {textItem(tall, longText)}), 144);
     const QRect wrappedInk = boundsOf(wrapped, [](QRgb p) { return !isWhite(p); });
     EXPECT_TRUE(px(tall, 144).contains(wrappedInk));
-    EXPECT_GT(wrappedInk.height(), 100) << "several lines";
+    EXPECT_GT(wrappedInk.height(), 60) << "several lines";
     EXPECT_NEAR(wrappedInk.top(), 40, 8) << "wrapped text starts at the top";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("whole.pdf"));
+    LaidOutReport report;
+    report.pageSize = QSizeF(300, 300);
+    report.pages << pageOf(report.pageSize,
+                           {textItem(QRectF(10, 10, 100, 14), id), textItem(QRectF(10, 40, 60, 40), longText),
+                            textItem(QRectF(10, 100, 60, 40), QStringLiteral("Paired with ") + id),
+                            textItem(QRectF(10, 160, 280, 14), longText + QStringLiteral(" ") + longText)});
+    QString error;
+    ASSERT_TRUE(ReportPainter::writePdf(report, pdf, &error)) << error.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    // The ID on a line of its own twice: in its one-line rect, and wrapped whole after "Paired with".
+    EXPECT_EQ(lines.count(id), 2) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Paired with"))) << out.toStdString();
+    QString words = out;
+    words.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    EXPECT_TRUE(words.contains(longText)) << "every word of the wrapped text:\n" << out.toStdString();
+    EXPECT_TRUE(words.contains(longText + QStringLiteral(" ") + longText)) << out.toStdString();
+    EXPECT_FALSE(out.contains(QChar(0x2026))) << "nothing ends in an ellipsis";
 }
 
 TEST(ReportPainter, TextFormats)

@@ -91,6 +91,34 @@ TEST_F(ClutchBrowserWindowTest, OpensAYearBackAndFiltersByCommonName)
               (QStringList{QStringLiteral("03/01/2025"), QStringLiteral("03/01/2026")}));
 }
 
+// A clutch ID of 17 characters and a hatchling ID of 20 show whole in their grids, not cut short with an ellipsis.
+TEST_F(ClutchBrowserWindowTest, LongClutchAndAnimalIdsShowWhole)
+{
+    const QString clutch = QStringLiteral("2025-WC-F1-CLUTCH");
+    const QString hatchling = QStringLiteral("WC-2025-F1-HATCH-001");
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("UPDATE Clutch SET ClutchID = ? WHERE FemaleID = 'F1'"), {clutch}));
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("UPDATE Master SET Id = ? WHERE Id = 'H1'"), {hatchling}));
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("UPDATE Master2 SET Id = ?, ClutchID = ? WHERE Id = 'H1'"),
+                              {hatchling, clutch}));
+    window = std::make_unique<ClutchBrowserWindow>(*ws, prompter, [this] { return shown; });
+    clutches = window->findChild<QTableView*>(QStringLiteral("clutchGrid"));
+    hatchlings = window->findChild<QTableView*>(QStringLiteral("hatchlingGrid"));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto shownWhole = [](QTableView* view, const QString& text) {
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                if (view->model()->index(row, column).data().toString() != text)
+                    continue;
+                return view->columnWidth(column) >= view->fontMetrics().horizontalAdvance(text) + 6;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(shownWhole(clutches, clutch));
+    EXPECT_TRUE(shownWhole(hatchlings, hatchling));
+}
+
 TEST_F(ClutchBrowserWindowTest, DoubleClicksGoOnlyToShownAnimals)
 {
     window->show();

@@ -635,6 +635,27 @@ TEST_F(RackWindows, PrintCommandsRunTheRackReportsAndTheSheet)
     ASSERT_TRUE(size.hasMatch()) << info.toStdString();
     EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+
+    // A printer that cannot be used: the keeper is told why and offered the sheet as a PDF file instead.
+    racks->setSheetPrinterFactory([] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPrinterName(QStringLiteral("No Such Printer"));
+        return printer;
+    });
+    const QString saved = dir.filePath(QStringLiteral("saved sheet.pdf"));
+    prompter.clear();
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    prompter.queueText(saved);
+    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_FALSE(prompter.texts().isEmpty());
+    EXPECT_TRUE(prompter.texts().constFirst().startsWith(QStringLiteral("The rack sheet of rack X could not be printed: ")))
+        << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prompter.texts().constFirst().endsWith(QStringLiteral("Save it as a PDF file instead?")));
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    const QString savedText =
+        popplerText(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), saved, QStringLiteral("-")});
+    EXPECT_TRUE(savedText.contains(QStringLiteral("Bin 1"))) << savedText.toStdString();
+    EXPECT_TRUE(popplerText(QStringLiteral("pdfinfo"), {saved}).contains(QRegularExpression(QStringLiteral("Title:\\s+X\\n"))));
 }
 
 TEST_F(RackWindows, MaintenancePanelShowsDaysStoresSchedulesAndMarksTasksDone)
