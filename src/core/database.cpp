@@ -1,8 +1,9 @@
 #include "database.h"
 
+#include "raw_database.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -20,10 +21,7 @@ void setError(QString* error, const QString& text)
 
 sqlite3* nativeHandle(const QSqlDatabase& db)
 {
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
+    return RawDatabase::handleOf(db);
 }
 } // namespace
 

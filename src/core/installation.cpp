@@ -210,6 +210,54 @@ bool ensureIndexes(Database& db, QString* error)
     return true;
 }
 
+bool dropForeignObjects(Database& db, QStringList* dropped, QString* error)
+{
+    dropped->clear();
+    QStringList tables;
+    QStringList indexes;
+    for (const Schema::Table& t : Schema::tables()) {
+        tables << t.name;
+        for (const Schema::Index& index : t.indexes)
+            indexes << index.name;
+    }
+    QList<std::pair<QString, QString>> objects;
+    if (!db.schemaObjects(&objects, error))
+        return false;
+    // Triggers and views first, tables last: each is named once, the triggers of a foreign table among them.
+    QList<std::pair<QString, QString>> foreign;
+    for (const char* kind : {"trigger", "view", "index", "table"}) {
+        for (const auto& [type, name] : std::as_const(objects)) {
+            if (type != QLatin1String(kind))
+                continue;
+            const bool ours = (type == QLatin1String("table") && tables.contains(name, Qt::CaseInsensitive)) ||
+                              (type == QLatin1String("index") && indexes.contains(name, Qt::CaseInsensitive));
+            if (!ours)
+                foreign.append({type, name});
+        }
+    }
+    if (foreign.isEmpty())
+        return true;
+    Transaction transaction(db, Transaction::Mode::Exclusive);
+    if (!transaction.isActive()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
+    QStringList names;
+    for (const auto& [type, name] : std::as_const(foreign)) {
+        // The name comes from the file's own catalogue: quoted as a name, its quotes doubled, never run as SQL.
+        QString quoted = name;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        if (!db.exec(QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), quoted), {}, error))
+            return false;
+        names << type + QLatin1Char(' ') + name;
+    }
+    if (!transaction.commit(error))
+        return false;
+    *dropped = names;
+    return true;
+}
+
 bool createTables(Database& db, bool oldestLayout, QString* error)
 {
     const Schema::Layout layout = oldestLayout ? Schema::Layout::Oldest : Schema::Layout::Current;

@@ -58,6 +58,13 @@ bool create(const QString& installationPath, QString* error);
  */
 bool ensureIndexes(Database& db, QString* error);
 
+/**
+ * Leaves the database holding our own schema only: every table, view, trigger and index that is not one of the
+ * program's tables or indexes is dropped (a database that came from outside, a restored archive). What was dropped
+ * goes into dropped ("trigger wipe_master"). False with the reason in error, and then nothing is dropped.
+ */
+bool dropForeignObjects(Database& db, QStringList* dropped, QString* error);
+
 /** Creates the tables in an open, empty database; the layout decides whether the upgrade columns are there. */
 bool createTables(Database& db, bool oldestLayout, QString* error);
 

@@ -3,6 +3,8 @@
 #include "database.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -55,4 +57,23 @@ bool RawDatabase::copyPages(sqlite3* source, sqlite3* destination, QString* erro
         return false;
     }
     return true;
+}
+
+sqlite3* RawDatabase::handleOf(const QSqlDatabase& connection)
+{
+    const QVariant v = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+bool RawDatabase::snapshot(const Database& source, const QString& target, QString* error)
+{
+    sqlite3* from = source.isOpen() ? handleOf(source.handle()) : nullptr;
+    if (!from) {
+        *error = QStringLiteral("the database is not open");
+        return false;
+    }
+    RawDatabase copy;
+    return copy.open(target, true, error) && copyPages(from, copy.handle(), error);
 }

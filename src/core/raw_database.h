@@ -3,6 +3,8 @@
 #include <QString>
 
 struct sqlite3;
+class Database;
+class QSqlDatabase;
 
 /**
  * A database file opened straight through the engine, for page copies that must not go through a connection of the
@@ -26,6 +28,15 @@ public:
      * would.
      */
     static bool copyPages(sqlite3* source, sqlite3* destination, QString* error);
+
+    /**
+     * Copies the open database of a connection into a new file by copyPages: a snapshot of one moment, taken while
+     * this and other workstations keep working (a backup). False with the reason in error.
+     */
+    static bool snapshot(const Database& source, const QString& target, QString* error);
+
+    /** The engine's handle behind a connection; null when it is not open or not one of the engine's. */
+    static sqlite3* handleOf(const QSqlDatabase& connection);
 
 private:
     sqlite3* m_handle = nullptr;

@@ -16,10 +16,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QStorageInfo>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 
 namespace {
 
@@ -47,12 +45,28 @@ bool isMomentaryFile(const QString& name)
     return station.match(name).hasMatch();
 }
 
-sqlite3* nativeHandle(const Database& db)
+// A backup works in a folder of its own inside the backup folder (the database copy and the archive being written),
+// claimed by a lock while it runs; only the finished archive is moved out of it.
+const QString kWorkPattern = QStringLiteral(".vexlo-backup-*");
+const QString kWorkClaim = QStringLiteral("backup.lock");
+// A claim of a program that is gone is stale at once on its own computer; one of another workstation after an hour.
+constexpr int kWorkClaimStaleMs = 60 * 60 * 1000;
+
+/** Partial archives earlier versions wrote beside the archives (the archive's name, `.part`, libzip's ending). */
+bool isPartialArchive(const QString& name)
 {
-    const QVariant v = db.handle().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+    static const QRegularExpression partial(QStringLiteral(R"(^QVX47_.*\.qvx\.part(\..*)?$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return partial.match(name).hasMatch();
+}
+
+std::unique_ptr<QLockFile> claimWork(const QString& workFolder)
+{
+    auto lock = std::make_unique<QLockFile>(QDir(workFolder).filePath(kWorkClaim));
+    lock->setStaleLockTime(kWorkClaimStaleMs);
+    if (!lock->tryLock(0))
         return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
+    return lock;
 }
 
 /** Feeds the two gauges from the share done of a work over files of the given sizes, in their order. */
@@ -135,9 +149,75 @@ qint64 BackupService::folderBytes(const QString& folder)
 {
     qint64 total = 0;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& f : files)
-        total += f.size();
+    for (const QFileInfo& f : files) {
+        if (!isPartialArchive(f.fileName()))
+            total += f.size();
+    }
     return total;
+}
+
+void BackupService::removeLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return;
+    const QStringList works = dir.entryList({kWorkPattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : works) {
+        // A working folder whose claim is held belongs to a backup running now, here or on another workstation.
+        const std::unique_ptr<QLockFile> claimed = claimWork(dir.filePath(name));
+        if (claimed)
+            QDir(dir.filePath(name)).removeRecursively();
+    }
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : files) {
+        if (isPartialArchive(name))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+bool BackupService::isDataDirectoryFile(const QString& name)
+{
+    if (name.compare(databaseName(), Qt::CaseInsensitive) == 0 || isMomentaryFile(name) ||
+        name.compare(QLatin1String("noimage.jpg"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (const SettingFileInfo& info : settingFileTable()) {
+        if (info.place == SettingPlace::DataDirectory &&
+            name.compare(QLatin1String(info.name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return UpgradeChain::markerFiles().contains(name, Qt::CaseInsensitive);
+}
+
+QDateTime BackupService::archiveMoment(const QString& fileName, const QLocale& locale)
+{
+    static const QRegularExpression named(QStringLiteral(R"(^QVX47_(\d{4})(.+)(\d{2})at(\d{2})(\d{2})(\d{2})\.qvx$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = named.match(fileName);
+    if (!m.hasMatch())
+        return {};
+    for (const QLocale& language : {locale, QLocale(QLocale::English)}) {
+        for (int month = 1; month <= 12; ++month) {
+            if (language.monthName(month, QLocale::ShortFormat).compare(m.captured(2), Qt::CaseInsensitive) != 0)
+                continue;
+            const QDate date(m.captured(1).toInt(), month, m.captured(3).toInt());
+            const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time);
+        }
+    }
+    return {};
+}
+
+QString BackupService::restoreQuestion(const QString& archive, const QString& made, const QString& dataDirectory,
+                                       int animalsNow)
+{
+    return restoreFromText(archive) + QStringLiteral(", ") + made + QStringLiteral(".\nIt replaces all the data in ") +
+           dataDirectory +
+           QStringLiteral(" (now %1 animal%2, with their activities, clutches and lists); this "
+                          "cannot be undone.\n\n")
+               .arg(animalsNow)
+               .arg(animalsNow == 1 ? QString() : QStringLiteral("s")) +
+           restoreConfirmText();
 }
 
 QString BackupService::folderSizeText(qint64 bytes)
@@ -150,7 +230,18 @@ QStringList BackupService::filesToBackUp() const
     QStringList names;
     const QStringList files = QDir(m_ws.dataDirectory()).entryList(QDir::Files, QDir::Name);
     for (const QString& name : files) {
-        if (ZipArchive::isPlainName(name) && !isMomentaryFile(name))
+        if (ZipArchive::isPlainName(name) && !isMomentaryFile(name) && isDataDirectoryFile(name))
+            names << name;
+    }
+    return names;
+}
+
+QStringList BackupService::filesNotOurs() const
+{
+    QStringList names;
+    const QStringList files = QDir(m_ws.dataDirectory()).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        if (!isDataDirectoryFile(name))
             names << name;
     }
     return names;
@@ -158,15 +249,7 @@ QStringList BackupService::filesToBackUp() const
 
 bool BackupService::snapshotDatabase(const QString& target, QString* error)
 {
-    sqlite3* source = nativeHandle(m_ws.db());
-    if (!source) {
-        *error = QStringLiteral("the database is not open");
-        return false;
-    }
-    RawDatabase copy;
-    if (!copy.open(target, true, error))
-        return false;
-    return RawDatabase::copyPages(source, copy.handle(), error);
+    return RawDatabase::snapshot(m_ws.db(), target, error);
 }
 
 std::optional<QString> BackupService::backup(const QString& folder, const Gauges& gauges, QString* error,
@@ -189,10 +272,13 @@ std::optional<QString> BackupService::backup(const QString& folder, const Gauges
         return std::nullopt;
     }
 
+    // What earlier backups that were killed or failed left here goes first.
+    removeLeftovers(folder);
     QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".vexlo-backup-XXXXXX")));
-    if (!work.isValid()) {
+    const std::unique_ptr<QLockFile> claim = work.isValid() ? claimWork(work.path()) : nullptr;
+    if (!claim) {
         fail(QStringLiteral("Nothing was backed up: a working folder cannot be made in %1 (%2).")
-                 .arg(folder, work.errorString()),
+                 .arg(folder, work.isValid() ? QStringLiteral("it cannot be claimed") : work.errorString()),
              error);
         return std::nullopt;
     }
@@ -221,12 +307,24 @@ std::optional<QString> BackupService::backup(const QString& folder, const Gauges
         fail(QStringLiteral("Nothing was backed up: %1 holds no database file.").arg(m_ws.dataDirectory()), error);
         return std::nullopt;
     }
+    // The archive is written inside the working folder and moved out whole: a backup killed meanwhile leaves
+    // nothing but its working folder, which the next backup or start removes.
+    const QString written = work.filePath(QFileInfo(path).fileName());
     QString reason;
-    if (!ZipArchive::write(path, entries, gaugeFeeder(gauges, sizes, 0.0, 1.0), &reason)) {
+    if (!ZipArchive::write(written, entries, gaugeFeeder(gauges, sizes, 0.0, 1.0), &reason)) {
         fail(QStringLiteral("Nothing was backed up: %1").arg(reason), error);
         return std::nullopt;
     }
+    if (!QFile::rename(written, path)) {
+        fail(QStringLiteral("Nothing was backed up: the finished archive could not be moved to %1.").arg(path), error);
+        return std::nullopt;
+    }
     m_prompter.information(backupCompleteText());
+    const QStringList leftOut = filesNotOurs();
+    if (!leftOut.isEmpty())
+        m_prompter.information(QStringLiteral("These files of the data directory are not the program's and are not in "
+                                              "the backup: %1")
+                                   .arg(leftOut.join(QStringLiteral(", "))));
     if (folderBytes(folder) > warningBytes)
         m_prompter.warning(folderTooLargeText());
     return path;
@@ -239,14 +337,46 @@ bool BackupService::stageArchive(const QString& archive, const QString& staging,
     const QStorageInfo volume(m_ws.installationPath());
     if (volume.isValid() && volume.bytesAvailable() >= 0)
         limit = qMin(limit, volume.bytesAvailable());
+    // Nothing is written unless every entry is a file of a data directory of this program, the database among them,
+    // and the other files together stay within what such files hold.
+    const auto ours = [](const QList<ZipArchive::Item>& items, QString* why) {
+        QStringList foreign;
+        qint64 others = 0;
+        bool database = false;
+        for (const ZipArchive::Item& item : items) {
+            if (!isDataDirectoryFile(item.name))
+                foreign << item.name;
+            else if (item.name == databaseName())
+                database = true;
+            else
+                others += item.size;
+        }
+        if (!foreign.isEmpty()) {
+            *why = QStringLiteral("it holds files that are not this program's: %1.")
+                       .arg(foreign.join(QStringLiteral(", ")));
+            return false;
+        }
+        if (!database) {
+            *why = QStringLiteral("it is not a backup of this program's data directory (it holds no %1).")
+                       .arg(databaseName());
+            return false;
+        }
+        if (others > otherFilesLimit) {
+            *why = QStringLiteral("its files besides the database unpack to %1; the other files of a data directory "
+                                  "hold at most %2.")
+                       .arg(folderSizeText(others), folderSizeText(otherFilesLimit));
+            return false;
+        }
+        return true;
+    };
     // The archive's files are not known before it is checked: the file gauge follows the extraction as a whole.
-    if (!ZipArchive::extract(archive, staging, limit, gaugeFeeder(gauges, {1}, 0.0, 0.8), error))
+    if (!ZipArchive::extract(archive, staging, limit, gaugeFeeder(gauges, {1}, 0.0, 0.8), error, ours))
         return false;
     *held = QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     return true;
 }
 
-bool BackupService::upgradeStaged(const QString& stagingRoot, QString* error)
+bool BackupService::upgradeStaged(const QString& stagingRoot, QStringList* dropped, QString* error)
 {
     // The chain runs on the staged copy as at a start on an older data directory: its marker files are the
     // archive's own, so every step the archive's database has not had runs now.
@@ -256,6 +386,12 @@ bool BackupService::upgradeStaged(const QString& stagingRoot, QString* error)
     staged.clock().setFixed(m_ws.clock().now());
     if (!staged.db().open(staged.databaseFile(), false, error))
         return false;
+    // The restored database holds our schema and nothing else: a trigger, view or table the archive's database
+    // brings along would otherwise run, or be read, among our own (before the chain, so none of it fires there).
+    if (!Installation::dropForeignObjects(staged.db(), dropped, error)) {
+        staged.db().close();
+        return false;
+    }
     NullProgress progress;
     UpgradeChain chain(staged, m_prompter, progress);
     const bool ok = chain.run(UpgradeChain::Phase::All, error) && Installation::ensureIndexes(staged.db(), error);
@@ -282,7 +418,8 @@ bool BackupService::swapIn(const QString& stagingRoot, QString* error)
     return true;
 }
 
-BackupService::Outcome BackupService::restore(const QString& archive, const Gauges& gauges, QString* error)
+BackupService::Outcome BackupService::restore(const QString& archive, const Gauges& gauges, QString* error,
+                                              const QLocale& locale)
 {
     if (archive.isEmpty()) {
         m_prompter.information(selectToRestoreText());
@@ -290,17 +427,24 @@ BackupService::Outcome BackupService::restore(const QString& archive, const Gaug
             *error = selectToRestoreText();
         return Outcome::Refused;
     }
-    m_prompter.information(restoreStartingText());
-    m_prompter.information(restoreFromText(archive));
-    if (!m_prompter.confirm(restoreConfirmText())) {
+    const QFileInfo file(archive);
+    if (!file.isFile()) {
+        fail(QStringLiteral("%1 cannot be read: there is no such file. Nothing was changed.").arg(archive), error);
+        return Outcome::Refused;
+    }
+    // The question says which backup replaces which data: the moment its name gives, else when the file last changed.
+    const QString format = QStringLiteral("d MMMM yyyy 'at' HH:mm:ss");
+    const QDateTime moment = archiveMoment(file.fileName(), locale);
+    const QString made = moment.isValid()
+                             ? QStringLiteral("the backup of ") + moment.toString(format)
+                             : QStringLiteral("a file last changed on ") + file.lastModified().toString(format);
+    const int animalsNow = m_ws.db().scalar(QStringLiteral("SELECT count(*) FROM Master")).toInt();
+    if (!m_prompter.confirm(restoreQuestion(archive, made, m_ws.dataDirectory(), animalsNow))) {
         if (error)
             *error = QStringLiteral("The restore was not confirmed; nothing was changed.");
         return Outcome::Declined;
     }
-    if (!QFileInfo(archive).isFile()) {
-        fail(QStringLiteral("%1 cannot be read: there is no such file. Nothing was changed.").arg(archive), error);
-        return Outcome::Refused;
-    }
+    m_prompter.information(restoreStartingText());
 
     // Folders left by a restore that was stopped: one that was ready is put in place first, the others go.
     QString leftover;
@@ -325,12 +469,10 @@ BackupService::Outcome BackupService::restore(const QString& archive, const Gaug
     };
 
     QStringList held;
+    QStringList dropped;
     QString reason;
     if (!stageArchive(archive, stagingData, gauges, &held, &reason))
         return refuse(reason);
-    if (!held.contains(databaseName()))
-        return refuse(QStringLiteral("it is not a backup of this program's data directory (it holds no %1).")
-                          .arg(databaseName()));
     // Files that describe a moment, not the data, are not put back.
     for (const QString& name : std::as_const(held)) {
         if (isMomentaryFile(name))
@@ -355,7 +497,7 @@ BackupService::Outcome BackupService::restore(const QString& archive, const Gaug
     }
     if (gauges.whole)
         gauges.whole(0.85);
-    if (!upgradeStaged(stagingRoot, &reason))
+    if (!upgradeStaged(stagingRoot, &dropped, &reason))
         return refuse(QStringLiteral("its database cannot be brought to the current layout (%1).").arg(reason));
     if (stopped(gauges))
         return refuse(QStringLiteral("the restore was stopped before anything was replaced."));
@@ -371,6 +513,10 @@ BackupService::Outcome BackupService::restore(const QString& archive, const Gaug
     if (gauges.file)
         gauges.file(1.0);
     m_prompter.information(restoreCompleteText());
+    if (!dropped.isEmpty())
+        m_prompter.warning(QStringLiteral("The archive's database held things that are not this program's; they were "
+                                          "left out of the restored data: %1.")
+                               .arg(dropped.join(QStringLiteral(", "))));
     return Outcome::Done;
 }
 

@@ -44,6 +44,12 @@ public:
     }
     static QString selectToRestoreText() { return QStringLiteral("Please Select a Backup to Restore."); }
     static QString restoreStartingText() { return QStringLiteral("Restore Process Starting."); }
+    /**
+     * The restore question: which archive (and the moment it was made) replaces which data, ending in the
+     * confirmation text.
+     */
+    static QString restoreQuestion(const QString& archive, const QString& made, const QString& dataDirectory,
+                                   int animalsNow);
     static QString restoreFromText(const QString& archive)
     {
         return QStringLiteral("Data will be Restored from ") + archive;
@@ -76,12 +82,32 @@ public:
     QString backupFolder() const;
     /** The files of the folder (not its subfolders) whose names end in `.zip` or `.qvx`, by name. */
     static QStringList archives(const QString& folder);
-    /** The total size of the files directly in the folder. */
+    /** The total size of the files directly in the folder, leaving out what an unfinished backup left there. */
     static qint64 folderBytes(const QString& folder);
+    /**
+     * Removes what backups that were killed or failed left in the folder (their working folders with the database
+     * copy and the partial archive), except the working folder of a backup still running. Run before every backup
+     * and at start.
+     */
+    static void removeLeftovers(const QString& folder);
+    /** Whether a file name is one of the files a data directory of this program holds (any letter case). */
+    static bool isDataDirectoryFile(const QString& name);
+    /**
+     * The moment an archive was made, as its name tells (names of this program, in the given language or in
+     * English); invalid when the name tells none.
+     */
+    static QDateTime archiveMoment(const QString& fileName, const QLocale& locale);
+    /**
+     * The most the files of an archive besides its database may hold together when unpacked: 32 MB. The other files
+     * of a data directory are short lists and one picture; an archive whose other files unpack to more is refused.
+     */
+    static constexpr qint64 otherFilesLimit = 32LL * 1048576LL;
     /** The folder size as shown beside "Folder Size:": megabytes with two decimals and " MBytes". */
     static QString folderSizeText(qint64 bytes);
     /** The files of the data directory a backup holds, by name (the database file among them). */
     QStringList filesToBackUp() const;
+    /** The files of the data directory that are not the program's: a backup leaves them out. */
+    QStringList filesNotOurs() const;
 
     /**
      * Backs the data directory up into a new archive in the folder, named from the workspace clock and the
@@ -92,11 +118,13 @@ public:
                                   const QLocale& locale = QLocale::system());
 
     /**
-     * Restores the data directory from the archive after the Part's messages and question. The workspace's
+     * Restores the data directory from the archive after asking (the question names the archive, when it was made and
+     * the data it replaces). The workspace's
      * database is closed meanwhile and open again afterwards (the caller re-reads what it shows). A refused or
      * failed restore leaves the data directory as it was and says why.
      */
-    Outcome restore(const QString& archive, const Gauges& gauges = {}, QString* error = nullptr);
+    Outcome restore(const QString& archive, const Gauges& gauges = {}, QString* error = nullptr,
+                    const QLocale& locale = QLocale::system());
 
     /** Deletes the archive after asking. */
     Outcome deleteArchive(const QString& archive);
@@ -114,7 +142,7 @@ private:
     bool snapshotDatabase(const QString& target, QString* error);
     bool stageArchive(const QString& archive, const QString& staging, const Gauges& gauges, QStringList* held,
                       QString* error);
-    bool upgradeStaged(const QString& stagingRoot, QString* error);
+    bool upgradeStaged(const QString& stagingRoot, QStringList* dropped, QString* error);
     bool swapIn(const QString& stagingRoot, QString* error);
     void fail(const QString& text, QString* error);
 

@@ -223,10 +223,10 @@ std::optional<QList<Item>> check(const QString& path, qint64 maxTotalBytes, QStr
 }
 
 bool extract(const QString& path, const QString& folder, qint64 maxTotalBytes, const ProgressFn& progress,
-             QString* error)
+             QString* error, const AcceptFn& accept)
 {
     const std::optional<QList<Item>> items = check(path, maxTotalBytes, error);
-    if (!items)
+    if (!items || (accept && !accept(*items, error)))
         return false;
     if (!QFileInfo(folder).isDir()) {
         *error = QStringLiteral("The folder \"%1\" does not exist.").arg(folder);

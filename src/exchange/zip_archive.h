@@ -32,6 +32,9 @@ struct Item
 /** Receives the share done, from 0 to 1; returns false to stop the work. */
 using ProgressFn = std::function<bool(double done)>;
 
+/** Judges the checked entries before anything is written; false with the reason refuses the archive. */
+using AcceptFn = std::function<bool(const QList<Item>& items, QString* error)>;
+
 /**
  * Writes the files into a new archive at path. The archive is written beside path and takes its place only when
  * complete, so a failure (or a stop asked by progress) leaves no half-written archive and any earlier file as it
@@ -47,12 +50,13 @@ bool write(const QString& path, const QList<Entry>& entries, const ProgressFn& p
 std::optional<QList<Item>> check(const QString& path, qint64 maxTotalBytes, QString* error);
 
 /**
- * Checks the archive as `check` does, then writes every entry into the folder (which must exist), each file
- * written completely beside its place and renamed over a file of the same name. Files of the folder the archive
- * does not hold stay as they are. False with the reason in error; an entry written before a failure stays.
+ * Checks the archive as `check` does (and by accept, when given), then writes every entry into the folder (which
+ * must exist), each file written completely beside its place and renamed over a file of the same name. Files of the
+ * folder the archive does not hold stay as they are. False with the reason in error; an entry written before a
+ * failure stays.
  */
 bool extract(const QString& path, const QString& folder, qint64 maxTotalBytes, const ProgressFn& progress,
-             QString* error);
+             QString* error, const AcceptFn& accept = {});
 
 /** Whether a name can be an entry: a plain file name, no folder part, not "." or "..", no control characters. */
 bool isPlainName(const QString& name);

@@ -65,7 +65,6 @@ void BackupDialog::buildWidgets()
 
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
-    m_folders->setRootPath(QStringLiteral("/"));
     m_tree = new QTreeView;
     m_tree->setObjectName(QStringLiteral("backupFolderTree"));
     m_tree->setModel(m_folders);
@@ -117,8 +116,23 @@ void BackupDialog::buildWidgets()
     layout->addLayout(buttons, 5, 0, 1, 3);
 
     connect(m_drive, &QComboBox::textActivated, this, [this](const QString& drive) { showFolder(drive); });
-    connect(m_tree, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { showFolder(m_folders->filePath(index)); });
+    // The folder is chosen by the current item, so the arrow keys choose as a click does.
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (index.isValid() && QDir::cleanPath(m_folders->filePath(index)) != m_folder)
+            showFolder(m_folders->filePath(index));
+    });
+    // The model reads folders in the background: once a folder above the shown one is read, the shown one is
+    // brought into view (folders the keeper opens elsewhere leave the view where it is).
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        QString above = QDir::cleanPath(loaded);
+        if (!above.endsWith(QLatin1Char('/')))
+            above += QLatin1Char('/');
+        if (!(m_folder + QLatin1Char('/')).startsWith(above))
+            return;
+        const QModelIndex index = m_folders->index(m_folder);
+        if (index.isValid())
+            m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    });
     resize(760, 460);
 }
 
@@ -128,11 +142,18 @@ void BackupDialog::showFolder(const QString& folder)
     QStringList drives;
     for (int i = 0; i < m_drive->count(); ++i)
         drives << m_drive->itemText(i);
-    m_drive->setCurrentText(driveOf(m_folder, drives));
+    const QString drive = driveOf(m_folder, drives);
+    m_drive->setCurrentText(drive);
+    // The tree shows the drive of the folder, the folder chosen and in view.
+    const QModelIndex root = m_folders->index(drive);
+    if (m_tree->rootIndex() != root) {
+        m_folders->setRootPath(drive);
+        m_tree->setRootIndex(root);
+    }
     const QModelIndex index = m_folders->index(m_folder);
     if (index.isValid()) {
         m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
+        m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
     refresh();
 }
@@ -182,9 +203,10 @@ BackupService::Gauges gaugesOf(QProgressBar* whole, QProgressBar* file)
 
 void BackupDialog::runBackup()
 {
+    // Backups go to the backup folder whatever folder is being looked at; "Set  Location" changes that folder.
+    BackupService service(m_ws, m_prompter);
     setBusy(true);
-    const std::optional<QString> made =
-        BackupService(m_ws, m_prompter).backup(m_folder, gaugesOf(m_whole, m_file));
+    const std::optional<QString> made = service.backup(service.backupFolder(), gaugesOf(m_whole, m_file));
     setBusy(false);
     refresh();
     if (made)

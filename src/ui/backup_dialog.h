@@ -29,7 +29,7 @@ public:
     /** Shows another folder: its archives and size. */
     void showFolder(const QString& folder);
 
-    /** "Backup Database": backs up into the folder shown; the dialog closes when the backup is made. */
+    /** "Backup Database": backs up into the backup folder; the dialog closes when the backup is made. */
     void runBackup();
     /** "Restore Database" from the selected archive; the dialog closes when the data is restored. */
     void runRestore();

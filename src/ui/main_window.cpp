@@ -13,6 +13,7 @@
 #include "animal_id_change.h"
 #include "animal_photos.h"
 #include "animal_record.h"
+#include "backup_service.h"
 #include "bulk_activity_window.h"
 #include "clutch_browser_window.h"
 #include "clutch_data_page.h"
@@ -597,6 +598,8 @@ bool MainWindow::initialize(QString* error)
     // The setup dialog's own start-up work: financial fields, backup folder, zv.ini, this workstation's report rows.
     if (!m_setupDialog->startUp(error))
         return false;
+    // What killed or failed backups left in the backup folder goes now (the folder is known once set up).
+    BackupService::removeLeftovers(BackupService(m_ws, m_prompter).backupFolder());
     m_general->reloadLists();
     // The activity box reads its list now, before the list upgrades of the first showing: names they add are
     // offered from the next start (or once the Activity Items editor closes).

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -143,16 +144,21 @@ TEST_F(BackupServiceTest, ListsZipAndQvxFilesOfTheFolderItself)
     EXPECT_EQ(BackupService::folderBytes(folder()), 5000);
 }
 
-// A backup is a zip that common tools read, holding every file of the data directory flat, the database as a
-// snapshot of the open connection; no journal, no station lock.
+// A backup is a zip that common tools read, holding every file of the data directory that is the program's, flat,
+// the database as a snapshot of the open connection; no journal, no station lock. A file that is not the program's
+// is left out and named.
 TEST_F(BackupServiceTest, BackupHoldsEveryFileOfTheDataDirectoryAndUnzipReadsIt)
 {
     writeFile(ws->dataDirectory() + QStringLiteral("zv.sqlite-journal"), "hot");
     writeFile(ws->dataDirectory() + QStringLiteral("Station03.ini"), "");
+    writeFile(ws->dataDirectory() + QStringLiteral("holiday photos.zip"), "not ours");
     const std::optional<QString> archive = backup();
     ASSERT_TRUE(archive) << prompter.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(*archive, folder() + QStringLiteral("/QVX47_2026Dec13at104207.qvx"));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Backup process is complete.")});
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("Backup process is complete."),
+                           QStringLiteral("These files of the data directory are not the program's and are not in the "
+                                          "backup: holiday photos.zip")}));
     EXPECT_EQ(prompter.shown().at(0).kind, Kind::Information);
 
     QByteArray out;
@@ -163,6 +169,7 @@ TEST_F(BackupServiceTest, BackupHoldsEveryFileOfTheDataDirectoryAndUnzipReadsIt)
     QStringList expected = QDir(ws->dataDirectory()).entryList(QDir::Files, QDir::Name);
     expected.removeAll(QStringLiteral("zv.sqlite-journal"));
     expected.removeAll(QStringLiteral("Station03.ini"));
+    expected.removeAll(QStringLiteral("holiday photos.zip"));
     expected.sort();
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(names.contains(QStringLiteral("zv.sqlite")));
@@ -247,11 +254,18 @@ TEST_F(BackupServiceTest, RestoreBringsTheArchivedDataBackAndKeepsOtherFiles)
     prompter.clear();
 
     ASSERT_EQ(restore(*archive), BackupService::Outcome::Done) << error.toStdString();
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Restore Process Starting."),
-                                             QStringLiteral("Data will be Restored from ") + *archive,
-                                             QStringLiteral("Are you sure you want to restore from this backup?"),
-                                             QStringLiteral("Restore process is complete.")}));
-    EXPECT_EQ(prompter.shown().at(2).buttons, Prompter::Buttons::YesNo);
+    // The question comes first and says which backup replaces which data; the restore starts after it.
+    EXPECT_EQ(
+        prompter.texts(),
+        (QStringList{QStringLiteral("Data will be Restored from ") + *archive +
+                         QStringLiteral(", the backup of 13 December 2026 at 10:42:07.\nIt replaces all the "
+                                        "data in ") +
+                         ws->dataDirectory() +
+                         QStringLiteral(" (now 1 animal, with their activities, clutches and lists); this "
+                                        "cannot be undone.\n\nAre you sure you want to restore from this "
+                                        "backup?"),
+                     QStringLiteral("Restore Process Starting."), QStringLiteral("Restore process is complete.")}));
+    EXPECT_EQ(prompter.shown().at(0).buttons, Prompter::Buttons::YesNo);
     ASSERT_TRUE(ws->db().isOpen());
     EXPECT_EQ(ws->db().scalar(QStringLiteral("SELECT group_concat(Id) FROM Master")).toString(),
               QStringLiteral("BP-001"));
@@ -271,6 +285,8 @@ TEST_F(BackupServiceTest, RestoreAnsweredNoOrWithoutSelectionChangesNothing)
     prompter.clear();
     prompter.queueAnswer(Answer::No);
     EXPECT_EQ(BackupService(*ws, prompter).restore(*archive), BackupService::Outcome::Declined);
+    // Answered No, nothing says a restore is starting.
+    EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Restore Process Starting.")));
     EXPECT_EQ(BackupService(*ws, prompter).restore(QString()), BackupService::Outcome::Refused);
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Please Select a Backup to Restore."));
     EXPECT_EQ(picture(ws->dataDirectory()), before);
@@ -289,8 +305,14 @@ TEST_F(BackupServiceTest, ZipMadeByTheZipToolIsRestorable)
     ASSERT_TRUE(ws->db().open(ws->databaseFile(), false, &error));
     addAnimal(ws->db(), QStringLiteral("BP-002"));
     EXPECT_EQ(BackupService::archives(folder()), QStringList{QStringLiteral("by-hand.zip")});
+    prompter.clear();
     ASSERT_EQ(restore(zip), BackupService::Outcome::Done) << error.toStdString();
     EXPECT_EQ(animals(), 1);
+    // A name that tells no moment: the question gives when the file last changed.
+    EXPECT_TRUE(prompter.texts().at(0).startsWith(
+        QStringLiteral("Data will be Restored from ") + zip + QStringLiteral(", a file last changed on ") +
+        QFileInfo(zip).lastModified().toString(QStringLiteral("d MMMM yyyy 'at' HH:mm:ss")) + QLatin1Char('.')))
+        << prompter.texts().at(0).toStdString();
 }
 
 // An archive made before the upgrade steps' columns existed: the restored database is brought to the current layout
@@ -364,6 +386,139 @@ TEST_F(BackupServiceTest, BadArchivesLeaveTheDataAsItWas)
     }
     EXPECT_FALSE(QFileInfo::exists(home.root() + QStringLiteral("evil.ini")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/evil.ini")));
+}
+
+// An archive is refused before anything is written when it holds a file that is not the program's, or when its files
+// besides the database unpack to more than such files hold (32 MB): a small archive can no more fill the disk.
+TEST_F(BackupServiceTest, ArchivesWithForeignOrInflatedFilesAreRefused)
+{
+    const QByteArray database = readFile(ws->databaseFile());
+    const QString d = folder() + QLatin1Char('/');
+    const QByteArray inflated(40 * 1048576, '\0'); // deflates to some 40 KB
+    const struct
+    {
+        const char* archive;
+        QList<std::pair<QByteArray, QByteArray>> entries;
+        QString reason;
+    } cases[] = {
+        {"foreign.zip",
+         {{"zv.sqlite", database}, {"state.ini", "0\r\n"}, {"payload.bin", "x"}, {"run.sh", "echo"}},
+         QStringLiteral("it holds files that are not this program's: payload.bin, run.sh.")},
+        {"inflated.zip",
+         {{"zv.sqlite", database}, {"tree.ini", inflated}},
+         QStringLiteral("its files besides the database unpack to 40.00 MBytes; the other files of a data directory "
+                        "hold at most 32.00 MBytes.")},
+    };
+    addAnimal(ws->db(), QStringLiteral("BP-002"));
+    const auto before = picture(ws->dataDirectory());
+    for (const auto& c : cases) {
+        const QString archive = d + QString::fromLatin1(c.archive);
+        rawArchive(archive, c.entries);
+        ASSERT_LT(QFileInfo(archive).size(), 1048576) << c.archive;
+        prompter.clear();
+        EXPECT_EQ(restore(archive), BackupService::Outcome::Refused) << c.archive;
+        EXPECT_EQ(error, QStringLiteral("Nothing was restored from ") + archive + QStringLiteral(": ") + c.reason +
+                             QStringLiteral(" The data is as it was."))
+            << c.archive;
+        EXPECT_EQ(picture(ws->dataDirectory()), before) << c.archive;
+        EXPECT_EQ(animals(), 2) << c.archive;
+    }
+    // Within the limit, with the files a data directory holds (a station lock among them, which is not put back):
+    // restored.
+    const QString fine = d + QStringLiteral("fine.zip");
+    rawArchive(fine, {{"zv.sqlite", database},
+                      {"tree.ini", QByteArray(1048576, 'a')},
+                      {"Station03.ini", ""},
+                      {"NOIMAGE.JPG", "jpeg"}});
+    ASSERT_EQ(restore(fine), BackupService::Outcome::Done) << error.toStdString();
+    EXPECT_EQ(animals(), 1);
+    EXPECT_EQ(QFileInfo(ws->dataDirectory() + QStringLiteral("tree.ini")).size(), 1048576);
+    EXPECT_FALSE(QFileInfo::exists(ws->dataDirectory() + QStringLiteral("Station03.ini")));
+}
+
+// A restored database holds exactly the schema of a new installation: triggers, views, tables and indexes the
+// archive's database brings along are dropped before anything runs, and named after the restore.
+TEST_F(BackupServiceTest, RestoredDatabaseHoldsOnlyOurSchema)
+{
+    const QString hostile = home.root() + QStringLiteral("hostile.sqlite");
+    ASSERT_TRUE(QFile::copy(ws->databaseFile(), hostile));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(hostile, false, &error)) << error.toStdString();
+        for (const char* sql :
+             {"CREATE TRIGGER wipe AFTER INSERT ON Activity BEGIN DELETE FROM Master; END",
+              "CREATE TRIGGER \"odd \"\"name\"\"\" AFTER UPDATE ON Master BEGIN DELETE FROM Master2; END",
+              "CREATE VIEW everyone AS SELECT Id FROM Master", "CREATE TABLE stash (x)",
+              "CREATE TRIGGER stash_fill AFTER INSERT ON stash BEGIN DELETE FROM Master; END",
+              "CREATE INDEX sneaky ON Master (Id)"})
+            ASSERT_TRUE(db.exec(QString::fromLatin1(sql), {}, &error)) << sql << ": " << error.toStdString();
+    }
+    const QString archive = folder() + QStringLiteral("/hostile.zip");
+    rawArchive(archive, {{"zv.sqlite", readFile(hostile)}});
+    addAnimal(ws->db(), QStringLiteral("BP-002"));
+    prompter.clear();
+
+    ASSERT_EQ(restore(archive), BackupService::Outcome::Done) << error.toStdString();
+    EXPECT_EQ(prompter.shown().last().kind, Kind::Warning);
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("The archive's database held things that are not this program's; they were left out of "
+                             "the restored data: trigger odd \"name\", trigger stash_fill, trigger wipe, view "
+                             "everyone, index sneaky, table stash."));
+    TestHome fresh;
+    QList<std::pair<QString, QString>> ours;
+    QList<std::pair<QString, QString>> restored;
+    ASSERT_TRUE(fresh.workspace().db().schemaObjects(&ours, &error));
+    ASSERT_TRUE(ws->db().schemaObjects(&restored, &error));
+    EXPECT_EQ(restored, ours);
+    // The trigger is gone: a new activity leaves the animals alone.
+    ASSERT_TRUE(
+        ws->db().exec(QStringLiteral("INSERT INTO Activity (Id, Activity) VALUES ('BP-001', 'Feed')"), {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(animals(), 1);
+}
+
+// A backup killed while it writes leaves nothing in the folder that counts toward its size; the next backup removes
+// what it (and an earlier version) left, but not the working folder of a backup still running.
+TEST_F(BackupServiceTest, LeftoversOfKilledBackupsAreRemovedAndNotCounted)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        BackupService::Gauges kill;
+        kill.whole = [](double done) {
+            if (done > 0.0)
+                _exit(7); // killed while the archive is written
+        };
+        ScriptedPrompter childPrompter;
+        BackupService(*ws, childPrompter).backup(folder(), kill, nullptr, QLocale(QLocale::English));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 7);
+    const QDir dir(folder());
+    EXPECT_EQ(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(BackupService::folderBytes(folder()), 0);
+
+    // What an earlier version left beside the archives, and a backup running now.
+    writeFile(folder() + QStringLiteral("/QVX47_2026Dec12at090000.qvx.part.aB3dEf"), QByteArray(4096, 'z'));
+    writeFile(folder() + QStringLiteral("/QVX47_2026Dec12at090100.qvx.part"), QByteArray(4096, 'z'));
+    writeFile(folder() + QStringLiteral("/kept.zip"), QByteArray(100, 'k'));
+    EXPECT_EQ(BackupService::folderBytes(folder()), 100);
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".vexlo-backup-running")));
+    QLockFile running(folder() + QStringLiteral("/.vexlo-backup-running/backup.lock"));
+    ASSERT_TRUE(running.tryLock(0));
+
+    const std::optional<QString> archive = backup();
+    ASSERT_TRUE(archive) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral(".vexlo-backup-running"), QStringLiteral("QVX47_2026Dec13at104207.qvx"),
+                           QStringLiteral("kept.zip")}));
+    running.unlock();
+    BackupService::removeLeftovers(folder());
+    EXPECT_FALSE(dir.exists(QStringLiteral(".vexlo-backup-running")));
+    EXPECT_TRUE(QFileInfo::exists(*archive));
 }
 
 // A restore stopped before the swap, asked to stop or killed outright, leaves the data as it was; the staging

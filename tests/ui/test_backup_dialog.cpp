@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using GuiTest::child;
@@ -129,6 +131,70 @@ TEST_F(BackupDialogTest, BackupRestoreAndDeleteFromTheDialog)
     EXPECT_TRUE(archives().isEmpty());
     EXPECT_EQ(child<QListWidget>(dialog(), "backupArchiveList")->count(), 0);
     EXPECT_NE(dialog(), nullptr); // stays open after a delete
+}
+
+// The folder tree opens on the backup folder and shows it; the arrow keys choose another folder as a click does.
+TEST_F(BackupDialogTest, TreeOpensOnTheBackupFolderAndKeysChooseAFolder)
+{
+    start();
+    ASSERT_TRUE(QDir(backups()).mkpath(QStringLiteral("older")));
+    QFile(backups() + QStringLiteral("/older/QVX47_2007Jan01at000000.qvx")).open(QIODevice::WriteOnly);
+    GuiTest::trigger(&window, "actionBackupRestore");
+    BackupDialog* d = dialog();
+    ASSERT_NE(d, nullptr);
+    auto* tree = child<QTreeView>(d, "backupFolderTree");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(QDir::cleanPath(model->filePath(tree->currentIndex())), QDir::cleanPath(backups()));
+    // Shown: every folder above it is open and its line lies within the tree's view.
+    for (QModelIndex above = tree->currentIndex().parent(); above.isValid() && above != tree->rootIndex();
+         above = above.parent())
+        EXPECT_TRUE(tree->isExpanded(above)) << model->filePath(above).toStdString();
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Right); // opens the backup folder
+    QTRY_VERIFY(model->rowCount(tree->currentIndex()) == 1);
+    QTest::keyClick(tree, Qt::Key_Down); // to its only subfolder
+    EXPECT_EQ(d->shownFolder(), QDir::cleanPath(backups() + QStringLiteral("/older")));
+    auto* list = child<QListWidget>(d, "backupArchiveList");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("QVX47_2007Jan01at000000.qvx"));
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(d->shownFolder(), QDir::cleanPath(backups()));
+    EXPECT_EQ(list->count(), 0);
+}
+
+// "Backup Database" writes into the backup folder of backup2.ini, whatever folder the dialog is looking at.
+TEST_F(BackupDialogTest, BackupGoesToTheBackupFolderWhateverFolderIsShown)
+{
+    start();
+    const QString other = home.root() + QStringLiteral("looking-here");
+    ASSERT_TRUE(QDir().mkpath(other));
+    GuiTest::trigger(&window, "actionBackupRestore");
+    dialog()->showFolder(other);
+    click(dialog(), "backupButton");
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Backup process is complete.")});
+    EXPECT_EQ(archives(), QStringList{QStringLiteral("QVX47_2008Mar15at142530.qvx")});
+    EXPECT_TRUE(QDir(other).entryList(QDir::Files).isEmpty());
+}
+
+// What a killed backup left in the backup folder goes at the next start.
+TEST_F(BackupDialogTest, LeftoversOfAKilledBackupGoAtStart)
+{
+    ASSERT_TRUE(QDir().mkpath(backups() + QStringLiteral("/.vexlo-backup-k1Ll3d")));
+    QFile copy(backups() + QStringLiteral("/.vexlo-backup-k1Ll3d/zv.sqlite"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(QByteArray(4096, 'd'));
+    copy.close();
+    QFile partial(backups() + QStringLiteral("/QVX47_2008Mar14at101010.qvx.part.Xy12Zw"));
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.write(QByteArray(4096, 'p'));
+    partial.close();
+    start();
+    EXPECT_TRUE(QDir(backups()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // "Set  Location" makes the folder shown the backup folder: backup2.ini and the setup dialog's "Path to Backups is:".
