@@ -437,7 +437,8 @@ TEST_F(DemoReports, TheGrowthChartOpensOnTheAnimalsWholeGrowthAndNamesIt)
     EXPECT_EQ(prompter.shown()[0].offered.to, QDate(2024, 6, 15));
 
     const QString text = pdfLines(pdf);
-    EXPECT_TRUE(text.contains(QStringLiteral("Growth Chart: %1  %2").arg(id, name))) << text.toStdString();
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("Growth Chart: %1 %2").arg(id, name)))
+        << text.toStdString();
     const auto shown = [](const QString& stored) {
         return QDate::fromString(stored, Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
     };

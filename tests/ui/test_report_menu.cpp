@@ -404,6 +404,19 @@ TEST_F(ReportPreviewTest, AReportOpensInThePreviewAndClosingItGivesTheScanBoxThe
     EXPECT_TRUE(prompter.texts().isEmpty()) << noMessages().toStdString();
 }
 
+// The full certificate of an animal without a certificate photo finds no rows: the keeper reads why, no preview
+// opens on a blank page, and the scan box has the focus again.
+TEST_F(ReportPreviewTest, AReportWithoutRowsSaysSoAndOpensNoPreview)
+{
+    animal(QStringLiteral("F1"), 7);
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    child<QAction>(&window, "actionCertificateFull")->trigger();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No records to print.")});
+    EXPECT_EQ(openWindows("reportPreview"), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return child<QLineEdit>(&window, "scanBox")->hasFocus(); }, 2000));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // Alt+M: on a female or an animal of unknown sex only the message; on a male his breeding report for the dates
 // asked.
 TEST_F(ReportMenuTest, AltMRunsTheMaleBreedingReportForAMaleOnly)
