@@ -2,6 +2,7 @@
 #include "gui_prompter.h"
 #include "gui_test.h"
 #include "scripted_prompter.h"
+#include "table_rows.h"
 #include "test_home.h"
 #include "window_report_output.h"
 
@@ -110,6 +111,7 @@ TEST(CustomReportViewer, ADoubleClickedFileRunsIntoTheCustomReportPreview)
     TestHome home;
     Workspace& ws = home.workspace();
     writeFile(ws.installationPath() + QStringLiteral("customreports/stock.rpt"), kReport);
+    TableRows::insert(ws.db(), QStringLiteral("Master"), {{"Id", "A1"}});
     ScriptedPrompter prompter;
     CustomReportViewer viewer(ws, prompter);
     viewer.show();
