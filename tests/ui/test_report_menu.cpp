@@ -264,7 +264,7 @@ TEST_F(ReportMenuTest, TheCageCardButtonFollowsTheCardFormatBetweenPresses)
 
 TEST_F(ReportMenuTest, ThePickListLiftsTheActivityFilterAndGivesTheWindowBack)
 {
-    animal(QStringLiteral("F1"), 7);
+    animal(QStringLiteral("F1"), 3); // due: fed three days ago
     feed(QStringLiteral("F1"), QStringLiteral("2026-12-10"), 1);
     row(QStringLiteral("F1"), QStringLiteral("2026-12-11"), QStringLiteral("Pairing"), 1);
     window.setCurrentAnimal(QStringLiteral("F1"));
@@ -296,7 +296,7 @@ TEST_F(ReportMenuTest, ThePickListLiftsTheActivityFilterAndGivesTheWindowBack)
 
 TEST_F(ReportMenuTest, TheProcessingDateWindowRunsTheFutureListOnlyOnOk)
 {
-    animal(QStringLiteral("F1"), 7);
+    animal(QStringLiteral("F1"), 3);
     feed(QStringLiteral("F1"), QStringLiteral("2026-12-10"), 1);
 
     trigger("actionFutureDatePickList");
