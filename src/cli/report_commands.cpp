@@ -105,6 +105,10 @@ int writeReportPdf(CliContext& c, const ReportRequest& request, const QMap<QStri
     case ReportRunner::Outcome::Printed:
         Cli::printLine(QStringLiteral("%1: %2 page(s) written").arg(pdfPath).arg(output.pagesWritten()));
         return 0;
+    case ReportRunner::Outcome::NoRecords:
+        // No file at all: an empty PDF would print a blank page.
+        return Cli::failWith(QStringLiteral("%1 The selection finds no rows; nothing was written to %2")
+                                 .arg(runner.lastError(), pdfPath));
     case ReportRunner::Outcome::Cancelled:
         return Cli::failWith(QStringLiteral("the report was cancelled; nothing was written"));
     case ReportRunner::Outcome::Failed:

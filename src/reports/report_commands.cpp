@@ -2,6 +2,7 @@
 
 #include "activity_list.h"
 #include "database.h"
+#include "date_text.h"
 #include "print_formats.h"
 #include "workspace.h"
 
@@ -184,6 +185,7 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
         r.selection = FormulaText::equals(QStringLiteral("Activity"), QStringLiteral("Id"), id) +
                       QStringLiteral(" and {Activity.Activity} = \"Measurements\" and {Activity.Date} = {?DateRange}");
         r.settingsTitle = QStringLiteral("Charts");
+        offerMeasuredDates(r, QStringLiteral("a.Id = ?"), {id});
         break;
     case Command::GrowthChartSpecies:
         r.report = QStringLiteral("growthchartspecies.rpt");
@@ -191,6 +193,7 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
                                           animalField(id, QStringLiteral("Species"))) +
                       QStringLiteral(" and {Activity.Activity} = \"Measurements\" and {Activity.Date} = {?DateRange}");
         r.settingsTitle = QStringLiteral("Charts");
+        offerMeasuredDates(r, QStringLiteral("m.Species = ?"), {animalField(id, QStringLiteral("Species"))});
         break;
     case Command::GrowthChartPick:
         r.report = QStringLiteral("growthchartpick.rpt");
@@ -198,6 +201,7 @@ ReportRequest ReportCommands::request(Command command, const QString& id, const 
                                      "{Master.Id} = {?Animal}");
         r.settingsTitle = QStringLiteral("Charts");
         r.promptLists.insert(QStringLiteral("Animal"), activeAnimalIds());
+        offerMeasuredDates(r, QStringLiteral("COALESCE(m.Inactive, 0) = 0"), {});
         break;
     case Command::FeederInventoryOnHand:
         r.report = QStringLiteral("invonhand.rpt");
@@ -350,6 +354,22 @@ QString ReportCommands::animalField(const QString& id, const QString& field) con
     return m_ws.db()
         .scalar(QStringLiteral("SELECT \"%1\" FROM Master WHERE Id = ?").arg(field), {id})
         .toString();
+}
+
+void ReportCommands::offerMeasuredDates(ReportRequest& request, const QString& animals,
+                                        const QVariantList& values) const
+{
+    // From the first measurement of the animals charted to today, so the chart opens on their whole growth.
+    const QDate first = DateText::fromStored(
+        m_ws.db()
+            .scalar(QStringLiteral("SELECT MIN(a.Date) FROM Activity a JOIN Master m ON m.Id = a.Id "
+                                   "WHERE a.Activity = 'Measurements' AND ") +
+                        animals,
+                    values)
+            .toString());
+    const QDate today = m_ws.clock().today();
+    if (first.isValid() && first <= today)
+        request.offeredDates.insert(QStringLiteral("DateRange"), Prompter::Dates{first, today});
 }
 
 QStringList ReportCommands::activeAnimalIds() const

@@ -141,6 +141,11 @@ public:
 private:
     /** A field of the animal's record as stored; empty when there is no such animal. */
     QString animalField(const QString& id, const QString& field) const;
+    /**
+     * Offers the growth charts' dates from the first measurement of the animals (a condition on Activity a and
+     * Master m, its values bound) to today; without a measurement the runner offers today.
+     */
+    void offerMeasuredDates(ReportRequest& request, const QString& animals, const QVariantList& values) const;
     /** The IDs of the active animals, in table order. */
     QStringList activeAnimalIds() const;
 

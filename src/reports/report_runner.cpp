@@ -176,8 +176,13 @@ ReportRunner::Outcome ReportRunner::run(const ReportRequest& request)
         case ReportParameter::Type::DateRange: {
             const bool range = parameter.type == ReportParameter::Type::DateRange;
             const QDate today = m_ws.clock().today();
+            Prompter::Dates offered{today, today};
+            for (auto it = request.offeredDates.constBegin(); it != request.offeredDates.constEnd(); ++it) {
+                if (it.key().compare(parameter.name, Qt::CaseInsensitive) == 0 && it->from.isValid())
+                    offered = {it->from, range && it->to.isValid() ? it->to : it->from};
+            }
             const std::optional<Prompter::Dates> dates =
-                m_prompter.askDates(reportTitle, label, range, {today, today}, m_ws.usDateFormat);
+                m_prompter.askDates(reportTitle, label, range, offered, m_ws.usDateFormat);
             if (!dates)
                 return Outcome::Cancelled;
             params.insert(parameter.name,
@@ -242,6 +247,13 @@ ReportRunner::Outcome ReportRunner::run(const ReportRequest& request)
     if (!rows)
         return fail(QStringLiteral("The report \"%1\" cannot be run: %2").arg(shownName, error));
 
+    // A selection without rows would print a page with no record on it: the keeper is told instead.
+    if (rows->rows.isEmpty()) {
+        m_lastError = noRecordsMessage();
+        m_prompter.message(m_lastError);
+        return Outcome::NoRecords;
+    }
+
     ReportLayout::Context context;
     context.db = &m_ws.db();
     context.installationPath = m_ws.installationPath();
@@ -273,6 +285,8 @@ ReportRunner::Outcome ReportRunner::run(const ReportRequest& request)
     }
     ReportRequest shown = request;
     shown.title = reportTitle;
+    // The stored printer applies to the whole run: Print in the preview uses it too.
+    shown.printer = applied.stored ? applied.printer : QString();
     if (!m_output.preview(*pages, shown, &error))
         return fail(error);
     return Outcome::Previewed;

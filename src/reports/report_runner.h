@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prompter.h"
 #include "report_pages.h"
 #include "selection_formula.h"
 
@@ -18,10 +19,14 @@ struct ReportRequest
     bool isPath = false;                    // report is a path to a definition file (custom reports, vexlo-cli)
     std::optional<QString> selection;       // replaces the report's own selection when given
     QMap<QString, QStringList> promptLists; // the values offered for a parameter, in order
+    QMap<QString, Prompter::Dates> offeredDates; // the dates first offered for a date parameter; else today
     QString settingsTitle;                  // empty: no stored settings (the preview, the report's own page)
     QString title;                          // empty: the report's own title
     QString exportFileName;                 // the file name proposed when exporting from the preview
     QString previewCaption;                 // the preview window's caption; empty: the title
+    // Filled by the runner for the preview: this workstation's stored printer, which Print in the preview uses
+    // (empty: the default printer).
+    QString printer;
 
     /** Where stored settings send the pages: their own preview choice, always the preview, or always the printer. */
     enum class Output { StoredChoice, Preview, PrinterWhenStored };
@@ -33,7 +38,9 @@ class ReportOutput
 {
 public:
     virtual ~ReportOutput() = default;
-    /** Shows the pages in the preview window (zoom, page through, print, export to PDF). */
+    /**
+     * Shows the pages in the preview window (zoom, page through, print on the request's printer, export to PDF).
+     */
     virtual bool preview(const LaidOutReport& report, const ReportRequest& request, QString* error) = 0;
     /** Prints the pages on the named printer (empty: the default printer). */
     virtual bool print(const LaidOutReport& report, const QString& printer, QString* error) = 0;
@@ -48,7 +55,11 @@ public:
 class ReportRunner
 {
 public:
-    enum class Outcome { Previewed, Printed, Cancelled, Failed };
+    /** NoRecords: the selection found no rows; the keeper was told and nothing was shown or printed. */
+    enum class Outcome { Previewed, Printed, NoRecords, Cancelled, Failed };
+
+    /** What a run whose selection finds no rows says (a page without rows would be blank). */
+    static QString noRecordsMessage() { return QStringLiteral("No records to print."); }
 
     ReportRunner(Workspace& ws, Prompter& prompter, ReportOutput& output);
 
@@ -62,7 +73,7 @@ public:
 
     Outcome run(const ReportRequest& request);
 
-    /** The message of the last failed run, as it was shown. */
+    /** The message of the last run that failed or found no records, as it was shown. */
     const QString& lastError() const { return m_lastError; }
 
 private:

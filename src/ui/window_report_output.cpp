@@ -30,9 +30,44 @@ void WindowReportOutput::setPage(QPrinter& printer, const LaidOutReport& report)
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Point));
 }
 
+QString WindowReportOutput::fileNameFor(const QString& text)
+{
+    // Characters that are not allowed in a file name on the keepers' systems, or that make folders of a title
+    // ("Feeder Pick List for 12/13/2026 19:55:36"), become dashes.
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    for (const QChar c : text)
+        name += forbidden.contains(c) || c.category() == QChar::Other_Control ? QLatin1Char('-') : c;
+    // No hidden file, nothing a Windows folder refuses at the end, and room for ".pdf" in a name's 255 characters.
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
+        name.remove(0, 1);
+    name.truncate(200);
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QStringLiteral("report");
+    if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
+    return name;
+}
+
 bool WindowReportOutput::preview(const LaidOutReport& report, const ReportRequest& request, QString*)
 {
-    auto* dialog = new QPrintPreviewDialog(m_parent);
+    // Print in the preview goes to the printer stored for this workstation; a stored printer that is not there is
+    // named, and the preview prints on the default printer.
+    QPrinter* printer = nullptr;
+    if (!request.printer.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(request.printer);
+        if (info.isNull())
+            m_prompter.warning(QStringLiteral("The printer \"%1\" is not available on this workstation; Print in the "
+                                              "preview uses the default printer.")
+                                   .arg(request.printer));
+        else
+            printer = new QPrinter(info, QPrinter::HighResolution);
+    }
+    auto* dialog = printer ? new QPrintPreviewDialog(printer, m_parent) : new QPrintPreviewDialog(m_parent);
+    if (printer)
+        QObject::connect(dialog, &QObject::destroyed, [printer]() { delete printer; });
     dialog->setObjectName(QStringLiteral("reportPreview"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(request.previewCaption.isEmpty() ? request.title : request.previewCaption);
@@ -73,13 +108,18 @@ bool WindowReportOutput::preview(const LaidOutReport& report, const ReportReques
 
 void WindowReportOutput::exportPdf(const LaidOutReport& report, const QString& fileName)
 {
-    QString name = fileName.trimmed().isEmpty() ? QStringLiteral("report") : fileName.trimmed();
-    if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        name += QStringLiteral(".pdf");
-    const QString folder = m_ws.reportExportPath().isEmpty() ? QDir::homePath() : m_ws.reportExportPath();
-    const std::optional<QString> path =
-        m_prompter.chooseFile(Prompter::FileMode::Save, QStringLiteral("Export to PDF"), QDir(folder).filePath(name),
-                              QStringLiteral("PDF files (*.pdf)"));
+    // The dialog opens in the report export path, made when it is missing; one that cannot be made is named and
+    // the dialog opens in the home folder.
+    QString folder = m_ws.reportExportPath().isEmpty() ? m_ws.installationPath() + QStringLiteral("exportreports/")
+                                                       : m_ws.reportExportPath();
+    if (!QDir().mkpath(folder)) {
+        m_prompter.warning(QStringLiteral("The report export path %1 cannot be made.")
+                               .arg(QDir::toNativeSeparators(folder)));
+        folder = QDir::homePath();
+    }
+    const std::optional<QString> path = m_prompter.chooseFile(Prompter::FileMode::Save, QStringLiteral("Export to PDF"),
+                                                              QDir(folder).filePath(fileNameFor(fileName)),
+                                                              QStringLiteral("PDF files (*.pdf)"));
     if (!path)
         return;
     QString error;

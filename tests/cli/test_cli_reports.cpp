@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -145,6 +146,24 @@ TEST_F(CliReports, EveryCatalogueReportRunsToAPdf)
             EXPECT_TRUE(text.contains(c.shows)) << text.left(2000).toStdString();
         }
     }
+}
+
+// The full certificate of an animal without a photo chosen for it finds no rows: no file is written (a PDF would
+// hold a blank page), the command says why and fails.
+TEST_F(CliReports, AReportWithoutRowsWritesNoFileAndFails)
+{
+    const QString id = first(QStringLiteral("SELECT m.Id FROM Master m WHERE NOT EXISTS (SELECT 1 FROM Photos p "
+                                            "WHERE p.Id = m.Id AND p.cofo = 1) ORDER BY m.Id"));
+    ASSERT_FALSE(id.isEmpty());
+    const QString pdf = s_dir->filePath(QStringLiteral("certificate.pdf"));
+    const CliRun r = cli({QStringLiteral("report"), install(), QStringLiteral("cofo.rpt"), QStringLiteral("--pdf"), pdf,
+                          QStringLiteral("--where"),
+                          QStringLiteral("{Master.Id} = %1 and {Photos.cofo} = True").arg(FormulaText::literal(id))});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.errText().contains(QStringLiteral("No records to print.")) &&
+                r.errText().contains(QStringLiteral("nothing was written to ") + pdf))
+        << r.errText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 // A parameter of several values takes --param once per value: the pick chart shows the animals picked and no other.

@@ -27,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -398,6 +399,79 @@ TEST_F(DemoReports, TheReceiptOfASaleRendersToPdfWithTheAnimalBuyerAndPrice)
         EXPECT_TRUE(page.contains(shown)) << shown.toStdString() << "\n" << page.toStdString();
     EXPECT_EQ(page.count(QStringLiteral("RECEIPT")), 1) << "one receipt: the sold animal only";
     EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+/** The text of a PDF as poppler reads it, each printed line on a line of its own. */
+QString pdfLines(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.waitForFinished(30000));
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// "Growth Chart (current animal)" as the menu runs it, the dates offered taken as they are: they run from the
+// animal's first measurement to today (2024-06-15), so every measurement is on the page, and the page names the
+// animal.
+TEST_F(DemoReports, TheGrowthChartOpensOnTheAnimalsWholeGrowthAndNamesIt)
+{
+    Database& db = s_ws->db();
+    const QString id = db.scalar(QStringLiteral("SELECT Id FROM Activity WHERE Activity = 'Measurements' AND "
+                                                "Weight > 0 GROUP BY Id HAVING COUNT(*) >= 3 ORDER BY Id"))
+                           .toString();
+    ASSERT_FALSE(id.isEmpty());
+    const QString name = db.scalar(QStringLiteral("SELECT Name FROM Master WHERE Id = ?"), {id}).toString();
+    const QStringList dates = TableRows::column(
+        db, QStringLiteral("SELECT Date FROM Activity WHERE Id = ? AND Activity = 'Measurements' ORDER BY Date"), {id});
+    ASSERT_GE(dates.size(), 3);
+    ASSERT_FALSE(name.isEmpty());
+
+    const QString pdf = QDir(s_dir->path()).filePath(QStringLiteral("growth.pdf"));
+    PdfOutput output(pdf);
+    ScriptedPrompter prompter;
+    prompter.queueOfferedDates();
+    ReportRunner runner(*s_ws, prompter, output);
+    const ReportRunner::Outcome outcome =
+        runner.run(ReportCommands(*s_ws).request(ReportCommands::Command::GrowthChartCurrent, id));
+    ASSERT_TRUE(outcome == ReportRunner::Outcome::Previewed || outcome == ReportRunner::Outcome::Printed)
+        << runner.lastError().toStdString();
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].offered.from, QDate::fromString(dates.first(), Qt::ISODate));
+    EXPECT_EQ(prompter.shown()[0].offered.to, QDate(2024, 6, 15));
+
+    const QString text = pdfLines(pdf);
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("Growth Chart: %1 %2").arg(id, name)))
+        << text.toStdString();
+    const auto shown = [](const QString& stored) {
+        return QDate::fromString(stored, Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
+    };
+    EXPECT_TRUE(text.contains(QStringLiteral("Measurements %1 - %2").arg(shown(dates.first()), "06/15/2024")))
+        << text.toStdString();
+    for (const QString& date : dates)
+        EXPECT_TRUE(text.contains(shown(date))) << date.toStdString();
+}
+
+// "Certificate of Origin (full)" prints the photos chosen for certificates; for an animal without one (every demo
+// animal) the keeper is told and no page is printed or shown, not even a blank one.
+TEST_F(DemoReports, AReportWhoseSelectionFindsNoRowsPrintsNoPage)
+{
+    Database& db = s_ws->db();
+    const QStringList ids = TableRows::column(
+        db, QStringLiteral("SELECT Id FROM Master m WHERE NOT EXISTS (SELECT 1 FROM Photos p WHERE p.Id = m.Id AND "
+                           "p.cofo = 1) ORDER BY Id"));
+    ASSERT_EQ(ids.size(), db.scalar(QStringLiteral("SELECT COUNT(*) FROM Master")).toInt());
+    const QString pdf = QDir(s_dir->path()).filePath(QStringLiteral("certificate.pdf"));
+    PdfOutput output(pdf);
+    ScriptedPrompter prompter;
+    ReportRunner runner(*s_ws, prompter, output);
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        prompter.clear();
+        EXPECT_EQ(runner.run(ReportCommands(*s_ws).request(ReportCommands::Command::CertificateFull, id)),
+                  ReportRunner::Outcome::NoRecords);
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No records to print.")});
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
 }
 
 // The maintenance report marks as due what is past its schedule, on 13 Dec 2026 (the fixture's clock): rack A's

@@ -16,14 +16,14 @@ public:
     struct Call
     {
         bool printed = false;
-        QString printer;
+        QString printer; // printed: the printer printed on; previewed: the printer Print in the preview uses
         LaidOutReport report;
         ReportRequest request;
     };
 
     bool preview(const LaidOutReport& report, const ReportRequest& request, QString*) override
     {
-        calls.append({false, QString(), report, request});
+        calls.append({false, request.printer, report, request});
         return true;
     }
     bool print(const LaidOutReport& report, const QString& printer, QString* error) override
@@ -159,8 +159,9 @@ TEST_F(ReportRunnerTest, CommandSelectionReplacesTheReportsOwnAndTheTitleIsGiven
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
-// This workstation's row decides: only the exact "No" prints (to the stored printer), only the exact "orLandscape"
-// turns the page, and another workstation's row or no row at all keeps the preview and the report's own page.
+// This workstation's row decides: only the exact "No" prints, only the exact "orLandscape" turns the page, and its
+// printer is the one printed on, from the preview too; another workstation's row or no row at all keeps the preview,
+// the default printer and the report's own page.
 TEST_F(ReportRunnerTest, StoredSettingsOfThisWorkstationChoosePrinterAndOrientation)
 {
     const struct
@@ -194,7 +195,7 @@ TEST_F(ReportRunnerTest, StoredSettingsOfThisWorkstationChoosePrinterAndOrientat
         ASSERT_EQ(output.calls.size(), 1);
         const RecordingOutput::Call& call = output.calls[0];
         EXPECT_EQ(call.printed, c.printed);
-        EXPECT_EQ(call.printer, c.printed ? QStringLiteral("Shelf Printer") : QString());
+        EXPECT_EQ(call.printer, c.pc && std::string(c.pc) == "PC1" ? QStringLiteral("Shelf Printer") : QString());
         EXPECT_EQ(call.report.landscape, c.landscape);
         ASSERT_FALSE(call.report.pages.isEmpty());
         // Letter: 612 x 792 points, turned for landscape.
@@ -289,6 +290,90 @@ TEST_F(ReportRunnerTest, ParametersAreAskedWithTheCommandsListInOrderUnlessGiven
     ASSERT_EQ(output.calls.size(), 1);
     EXPECT_EQ(texts(output.calls[0].report).filter(QStringLiteral("row ")),
               QStringList{QStringLiteral("row A1 Shed Shed")});
+}
+
+// A date parameter is offered the command's dates when it gives them (a range or its first day), today otherwise.
+TEST_F(ReportRunnerTest, ADateParameterOffersTheCommandsDatesElseToday)
+{
+    const QDate today = ws.clock().today();
+    const struct
+    {
+        const char* name;
+        QMap<QString, Prompter::Dates> offered;
+        Prompter::Dates expected;
+        QStringList rows; // the rows printed when the dates offered are taken
+    } cases[] = {
+        {"none given", {}, {today, today}, {}},
+        {"given, the name in another case",
+         {{QStringLiteral("dates"), {QDate(2026, 12, 1), QDate(2026, 12, 7)}}},
+         {QDate(2026, 12, 1), QDate(2026, 12, 7)},
+         {QStringLiteral("row A1 Feed Feed"), QStringLiteral("row B2 Feed Feed")}},
+        {"for another parameter", {{QStringLiteral("Kind"), {QDate(2026, 12, 1), QDate(2026, 12, 7)}}}, {today, today},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        output.calls.clear();
+        ReportRequest r = request(QStringLiteral("activities"));
+        r.offeredDates = c.offered;
+        prompter.queueText(QStringLiteral("Feed"));
+        prompter.queueOfferedDates();
+        prompter.queueText(QStringLiteral("1"));
+        run(r);
+        ASSERT_GE(prompter.shown().size(), 2);
+        EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Which days?"));
+        EXPECT_EQ(prompter.shown()[1].offered.from, c.expected.from);
+        EXPECT_EQ(prompter.shown()[1].offered.to, c.expected.to);
+        EXPECT_EQ(prompter.pendingAnswers(), 0u);
+        if (c.rows.isEmpty()) {
+            EXPECT_TRUE(output.calls.isEmpty()); // no feeding today
+        } else {
+            ASSERT_EQ(output.calls.size(), 1);
+            EXPECT_EQ(texts(output.calls[0].report).filter(QStringLiteral("row ")), c.rows);
+        }
+    }
+}
+
+// A selection that finds no rows prints no page, not even a blank one, whether the preview or the printer was to
+// get it: the keeper reads why, and the run says so.
+TEST_F(ReportRunnerTest, ASelectionWithoutRowsSaysSoAndShowsOrPrintsNothing)
+{
+    storeSettings(QStringLiteral("PC1"), QStringLiteral("orPortrait"), QStringLiteral("No"));
+    const struct
+    {
+        const char* name;
+        const char* report;
+        std::optional<QString> selection;
+        QString settings;
+        QMap<QString, ParameterValue> given;
+    } cases[] = {
+        {"the command's selection", "animals", QStringLiteral("{Master.Id} = \"Z9\""), QString(), {}},
+        {"the report's own selection", "animals", std::nullopt, QStringLiteral("Animal Lists"), {}},
+        {"the parameters given",
+         "activities",
+         std::nullopt,
+         QStringLiteral("Animal Lists"),
+         {{QStringLiteral("Kind"), ParameterValue::single(QStringLiteral("Soak"))},
+          {QStringLiteral("Dates"), ParameterValue::range(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"))},
+          {QStringLiteral("Copies"), ParameterValue::single(QStringLiteral("1"))}}},
+    };
+    ASSERT_TRUE(ws.db().exec(QStringLiteral("update Master set Sex = 'M'")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        ReportRequest r = request(QString::fromLatin1(c.report));
+        r.selection = c.selection;
+        r.settingsTitle = c.settings;
+        ReportRunner runner(ws, prompter, output);
+        runner.setGivenParameters(c.given);
+        EXPECT_EQ(runner.run(r), ReportRunner::Outcome::NoRecords);
+        EXPECT_TRUE(output.calls.isEmpty());
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown()[0].kind, Prompter::Kind::Plain);
+        EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("No records to print."));
+        EXPECT_EQ(runner.lastError(), QStringLiteral("No records to print."));
+    }
 }
 
 TEST_F(ReportRunnerTest, CancellingAnyPromptCancelsTheRunWithNothingShownAfter)

@@ -22,7 +22,7 @@ void ScriptedPrompter::checkNoTransaction(const QString& text) const
 Prompter::Answer ScriptedPrompter::ask(Kind kind, Buttons buttons, const QString& text)
 {
     checkNoTransaction(text);
-    m_shown.append({kind, buttons, text, {}});
+    m_shown.append({kind, buttons, text, {}, {}, {}});
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     if (m_answers.empty()) {
@@ -37,7 +37,7 @@ Prompter::Answer ScriptedPrompter::ask(Kind kind, Buttons buttons, const QString
 std::optional<QString> ScriptedPrompter::askText(const QString& title, const QString& label, const QString&)
 {
     checkNoTransaction(label.isEmpty() ? title : label);
-    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label, {}});
+    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label, {}, {}, {}});
     if (m_texts.empty()) {
         ADD_FAILURE() << "Unexpected text question: " << label.toStdString();
         return std::nullopt;
@@ -47,16 +47,19 @@ std::optional<QString> ScriptedPrompter::askText(const QString& title, const QSt
     return reply;
 }
 
-std::optional<QString> ScriptedPrompter::chooseFile(FileMode, const QString& title, const QString&, const QString&)
+std::optional<QString> ScriptedPrompter::chooseFile(FileMode, const QString& title, const QString& directory,
+                                                    const QString&)
 {
-    return askText(title, title, QString());
+    std::optional<QString> reply = askText(title, title, QString());
+    m_shown.last().proposed = directory;
+    return reply;
 }
 
 std::optional<QString> ScriptedPrompter::chooseText(const QString& title, const QString& label,
                                                     const QStringList& items, const QString&)
 {
     checkNoTransaction(label.isEmpty() ? title : label);
-    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label, items});
+    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label, items, {}, {}});
     if (m_texts.empty()) {
         ADD_FAILURE() << "Unexpected choice: " << label.toStdString();
         return std::nullopt;
@@ -70,7 +73,7 @@ std::optional<QStringList> ScriptedPrompter::chooseTexts(const QString& title, c
                                                          const QStringList& items)
 {
     checkNoTransaction(label.isEmpty() ? title : label);
-    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label, items});
+    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label, items, {}, {}});
     if (m_picks.empty()) {
         ADD_FAILURE() << "Unexpected list of choices: " << label.toStdString();
         return std::nullopt;
@@ -81,16 +84,18 @@ std::optional<QStringList> ScriptedPrompter::chooseTexts(const QString& title, c
 }
 
 std::optional<Prompter::Dates> ScriptedPrompter::askDates(const QString& title, const QString& label, bool,
-                                                          const Dates&, bool)
+                                                          const Dates& initial, bool)
 {
     checkNoTransaction(label.isEmpty() ? title : label);
-    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label, {}});
+    m_shown.append({Kind::Plain, Buttons::OkCancel, label.isEmpty() ? title : label, {}, {}, initial});
     if (m_dates.empty()) {
         ADD_FAILURE() << "Unexpected date question: " << label.toStdString();
         return std::nullopt;
     }
     std::optional<Dates> reply = m_dates.front();
     m_dates.pop_front();
+    if (reply && !reply->from.isValid())
+        return initial; // queued as OK on the dates offered
     return reply;
 }
 

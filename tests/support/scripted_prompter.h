@@ -22,6 +22,8 @@ public:
         Buttons buttons;
         QString text;
         QStringList items; // the values a list offered, in order
+        QString proposed;  // a file choice: the folder or file proposed
+        Dates offered{};   // a date question: the dates offered first
     };
 
     Answer ask(Kind kind, Buttons buttons, const QString& text) override;
@@ -48,6 +50,8 @@ public:
     void queuePicks(std::optional<QStringList> picks) { m_picks.push_back(std::move(picks)); }
     /** Queues the reply to the next date question; nullopt cancels. */
     void queueDates(std::optional<Dates> dates) { m_dates.push_back(std::move(dates)); }
+    /** Queues OK on the next date question: the dates it offers are taken as they are. */
+    void queueOfferedDates() { m_dates.push_back(Dates{}); }
 
     const QList<Shown>& shown() const { return m_shown; }
     /** The texts of everything shown, in order. */

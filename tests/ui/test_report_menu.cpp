@@ -264,7 +264,7 @@ TEST_F(ReportMenuTest, TheCageCardButtonFollowsTheCardFormatBetweenPresses)
 
 TEST_F(ReportMenuTest, ThePickListLiftsTheActivityFilterAndGivesTheWindowBack)
 {
-    animal(QStringLiteral("F1"), 7);
+    animal(QStringLiteral("F1"), 3); // due: fed three days ago
     feed(QStringLiteral("F1"), QStringLiteral("2026-12-10"), 1);
     row(QStringLiteral("F1"), QStringLiteral("2026-12-11"), QStringLiteral("Pairing"), 1);
     window.setCurrentAnimal(QStringLiteral("F1"));
@@ -296,7 +296,7 @@ TEST_F(ReportMenuTest, ThePickListLiftsTheActivityFilterAndGivesTheWindowBack)
 
 TEST_F(ReportMenuTest, TheProcessingDateWindowRunsTheFutureListOnlyOnOk)
 {
-    animal(QStringLiteral("F1"), 7);
+    animal(QStringLiteral("F1"), 3);
     feed(QStringLiteral("F1"), QStringLiteral("2026-12-10"), 1);
 
     trigger("actionFutureDatePickList");
@@ -402,6 +402,19 @@ TEST_F(ReportPreviewTest, AReportOpensInThePreviewAndClosingItGivesTheScanBoxThe
     EXPECT_TRUE(QTest::qWaitFor([this] { return child<QLineEdit>(&window, "scanBox")->hasFocus(); }, 2000));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(prompter.texts().isEmpty()) << noMessages().toStdString();
+}
+
+// The full certificate of an animal without a certificate photo finds no rows: the keeper reads why, no preview
+// opens on a blank page, and the scan box has the focus again.
+TEST_F(ReportPreviewTest, AReportWithoutRowsSaysSoAndOpensNoPreview)
+{
+    animal(QStringLiteral("F1"), 7);
+    window.setCurrentAnimal(QStringLiteral("F1"));
+    child<QAction>(&window, "actionCertificateFull")->trigger();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No records to print.")});
+    EXPECT_EQ(openWindows("reportPreview"), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return child<QLineEdit>(&window, "scanBox")->hasFocus(); }, 2000));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Alt+M: on a female or an animal of unknown sex only the message; on a male his breeding report for the dates

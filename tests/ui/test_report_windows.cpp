@@ -2,6 +2,7 @@
 #include "gui_prompter.h"
 #include "gui_test.h"
 #include "scripted_prompter.h"
+#include "table_rows.h"
 #include "test_home.h"
 #include "window_report_output.h"
 
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +111,7 @@ TEST(CustomReportViewer, ADoubleClickedFileRunsIntoTheCustomReportPreview)
     TestHome home;
     Workspace& ws = home.workspace();
     writeFile(ws.installationPath() + QStringLiteral("customreports/stock.rpt"), kReport);
+    TableRows::insert(ws.db(), QStringLiteral("Master"), {{"Id", "A1"}});
     ScriptedPrompter prompter;
     CustomReportViewer viewer(ws, prompter);
     viewer.show();
@@ -157,6 +161,91 @@ TEST(WindowReportOutput, APrinterThatIsNotThereIsNamedAndNothingIsPrinted)
         error,
         QStringLiteral("The printer \"Front Desk Zebra\" is not available on this workstation; nothing was printed."));
     EXPECT_EQ(finished, 0);
+}
+
+// A title holds slashes and colons (a pick list's date and time): the name proposed is one valid file name, never
+// folders, in the report export path, which is made when it is missing.
+TEST(WindowReportOutput, ExportProposesAFileNameMadeFromTheTitleInTheReportExportPath)
+{
+    const struct
+    {
+        QString given;
+        QString proposed;
+    } names[] = {
+        {QStringLiteral("Feeder Pick List for 12/13/2026 19:55:36"),
+         QStringLiteral("Feeder Pick List for 12-13-2026 19-55-36.pdf")},
+        {QStringLiteral("CageCard for WC\\2018\"7*?<>|"), QStringLiteral("CageCard for WC-2018-7-----.pdf")},
+        {QStringLiteral("..hidden. "), QStringLiteral("hidden.pdf")},
+        {QStringLiteral("Tab\there.PDF"), QStringLiteral("Tab-here.PDF")},
+        {QStringLiteral(" / "), QStringLiteral("-.pdf")},
+        {QStringLiteral("  "), QStringLiteral("report.pdf")},
+        {QString(300, QLatin1Char('x')), QString(200, QLatin1Char('x')) + QStringLiteral(".pdf")},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(WindowReportOutput::fileNameFor(n.given), n.proposed) << n.given.toStdString();
+
+    TestHome home;
+    Workspace& ws = home.workspace();
+    const QString folder = home.root() + QStringLiteral("exports/reports/");
+    ws.setReportExportPath(folder);
+    ScriptedPrompter prompter;
+    WindowReportOutput output(nullptr, ws, prompter);
+    LaidOutReport report;
+    report.pageSize = QSizeF(612, 792);
+    report.pages.append(LaidOutPage{QSizeF(612, 792), {}});
+    ReportRequest request;
+    request.title = QStringLiteral("Feeder Pick List for 12/13/2026 19:55:36");
+    QString error;
+    ASSERT_TRUE(output.preview(report, request, &error));
+    QPrintPreviewDialog* preview = output.currentPreview();
+    ASSERT_NE(preview, nullptr);
+
+    const QString chosen = folder + QStringLiteral("picks.pdf");
+    prompter.queueText(chosen);
+    preview->findChild<QAction*>(QStringLiteral("exportPdf"))->trigger();
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Export to PDF"));
+    EXPECT_EQ(prompter.shown()[0].proposed, folder + QStringLiteral("Feeder Pick List for 12-13-2026 19-55-36.pdf"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_GT(QFileInfo(chosen).size(), 0);
+    EXPECT_EQ(QDir(home.root() + QStringLiteral("exports")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("reports")});
+    preview->close();
+}
+
+// Print in the preview uses this workstation's stored printer; one that is not installed is named before the
+// preview opens on the default printer.
+TEST(WindowReportOutput, ThePreviewPrintsOnTheStoredPrinter)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    WindowReportOutput output(nullptr, home.workspace(), prompter);
+    LaidOutReport report;
+    report.pageSize = QSizeF(612, 792);
+    report.pages.append(LaidOutPage{QSizeF(612, 792), {}});
+    ReportRequest request;
+    request.title = QStringLiteral("Animals");
+    QString error;
+
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    if (!installed.isEmpty()) {
+        request.printer = installed.constLast();
+        ASSERT_TRUE(output.preview(report, request, &error));
+        ASSERT_NE(output.currentPreview(), nullptr);
+        EXPECT_EQ(output.currentPreview()->printer()->printerName(), installed.constLast());
+        EXPECT_TRUE(prompter.shown().isEmpty());
+        output.currentPreview()->close();
+    }
+
+    request.printer = QStringLiteral("Front Desk Zebra");
+    ASSERT_TRUE(output.preview(report, request, &error));
+    ASSERT_NE(output.currentPreview(), nullptr);
+    EXPECT_TRUE(output.currentPreview()->isVisible());
+    EXPECT_NE(output.currentPreview()->printer()->printerName(), request.printer);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("The printer \"Front Desk Zebra\" is not available on this "
+                                                           "workstation; Print in the preview uses the default "
+                                                           "printer.")});
+    output.currentPreview()->close();
 }
 
 // The parameter questions are real dialogs: an editable list holding the command's values in order, and date pickers
