@@ -216,6 +216,29 @@ TEST_F(ScanPostingTest, BatchRefusalMarksTheLatestFeedingOfAShownAnimal)
     EXPECT_EQ(rows("F3", "FoodRefused"), QStringList({"FoodRefused=0"}));
 }
 
+TEST_F(ScanPostingTest, ARefusedOlderFeedingKeepsItsMonthAndYear)
+{
+    // A May feeding refused by a scan posted in June still counts in May; only FoodRefused changes.
+    ws.clock().setFixed(QDateTime(QDate(2024, 6, 2), QTime(20, 0)));
+    animal("F1", "000000001");
+    TableRows::insert(db, "Activity",
+                      {{"Id", "F1"},
+                       {"Date", "2024-05-28"},
+                       {"Activity", "Feed"},
+                       {"FoodType", "Test Mouse"},
+                       {"FoodQty", 1},
+                       {"Stamp", "202405282024-05-28 19:00:00"},
+                       {"Month", "05"},
+                       {"Year", "2024"},
+                       {"FoodRefused", 0}});
+    scan(S1, "000000001", "REFU");
+
+    ASSERT_EQ(post(QDate(2024, 6, 2)), ScanPosting::Outcome::Complete);
+    EXPECT_EQ(rows("F1", "Date, FoodType, FoodQty, FoodRefused, Stamp, Month, Year"),
+              QStringList({"Date=2024-05-28|FoodType=Test Mouse|FoodQty=1|FoodRefused=1|"
+                           "Stamp=202405282024-05-28 19:00:00|Month=05|Year=2024"}));
+}
+
 TEST_F(ScanPostingTest, BreedingAndObservationRowsCarryMaleMorphAndCount)
 {
     animal("F1", "000000001");
@@ -295,8 +318,8 @@ TEST_F(ScanPostingTest, StampCarriesTheRowCounterAndMonthYearAreToday)
 
     ASSERT_EQ(post(QDate(2024, 3, 31)), ScanPosting::Outcome::CheckLog);
     EXPECT_EQ(rows("F1", "Activity, Date, Stamp, Month, Year"),
-              QStringList({"Activity=Shed|Date=2024-03-31|Stamp=202404012024-04-01 08:05:091|Month=04|Year=2024",
-                           "Activity=Defecate|Date=2024-03-31|Stamp=202404012024-04-01 08:05:092|Month=04|Year=2024"}));
+              QStringList({"Activity=Shed|Date=2024-03-31|Stamp=202404012024-04-01 08:05:091|Month=03|Year=2024",
+                           "Activity=Defecate|Date=2024-03-31|Stamp=202404012024-04-01 08:05:092|Month=03|Year=2024"}));
 }
 
 TEST_F(ScanPostingTest, TwoBatchesInOneSecondBothPost)
