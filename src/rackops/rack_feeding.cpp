@@ -102,6 +102,13 @@ QString RackFeeding::noneSelectedMessage(const QString& rack)
         .arg(rack);
 }
 
+bool RackFeeding::anySelected(const QString& rack) const
+{
+    return m_ws.db()
+        .scalar(QStringLiteral("SELECT 1 FROM tubs WHERE Rackid = ? AND COALESCE(Flagged, 0) <> 0 LIMIT 1"), {rack})
+        .isValid();
+}
+
 QStringList RackFeeding::foodItems() const
 {
     return FoodItemList::load(m_ws.files());

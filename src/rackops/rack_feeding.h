@@ -96,6 +96,8 @@ public:
     static QString noFoodSelectedMessage(const QString& rack);
     /** No tub of the rack is selected for feeding. */
     static QString noneSelectedMessage(const QString& rack);
+    /** Whether any tub of the rack is selected for feeding, as stored now. */
+    bool anySelected(const QString& rack) const;
     /** The food item list, for the food editor. */
     QStringList foodItems() const;
 

@@ -150,8 +150,7 @@ void RackGrid::fitSizes()
     const int line = fontMetrics().lineSpacing();
     const int titleHeight = fontMetrics().height() + 8;
     setRowHeight(0, titleHeight);
-    const int rowHeight =
-        std::clamp((height - titleHeight) / m_rows, kMinTubLines * line + 8, kMaxTubLines * line + 8);
+    const int rowHeight = std::clamp((height - titleHeight) / m_rows, kMinTubLines * line + 8, kMaxTubLines * line + 8);
     for (int r = 1; r <= m_rows; ++r)
         setRowHeight(r, rowHeight);
 }

@@ -6,6 +6,7 @@
 #include "rack_grid.h"
 #include "rack_maintenance_panel.h"
 #include "rack_morph_update.h"
+#include "rack_ops_messages.h"
 #include "rack_reports.h"
 #include "rack_sheet.h"
 #include "report_launcher.h"
@@ -29,8 +30,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 RackOperationsWindow::RackOperationsWindow(Workspace& ws, Prompter& prompter, RackFindWindow* picker,
                                            std::function<QStringList()> shownIds, QWidget* parent)
@@ -352,10 +351,7 @@ void RackOperationsWindow::updateRackCommands()
         m_hint->hide();
         return;
     }
-    m_hint->setText(m_rackList->count() > 0
-                        ? QStringLiteral("No rack is chosen.  Choose one under \"Select Rack\", scan a rack label, or "
-                                         "make a new one with File > New Rack.")
-                        : QStringLiteral("No rack has been made yet.  Make one with File > New Rack."));
+    m_hint->setText(RackOpsMessages::chooseRackHint(m_rackList->count() > 0));
     m_hint->show();
 }
 
@@ -561,9 +557,7 @@ void RackOperationsWindow::onSetFoodForSelected()
 {
     if (!m_store.requireRack(m_rackId))
         return;
-    const bool anySelected =
-        std::any_of(m_tubs.cbegin(), m_tubs.cend(), [](const TubRow& tub) { return tub.isFlagged(); });
-    if (!anySelected) {
+    if (!m_feeding.anySelected(m_rackId)) {
         m_prompter.message(RackFeeding::noneSelectedMessage(m_rackId));
         return;
     }

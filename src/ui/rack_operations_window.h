@@ -148,7 +148,7 @@ private:
     bool m_foodForSelected = false; // the editor sets the food of every selected tub
     QLabel* m_hint = nullptr;       // shown instead of the grid while no rack is chosen
     QList<QObject*> m_rackCommands; // buttons and actions that work on the current rack
-    QSet<QString> m_preparedRacks; // racks whose feedings were prepared since the window opened
+    QSet<QString> m_preparedRacks;  // racks whose feedings were prepared since the window opened
     RackMaintenancePanel* m_maintenance = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_printMenu = nullptr;

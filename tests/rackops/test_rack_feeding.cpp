@@ -194,8 +194,8 @@ TEST_F(RackFeedingTest, SetFoodForSelectedGivesEveryFlaggedTubTheFood)
 
     EXPECT_EQ(rack.setFoodForSelected(kRack, {QString(), QStringLiteral("L"), 1}), 0);
     EXPECT_EQ(rack.setFoodForSelected(kRack, {QString(26, 'x'), QStringLiteral("L"), 1}), 0);
-    EXPECT_EQ(prompter.texts(), (QStringList{"Choose a food item for the selected tubs.",
-                                             "Foodtype can hold at most 25 characters."}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{"Choose a food item for the selected tubs.", "Foodtype can hold at most 25 characters."}));
     EXPECT_EQ(tubValue(kRack, 2, "Foodtype"), QString());
 
     EXPECT_EQ(rack.setFoodForSelected(kRack, {QStringLiteral("Fuzzy Mouse"), QStringLiteral("PK"), 3}), 2);

@@ -257,8 +257,9 @@ TEST_F(RackWindows, GridCellsAreCalmReadableAndOfASensibleSize)
 {
     // A 6 x 2 rack in the window's usual size: cells must not swell into blocks.
     ASSERT_TRUE(store.create(QStringLiteral("Six"), QStringLiteral("6"), QStringLiteral("2")));
-    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tubs SET Animalid = 'B2', Flagged = 1, morph = 'Pastel' WHERE Rackid = 'Six' "
-                                       "AND Tubid = 1")));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("UPDATE tubs SET Animalid = 'B2', Flagged = 1, morph = 'Pastel' WHERE Rackid = 'Six' "
+                               "AND Tubid = 1")));
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tubs SET Animalid = 'C3' WHERE Rackid = 'Six' AND Tubid = 2")));
     RackOperationsWindow* racks = openRacks();
     ASSERT_TRUE(racks);
