@@ -164,15 +164,12 @@ void ActivityStore::applyStamp(ActivityRow& row) const
         row.year = d.toString(QStringLiteral("yyyy"));
         return;
     }
-    if (flags.scanPosting) {
-        const QDate today = m_ws.clock().today();
-        row.month = today.toString(QStringLiteral("MM"));
-        row.year = today.toString(QStringLiteral("yyyy"));
-        return;
-    }
-    row.stamp = row.date.toString(QStringLiteral("yyyyMMdd")) + momentText();
+    // Month and Year always follow the row's Date: a May feeding posted or refused by a scan in June counts in May.
     row.month = row.date.toString(QStringLiteral("MM"));
     row.year = row.date.toString(QStringLiteral("yyyy"));
+    if (flags.scanPosting)
+        return; // the stamp stays as the batch wrote it
+    row.stamp = row.date.toString(QStringLiteral("yyyyMMdd")) + momentText();
 }
 
 ActivityStore::~ActivityStore() = default;

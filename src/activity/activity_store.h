@@ -17,7 +17,7 @@ class Workspace;
  *  - `flags.stampingSuspended` (ID change, transfer import): the row keeps its `Stamp`, `Month` and `Year`;
  *  - `flags.rackPosting`: the rack record date D (setRackRecordDate; the row's `Date` when none is set) gives
  *    `Stamp` = D as yyyyMMdd followed by the storing moment, `Month`/`Year` = D;
- *  - `flags.scanPosting`: `Stamp` stays as the batch wrote it, `Month`/`Year` are the current month and year;
+ *  - `flags.scanPosting`: `Stamp` stays as the batch wrote it, `Month`/`Year` from `Date`;
  *  - otherwise `Stamp` = `Date` as yyyyMMdd followed by the storing moment, `Month`/`Year` from `Date`.
  * The storing moment is the workspace clock as yyyy-MM-dd HH:mm:ss, so stamps made within one second are equal.
  * A row whose key (`Id`, `Stamp`) is taken is refused with the database's message; the stored row is kept. A row

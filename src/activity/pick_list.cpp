@@ -6,7 +6,6 @@
 #include "workspace.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 namespace {
 
@@ -164,12 +163,11 @@ bool PickList::compute(Kind kind, const QDate& processingDate, Result* result, Q
                 case Kind::Future:
                     row.dayDiff = fixed.daysTo(processingDate);
                     break;
-                case Kind::Problem: {
-                    // From midnight of the feeding day up to this moment, rounded: after midday one more.
-                    const double days = QDateTime(fixed, QTime(0, 0)).msecsTo(now) / 86400000.0;
-                    row.dayDiff = qint64(std::llround(days));
+                case Kind::Problem:
+                    // Calendar days up to this moment, one more from midday on. Counted in calendar days, not hours,
+                    // so a day of 23 or 25 hours (a daylight-saving change) moves nothing.
+                    row.dayDiff = fixed.daysTo(now.date()) + (now.time() >= QTime(12, 0) ? 1 : 0);
                     break;
-                }
                 }
                 rows.append(row);
             }

@@ -93,6 +93,42 @@ QString clutchIdFor(const SpeciesBreeding& species, const QDate& date, const QSt
     return clutchIdFor(species.prefix, date, species.nextClutchNo, femaleId);
 }
 
+std::optional<QString> unusedClutchIdLocked(Database& db, SpeciesBreeding& species, const QDate& date,
+                                            const QString& femaleId, QString* error)
+{
+    // Clutches are reached by (FemaleID, ClutchID): a number that would repeat one of hers is passed over.
+    bool counted = false;
+    qlonglong number = species.found ? species.nextClutchNo.toLongLong(&counted) : 1;
+    if (!counted || number < 1)
+        number = 1;
+    for (;; ++number) {
+        const QString id = clutchIdFor(species.prefix, date, number, femaleId);
+        QString readError;
+        const bool taken =
+            db.scalar(QStringLiteral("SELECT 1 FROM Clutch WHERE FemaleID = ? AND ClutchID = ? UNION ALL "
+                                     "SELECT 1 FROM Activity WHERE Id = ? AND ClutchID = ? LIMIT 1"),
+                      {femaleId, id, femaleId, id}, &readError)
+                .isValid();
+        if (!readError.isEmpty()) {
+            if (error)
+                *error = readError;
+            return std::nullopt;
+        }
+        if (!taken) {
+            species.nextClutchNo = number;
+            return id;
+        }
+    }
+}
+
+bool numberTakenLocked(Database& db, const SpeciesBreeding& species, QString* error)
+{
+    if (!species.found)
+        return true;
+    return db.exec(QStringLiteral("UPDATE Species SET NextClutchNo = ? WHERE %1 = ?").arg(Database::tableOrder()),
+                   {species.nextClutchNo.toLongLong() + 1, species.key}, error);
+}
+
 bool advanceNumberLocked(Database& db, const SpeciesBreeding& species, QString* error)
 {
     if (!species.found)

@@ -65,6 +65,17 @@ bool startNumbering(Database& db, SpeciesBreeding& species, QString* error);
 QString clutchIdFor(const QString& prefix, const QDate& date, const QVariant& nextClutchNo, const QString& femaleId);
 QString clutchIdFor(const SpeciesBreeding& species, const QDate& date, const QString& femaleId);
 
+/**
+ * A clutch ID the female has not used yet, inside the caller's write transaction: numbered from the species' next
+ * clutch number (from 1 when she has no species row), stepping on past every number whose ID she already has in
+ * `Clutch` or `Activity`. The number taken is left in species.nextClutchNo. nullopt when the read failed (error set).
+ */
+std::optional<QString> unusedClutchIdLocked(Database& db, SpeciesBreeding& species, const QDate& date,
+                                            const QString& femaleId, QString* error);
+
+/** Sets the species' clutch counter to the number after the one taken (species.nextClutchNo); no row is no change. */
+bool numberTakenLocked(Database& db, const SpeciesBreeding& species, QString* error);
+
 /** Advances the species' clutch counter by one, inside the caller's write transaction; no row is no change. */
 bool advanceNumberLocked(Database& db, const SpeciesBreeding& species, QString* error);
 

@@ -14,6 +14,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 /** Raises the rack-posting flag for the life of the guard, so every row stored meanwhile takes the record date. */
@@ -60,6 +62,58 @@ QString RackFeeding::noMasterRecordMessage(const QString& id)
     return QStringLiteral("Could not locate Master Record for ") + id;
 }
 
+namespace {
+
+QString tubList(const QList<int>& tubs)
+{
+    QStringList numbers;
+    for (const int tub : tubs)
+        numbers << QString::number(tub);
+    return (tubs.size() == 1 ? QStringLiteral("tub ") : QStringLiteral("tubs ")) + numbers.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString RackFeeding::noFoodPreparedMessage(const QList<int>& tubs)
+{
+    const QString count = tubs.size() == 1 ? QStringLiteral("1 selected tub has")
+                                           : QStringLiteral("%1 selected tubs have").arg(tubs.size());
+    return count + QStringLiteral(" no food item (%1).").arg(tubList(tubs)) +
+           QStringLiteral("  Choose one with \"Set food for selected tubs\" or \"Change Food Item\": a tub without "
+                          "a food item is not posted.");
+}
+
+QString RackFeeding::noFoodSkippedMessage(const QString& rack, const QList<int>& tubs)
+{
+    return QStringLiteral("No food item was chosen for %1 of rack %2: %3 not posted.")
+        .arg(tubList(tubs), rack,
+             tubs.size() == 1 ? QStringLiteral("its feeding was") : QStringLiteral("their feedings were"));
+}
+
+QString RackFeeding::noFoodSelectedMessage(const QString& rack)
+{
+    return QStringLiteral("No feeding records were posted: no selected tub of rack %1 has a food item chosen.")
+        .arg(rack);
+}
+
+QString RackFeeding::noneSelectedMessage(const QString& rack)
+{
+    return QStringLiteral("No tub of rack %1 is selected for feeding.  Use Select All or Select/Deselect first.")
+        .arg(rack);
+}
+
+bool RackFeeding::anySelected(const QString& rack) const
+{
+    return m_ws.db()
+        .scalar(QStringLiteral("SELECT 1 FROM tubs WHERE Rackid = ? AND COALESCE(Flagged, 0) <> 0 LIMIT 1"), {rack})
+        .isValid();
+}
+
+QStringList RackFeeding::foodItems() const
+{
+    return FoodItemList::load(m_ws.files());
+}
+
 bool RackFeeding::rackExists(const QString& rack, QString* error) const
 {
     const QVariant n = m_ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM rack WHERE Rackid = ?"), {rack}, error);
@@ -92,6 +146,15 @@ bool RackFeeding::selectAll(const QString& rack)
         m_prompter.message(error);
         return false;
     }
+    QSqlQuery occupied;
+    if (!m_ws.db().select(occupied,
+                          QStringLiteral("SELECT Tubid FROM tubs WHERE Rackid = ? AND COALESCE(Animalid, '') <> ''"),
+                          {rack}, &error)) {
+        m_prompter.error(error);
+        return false;
+    }
+    while (occupied.next())
+        m_touched[rack].insert(occupied.value(0).toInt());
     QSqlQuery q = m_ws.db().query();
     q.prepare(QStringLiteral("UPDATE tubs SET Flagged = 1 WHERE Rackid = ? AND COALESCE(Animalid, '') <> ''"));
     q.addBindValue(rack);
@@ -126,6 +189,7 @@ bool RackFeeding::updateTub(const QString& sets, QVariantList values, const QStr
         m_prompter.message(RackOpsMessages::noSuchTub(rack, tub));
         return false;
     }
+    m_touched[rack].insert(tub);
     return true;
 }
 
@@ -159,7 +223,10 @@ bool RackFeeding::prepare(const QString& rack, Progress& progress)
         return false;
     }
     int prepared = 0;
+    QList<int> withoutFood;
+    QSet<int> visited;
     const bool done = forEachFlaggedTub(rack, progress, &error, [&](const TubRow& tub, QString* failure) {
+        visited.insert(tub.tubId);
         TubFood food;
         const ProposedFeeding last = m_feeding.proposeLast(tub.animalId);
         if (last.found) {
@@ -172,6 +239,8 @@ bool RackFeeding::prepare(const QString& rack, Progress& progress)
         if (!failure->isEmpty())
             return false;
         ++prepared;
+        if (food.foodType.isEmpty() && !tub.animalId.isEmpty())
+            withoutFood << tub.tubId;
         return m_ws.db().exec(QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? "
                                              "WHERE Rackid = ? AND Tubid = ?"),
                               {food.foodType.isEmpty() ? QVariant() : food.foodType,
@@ -182,13 +251,15 @@ bool RackFeeding::prepare(const QString& rack, Progress& progress)
         m_prompter.error(error);
         return false;
     }
+    m_touched[rack].unite(visited);
     if (prepared == 0) {
-        m_prompter.message(QStringLiteral("No tub of rack %1 is selected for feeding.  Use Select All or "
-                                          "Select/Deselect first.")
-                               .arg(rack));
+        m_prompter.message(noneSelectedMessage(rack));
         return false;
     }
-    m_prompter.message(preparedMessage());
+    // One message: the keeper learns at once which tubs still need a food item before posting.
+    m_prompter.message(withoutFood.isEmpty()
+                           ? preparedMessage()
+                           : preparedMessage() + QStringLiteral("\n\n") + noFoodPreparedMessage(withoutFood));
     return true;
 }
 
@@ -224,6 +295,52 @@ bool RackFeeding::changeFood(const QString& rack, int tub, const TubFood& food)
                      rack, tub);
 }
 
+int RackFeeding::setFoodForSelected(const QString& rack, const TubFood& food)
+{
+    QString error = Schema::widthError(QStringLiteral("tubs"), {{QStringLiteral("Foodtype"), food.foodType},
+                                                                {QStringLiteral("Foodstate"), food.foodState}});
+    if (error.isEmpty() && food.foodType.trimmed().isEmpty())
+        error = QStringLiteral("Choose a food item for the selected tubs.");
+    if (error.isEmpty() && food.quantity < 0)
+        error = QStringLiteral("FoodQty can not be below 0.");
+    if (!error.isEmpty()) {
+        m_prompter.message(error);
+        return 0;
+    }
+    QList<int> tubs;
+    {
+        Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+        QSqlQuery q;
+        bool ok = tx.isActive() &&
+                  m_ws.db().select(q,
+                                   QStringLiteral("SELECT Tubid FROM tubs WHERE Rackid = ? AND COALESCE(Flagged, 0) "
+                                                  "<> 0 ORDER BY Tubid"),
+                                   {rack}, &error);
+        while (ok && q.next())
+            tubs << q.value(0).toInt();
+        ok = ok && (tubs.isEmpty() ||
+                    m_ws.db().exec(QStringLiteral("UPDATE tubs SET Foodtype = ?, Foodstate = ?, Foodqty = ? "
+                                                  "WHERE Rackid = ? AND COALESCE(Flagged, 0) <> 0"),
+                                   {food.foodType, food.foodState.isEmpty() ? QVariant() : QVariant(food.foodState),
+                                    food.quantity, rack},
+                                   &error));
+        if (!ok || !tx.commit(&error)) {
+            tx.rollback();
+            if (error.isEmpty())
+                error = tx.error();
+            m_prompter.error(QStringLiteral("The food of the selected tubs was not changed: ") + error);
+            return 0;
+        }
+    }
+    if (tubs.isEmpty()) {
+        m_prompter.message(noneSelectedMessage(rack));
+        return 0;
+    }
+    for (const int tub : std::as_const(tubs))
+        m_touched[rack].insert(tub);
+    return int(tubs.size());
+}
+
 RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& recordDate, Progress& progress)
 {
     m_posted = 0;
@@ -233,6 +350,8 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
     QStringList messages; // shown after the commit, in the order they arose
     QString error;
     int posted = 0;
+    int hidden = 0;
+    QList<int> withoutFood;
     {
         RackPostingFlag flag(m_ws);
         ActivityStore store(m_ws);
@@ -243,6 +362,12 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
                 return false;
             if (!shown) {
                 messages << noMasterRecordMessage(tub.animalId);
+                ++hidden;
+                return true;
+            }
+            // A feeding of nothing is no meal: the pick list would count it. The tub is named after the commit.
+            if (tub.foodType.trimmed().isEmpty()) {
+                withoutFood << tub.tubId;
                 return true;
             }
             ActivityRow row;
@@ -278,22 +403,46 @@ RackFeeding::PostOutcome RackFeeding::post(const QString& rack, const QDate& rec
         m_prompter.message(text);
     m_posted = posted;
     if (posted == 0) {
-        m_prompter.message(QStringLiteral("No feeding records were posted: no selected tub of rack %1 holds an "
-                                          "animal shown in the main window.")
-                               .arg(rack));
+        if (!withoutFood.isEmpty() && hidden == 0)
+            m_prompter.message(noFoodSelectedMessage(rack));
+        else
+            m_prompter.message(QStringLiteral("No feeding records were posted: no selected tub of rack %1 holds an "
+                                              "animal shown in the main window.")
+                                   .arg(rack));
+        if (!withoutFood.isEmpty() && hidden != 0)
+            m_prompter.message(noFoodSkippedMessage(rack, withoutFood));
         return PostOutcome::NothingPosted;
     }
+    if (!withoutFood.isEmpty())
+        m_prompter.message(noFoodSkippedMessage(rack, withoutFood));
     m_prompter.message(postedMessage());
     return PostOutcome::Posted;
 }
 
 bool RackFeeding::resetPreparation()
 {
-    // The rack store owns the rule; one statement, so no tub is left half reset.
+    // Only the tubs this window worked on: another workstation may be feeding another rack meanwhile. The rack
+    // store owns the rule; one transaction, so no tub is left half reset.
+    if (m_touched.isEmpty())
+        return true;
     QString error;
-    if (!RackStore(m_ws.db(), m_prompter).resetPreparation(&error)) {
-        m_prompter.error(error);
-        return false;
+    {
+        Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
+        RackStore store(m_ws.db(), m_prompter);
+        bool ok = tx.isActive();
+        for (auto it = m_touched.cbegin(); ok && it != m_touched.cend(); ++it) {
+            QList<int> tubs(it.value().cbegin(), it.value().cend());
+            std::sort(tubs.begin(), tubs.end());
+            ok = tubs.isEmpty() || store.resetPreparation(it.key(), tubs, &error);
+        }
+        if (!ok || !tx.commit(&error)) {
+            tx.rollback();
+            if (error.isEmpty())
+                error = tx.error();
+            m_prompter.error(error);
+            return false;
+        }
     }
+    m_touched.clear();
     return true;
 }

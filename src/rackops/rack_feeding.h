@@ -3,6 +3,9 @@
 #include "feeding.h"
 
 #include <QDate>
+#include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -57,6 +60,11 @@ public:
     std::optional<TubFoodEditor> foodEditor(const QString& rack, int tub) const;
     /** OK of the food editor: the tub takes the three values. A text wider than its field is refused. */
     bool changeFood(const QString& rack, int tub, const TubFood& food);
+    /**
+     * "Set food for selected tubs": every flagged tub of the rack takes the three values in one statement. The
+     * number of tubs changed; 0, with the reason shown, when no tub is flagged or the food is refused.
+     */
+    int setFoodForSelected(const QString& rack, const TubFood& food);
 
     /**
      * "Post Feedings": after the keeper's Yes, one "Feed" row per flagged tub in tub order, dated recordDate and
@@ -68,14 +76,30 @@ public:
     /** The rows the last post() stored. */
     int postedCount() const { return m_posted; }
 
-    /** Closing the rack window: every tub of every rack is unflagged and its prepared feeding emptied. */
+    /**
+     * Closing the rack window: the tubs this object selected, prepared or changed are unflagged and their prepared
+     * feeding emptied. Tubs another workstation's window prepared are left as they are.
+     */
     bool resetPreparation();
+    /** Forgets the tubs of a rack whose preparation was dropped by other means (Clear Rack). */
+    void forgetRack(const QString& rack) { m_touched.remove(rack); }
 
     static QStringList foodStates();
     static QString preparedMessage();
     static QString postQuestion();
     static QString postedMessage();
     static QString noMasterRecordMessage(const QString& id);
+    /** Prep. Feedings: how many tubs (and which) found no food item to prepare. */
+    static QString noFoodPreparedMessage(const QList<int>& tubs);
+    /** Post Feedings: the tubs left out because no food item was chosen for them. */
+    static QString noFoodSkippedMessage(const QString& rack, const QList<int>& tubs);
+    static QString noFoodSelectedMessage(const QString& rack);
+    /** No tub of the rack is selected for feeding. */
+    static QString noneSelectedMessage(const QString& rack);
+    /** Whether any tub of the rack is selected for feeding, as stored now. */
+    bool anySelected(const QString& rack) const;
+    /** The food item list, for the food editor. */
+    QStringList foodItems() const;
 
 private:
     bool rackExists(const QString& rack, QString* error) const;
@@ -93,4 +117,5 @@ private:
     Prompter& m_prompter;
     Feeding m_feeding;
     int m_posted = 0;
+    QMap<QString, QSet<int>> m_touched; // by rack, the tubs whose flag or prepared feeding this object set
 };

@@ -7,5 +7,7 @@ namespace RackOpsMessages {
 
 QString noSuchRack(const QString& rack);
 QString noSuchTub(const QString& rack, int tub);
+/** The rack window's hint while it shows no rack: racks exist, or none was made yet. */
+QString chooseRackHint(bool anyRack);
 
 } // namespace RackOpsMessages

@@ -84,7 +84,9 @@ QString RackStore::cellText(const TubRow& tub)
     const QString bin = QStringLiteral("Bin ") + QString::number(tub.tubId);
     if (tub.animalId.isEmpty())
         return bin;
-    const QString qty = tub.foodQty.isNull() ? QString() : QString::number(tub.foodQty.toLongLong());
+    // A quantity shows only with a prepared feeding: a tub with no food and 0 reads as no feeding, not as "0".
+    const bool prepared = !tub.foodType.isEmpty() || tub.foodQty.toLongLong() != 0;
+    const QString qty = tub.foodQty.isNull() || !prepared ? QString() : QString::number(tub.foodQty.toLongLong());
     return QStringList{bin, tub.animalId, tub.foodType, tub.foodState, qty, tub.morph}.join(QLatin1Char(' '));
 }
 
@@ -227,7 +229,7 @@ bool RackStore::clearRack(const QString& rackId)
         return false;
     // The preparation is dropped after the clear is stored: it is a reset of its own, as closing the window is.
     QString error;
-    if (!resetPreparation(&error)) {
+    if (!resetPreparation(rackId, {}, &error)) {
         m_prompter.error(error);
         return false;
     }
@@ -255,10 +257,17 @@ std::optional<QString> RackStore::rackForScan(const QString& scanned)
     return std::nullopt;
 }
 
-bool RackStore::resetPreparation(QString* error)
+bool RackStore::resetPreparation(const QString& rackId, const QList<int>& tubs, QString* error)
 {
-    return m_db.exec(QStringLiteral("UPDATE tubs SET Flagged = 0, Foodtype = NULL, Foodstate = NULL, Foodqty = 0"), {},
-                     error);
+    QString sql = QStringLiteral("UPDATE tubs SET Flagged = 0, Foodtype = NULL, Foodstate = NULL, Foodqty = 0 "
+                                 "WHERE Rackid = ?");
+    QVariantList values{rackId};
+    if (!tubs.isEmpty()) {
+        sql += QStringLiteral(" AND Tubid IN (%1)").arg(QStringList(tubs.size(), QStringLiteral("?")).join(','));
+        for (const int tub : tubs)
+            values << tub;
+    }
+    return m_db.exec(sql, values, error);
 }
 
 QString RackStore::animalName(const QString& animalId) const

@@ -74,7 +74,10 @@ public:
     bool readTubs(const QString& rackId, QList<TubRow>* tubs, QString* error) const;
 
     static TubPlace place(int tubId, int columns);
-    /** "Bin n" for an empty tub; the number, animal, prepared food and morph for an occupied one. */
+    /**
+     * "Bin n" for an empty tub; the number, animal, prepared food and morph for an occupied one (the quantity only
+     * with a prepared feeding).
+     */
     static QString cellText(const TubRow& tub);
     /** The tub number a cell text names (the text between "Bin " and the next blank); 0 when none. */
     static int tubNumber(const QString& cellText);
@@ -94,7 +97,7 @@ public:
     static bool insertLocked(Database& db, RackRow& rack, QString* error);
     /** "Delete Rack": asks, then removes the tubs and the rack and empties its animals' places. */
     bool deleteRack(const QString& rackId);
-    /** "Clear Rack": asks, then empties every tub of the rack and its animals' places, and resets the feedings. */
+    /** "Clear Rack": asks, then empties every tub of the rack and its animals' places, and resets its feedings. */
     bool clearRack(const QString& rackId);
 
     /**
@@ -103,8 +106,11 @@ public:
      */
     std::optional<QString> rackForScan(const QString& scanned);
 
-    /** Drops the prepared feeding of every tub of every rack (the rack window closing). */
-    bool resetPreparation(QString* error = nullptr);
+    /**
+     * Drops the prepared feeding (flag, food, state, quantity) of the given tubs of the rack, or of all its tubs when
+     * none are given. Other racks are left as they are.
+     */
+    bool resetPreparation(const QString& rackId, const QList<int>& tubs = {}, QString* error = nullptr);
 
     /** The name of an animal, for the Shift hover; empty when there is none. */
     QString animalName(const QString& animalId) const;

@@ -316,7 +316,11 @@ bool ScanPosting::postClutch(Batch& batch, const ScanRow& row, ActivityRow& acti
         *error = readError;
         return false;
     }
-    activity.clutchId = ClutchRecords::clutchIdFor(breeding, batch.recordDate, activity.id);
+    const std::optional<QString> clutchId =
+        ClutchRecords::unusedClutchIdLocked(db, breeding, batch.recordDate, activity.id, error);
+    if (!clutchId)
+        return false;
+    activity.clutchId = *clutchId;
     activity.numEggsLaid = row.qty;
     activity.numEggsGood = row.qty;
     if (const QString why =
@@ -344,10 +348,10 @@ bool ScanPosting::postClutch(Batch& batch, const ScanRow& row, ActivityRow& acti
     style.incubationType = clutch.eggs ? QStringLiteral("Artificial") : QStringLiteral("Maternal");
     if (!ClutchRecords::insertLocked(db, clutch, breeding.found ? breeding.incubationDays : QVariant(), nullptr, error,
                                      style) ||
-        !ClutchRecords::advanceNumberLocked(db, breeding, error) || !batch.store.insert(activity, error))
+        !ClutchRecords::numberTakenLocked(db, breeding, error) || !batch.store.insert(activity, error))
         return false;
     if (!breeding.found)
-        batch.log << QStringLiteral("Scan error.  No Species Record for %1.  Clutch ID %2 has no prefix or number.")
+        batch.log << QStringLiteral("Scan error.  No Species Record for %1.  Clutch ID %2 has no prefix.")
                          .arg(activity.id, activity.clutchId);
     return true;
 }

@@ -5,24 +5,36 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTitleWidth = 60;
+// A tub cell is wide enough for an ID and a food item on a line, and never grows into a block: a small rack keeps
+// readable cells with room to spare rather than stretching over the whole window.
+constexpr int kMinTubWidth = 110;
+constexpr int kMaxTubWidth = 190;
+constexpr int kMinTubLines = 3;
+constexpr int kMaxTubLines = 5;
 
+// Same meanings as ever (grey: empty, green: selected for feeding, red: not selected), in pale shades under dark
+// text, so a whole rack of them stays easy to read.
 QColor shadeColour(TubShade shade)
 {
     switch (shade) {
     case TubShade::Empty:
-        return QColor(Qt::gray);
+        return QColor(0xdd, 0xdd, 0xdd);
     case TubShade::Flagged:
-        return QColor(0x00, 0xff, 0x00); // lime
+        return QColor(0xbf, 0xe6, 0xbf);
     case TubShade::Unflagged:
-        return QColor(Qt::red);
+        return QColor(0xf4, 0xc7, 0xc3);
     case TubShade::Unmarked:
         break;
     }
     return {};
 }
+
+const QColor kTubText(0x20, 0x20, 0x20);
 
 } // namespace
 
@@ -96,8 +108,10 @@ void RackGrid::showRack(const QString& rackId, int columns, int rows, const QLis
             // Painted only while a rack ID is shown: a rack being made is not painted.
             if (!rackId.isEmpty()) {
                 const QColor colour = shadeColour(RackStore::shade(text, tub ? tub->flagged : QVariant()));
-                if (colour.isValid())
+                if (colour.isValid()) {
                     cell->setBackground(colour);
+                    cell->setForeground(kTubText);
+                }
             }
             setItem(place.row, place.column, cell);
         }
@@ -130,12 +144,13 @@ void RackGrid::fitSizes()
     const int width = viewport()->width();
     const int height = viewport()->height();
     setColumnWidth(0, kTitleWidth);
-    const int tubWidth = std::max(40, (width - kTitleWidth) / m_columns);
+    const int tubWidth = std::clamp((width - kTitleWidth) / m_columns, kMinTubWidth, kMaxTubWidth);
     for (int c = 1; c <= m_columns; ++c)
         setColumnWidth(c, tubWidth);
+    const int line = fontMetrics().lineSpacing();
     const int titleHeight = fontMetrics().height() + 8;
     setRowHeight(0, titleHeight);
-    const int rowHeight = std::max(24, (height - titleHeight) / m_rows);
+    const int rowHeight = std::clamp((height - titleHeight) / m_rows, kMinTubLines * line + 8, kMaxTubLines * line + 8);
     for (int r = 1; r <= m_rows; ++r)
         setRowHeight(r, rowHeight);
 }

@@ -6,6 +6,7 @@
 #include "rack_grid.h"
 #include "rack_maintenance_panel.h"
 #include "rack_morph_update.h"
+#include "rack_ops_messages.h"
 #include "rack_reports.h"
 #include "rack_sheet.h"
 #include "report_launcher.h"
@@ -93,6 +94,12 @@ RackOperationsWindow::RackOperationsWindow(Workspace& ws, Prompter& prompter, Ra
     m_createBar->hide();
     layout->addWidget(m_createBar);
 
+    m_hint = new QLabel(central);
+    m_hint->setObjectName(QStringLiteral("noRackHint"));
+    m_hint->setWordWrap(true);
+    m_hint->hide();
+    layout->addWidget(m_hint);
+
     auto* body = new QHBoxLayout;
     m_stack = new QStackedWidget(central);
     m_grid = new RackGrid(m_stack);
@@ -131,6 +138,9 @@ RackOperationsWindow::RackOperationsWindow(Workspace& ws, Prompter& prompter, Ra
     QAction* foodAction = m_grid->tubMenu()->addAction(QStringLiteral("Change Food Item"));
     foodAction->setObjectName(QStringLiteral("actionChangeFoodItem"));
     connect(foodAction, &QAction::triggered, this, &RackOperationsWindow::onChangeFood);
+    QAction* foodForSelected = m_grid->tubMenu()->addAction(QStringLiteral("Set food for selected tubs"));
+    foodForSelected->setObjectName(QStringLiteral("actionSetFoodForSelected"));
+    connect(foodForSelected, &QAction::triggered, this, &RackOperationsWindow::onSetFoodForSelected);
     m_grid->tubMenu()->addSeparator();
     QAction* placeAction = m_grid->tubMenu()->addAction(QStringLiteral("Place Animal in Bin"));
     placeAction->setObjectName(QStringLiteral("actionPlaceAnimal"));
@@ -172,7 +182,10 @@ RackOperationsWindow::RackOperationsWindow(Workspace& ws, Prompter& prompter, Ra
     resize(1100, 700);
     if (ws.flags.tabletMode)
         setWindowState(Qt::WindowMaximized);
+    // The first rack is shown until the keeper (or the main window, for its animal's rack) chooses another.
+    const QStringList racks = m_store.rackIds();
     fillRackList(QString());
+    selectRack(racks.value(0));
 }
 
 void RackOperationsWindow::buildMenus()
@@ -219,6 +232,12 @@ void RackOperationsWindow::buildMenus()
     command(QStringLiteral("Rack Maint. Due Report"), "actionRackMaintReport", QKeySequence(Qt::CTRL | Qt::Key_R),
             [this] { onMaintenanceReport(); });
     command(QStringLiteral("Print Rack ID Label"), "actionPrintRackIdLabel", QKeySequence(), [this] { onRackLabel(); });
+
+    for (const char* name : {"actionClearRack", "actionChangeRackId", "actionDeleteRack", "actionBuildRackWithScanner",
+                             "actionUpdateMorphs", "actionCageCards5x7", "actionCageCards4x6", "actionPrintRackSheet",
+                             "actionPrintRackIdLabel"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            m_rackCommands << action;
 }
 
 void RackOperationsWindow::buildSideArea()
@@ -249,6 +268,7 @@ void RackOperationsWindow::buildSideArea()
     m_gauge->hide();
     m_progress = std::make_unique<StatusProgress>(m_gauge);
     side->addWidget(m_gauge);
+    m_rackCommands << selectAll << prepare;
     connect(selectAll, &QPushButton::clicked, this, &RackOperationsWindow::onSelectAll);
     connect(prepare, &QPushButton::clicked, this, &RackOperationsWindow::onPrepare);
     connect(m_postButton, &QPushButton::clicked, this, &RackOperationsWindow::onPost);
@@ -291,6 +311,7 @@ void RackOperationsWindow::buildSideArea()
     label->setObjectName(QStringLiteral("printRackLabelButton"));
     side->addWidget(label);
     side->addStretch(1);
+    m_rackCommands << m_maintenance << label;
     connect(maintReport, &QPushButton::clicked, this, &RackOperationsWindow::onMaintenanceReport);
     connect(label, &QPushButton::clicked, this, &RackOperationsWindow::onRackLabel);
 }
@@ -313,10 +334,28 @@ void RackOperationsWindow::selectRack(const QString& rackId)
     }
     m_rackIdEdit->setText(m_rackId);
     closeFoodEditor();
-    m_postButton->setEnabled(m_preparedRacks.contains(m_rackId));
     m_maintenance->showRack(m_rackId);
     refreshGrid();
+    updateRackCommands();
     emit rackChanged(m_rackId);
+}
+
+void RackOperationsWindow::updateRackCommands()
+{
+    const bool shown = !m_rackId.isEmpty();
+    for (QObject* command : std::as_const(m_rackCommands)) {
+        if (auto* widget = qobject_cast<QWidget*>(command))
+            widget->setEnabled(shown);
+        else if (auto* action = qobject_cast<QAction*>(command))
+            action->setEnabled(shown);
+    }
+    m_postButton->setEnabled(shown && m_preparedRacks.contains(m_rackId));
+    if (shown) {
+        m_hint->hide();
+        return;
+    }
+    m_hint->setText(RackOpsMessages::chooseRackHint(m_rackList->count() > 0));
+    m_hint->show();
 }
 
 void RackOperationsWindow::refreshGrid()
@@ -354,6 +393,7 @@ void RackOperationsWindow::onNewRack()
     m_rackId.clear();
     m_rackList->clear();
     setCreating(true);
+    m_hint->hide();
     m_columns->setText(QStringLiteral("1"));
     m_rows->setText(QStringLiteral("1"));
     m_grid->showDraft(1, 1);
@@ -386,6 +426,11 @@ void RackOperationsWindow::onClearRack()
 {
     if (!m_store.clearRack(m_rackId))
         return;
+    // The rack's preparation went with its animals: there is nothing left to post.
+    closeFoodEditor();
+    m_preparedRacks.remove(m_rackId);
+    m_feeding.forgetRack(m_rackId);
+    m_postButton->setEnabled(false);
     refreshGrid();
     emit tubsChanged();
 }
@@ -507,17 +552,48 @@ void RackOperationsWindow::onChangeFood()
     if (!editor)
         return; // only a tub selected for feeding has a feeding to change
     m_foodTub = m_selectedTub;
+    m_foodForSelected = false;
+    openFoodEditor(editor->current, editor->foods);
+}
+
+void RackOperationsWindow::onSetFoodForSelected()
+{
+    if (!m_store.requireRack(m_rackId))
+        return;
+    if (!m_feeding.anySelected(m_rackId)) {
+        m_prompter.message(RackFeeding::noneSelectedMessage(m_rackId));
+        return;
+    }
+    // Starts from the right-clicked tub's feeding when it has one, else from one item of the first food.
+    TubFood start{QString(), QString(), 1};
+    QStringList foods;
+    if (const std::optional<TubFoodEditor> editor = m_feeding.foodEditor(m_rackId, m_selectedTub)) {
+        foods = editor->foods;
+        if (!editor->current.foodType.isEmpty())
+            start = editor->current;
+    } else {
+        foods = m_feeding.foodItems();
+    }
+    if (start.foodType.isEmpty())
+        start.foodType = foods.value(0);
+    m_foodTub = 0;
+    m_foodForSelected = true;
+    openFoodEditor(start, foods);
+}
+
+void RackOperationsWindow::openFoodEditor(const TubFood& current, const QStringList& foods)
+{
     m_foodType->clear();
-    m_foodType->addItems(editor->foods);
-    m_foodType->setCurrentIndex(m_foodType->findText(editor->current.foodType));
-    if (m_foodType->currentIndex() < 0 && !editor->current.foodType.isEmpty()) {
-        m_foodType->addItem(editor->current.foodType);
+    m_foodType->addItems(foods);
+    m_foodType->setCurrentIndex(m_foodType->findText(current.foodType));
+    if (m_foodType->currentIndex() < 0 && !current.foodType.isEmpty()) {
+        m_foodType->addItem(current.foodType);
         m_foodType->setCurrentIndex(m_foodType->count() - 1);
     }
     m_foodState->clear();
-    m_foodState->addItems(editor->states);
-    m_foodState->setCurrentIndex(m_foodState->findText(editor->current.foodState));
-    m_foodQty->setValue(editor->current.quantity);
+    m_foodState->addItems(RackFeeding::foodStates());
+    m_foodState->setCurrentIndex(m_foodState->findText(current.foodState));
+    m_foodQty->setValue(current.quantity);
     m_foodEditor->show();
     m_grid->setEnabled(false);
     m_foodType->setFocus();
@@ -525,16 +601,30 @@ void RackOperationsWindow::onChangeFood()
 
 void RackOperationsWindow::closeFoodEditor()
 {
+    const bool wasOpen = m_foodEditor->isVisible();
+    const int tub = m_foodTub;
     m_foodEditor->hide();
     m_grid->setEnabled(true);
     m_foodTub = 0;
+    m_foodForSelected = false;
+    if (!wasOpen)
+        return;
+    // Back to the grid, on the tub just edited: the focus must not fall into a schedule box, where a stray key
+    // would be stored.
+    if (QTableWidgetItem* cell = m_grid->tubItem(tub))
+        m_grid->setCurrentItem(cell);
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void RackOperationsWindow::onFoodOk()
 {
     const TubFood food{m_foodType->currentText(), m_foodState->currentText(), m_foodQty->value()};
-    if (!m_feeding.changeFood(m_rackId, m_foodTub, food))
+    if (m_foodForSelected) {
+        if (m_feeding.setFoodForSelected(m_rackId, food) == 0)
+            return; // the editor stays open with the keeper's values
+    } else if (!m_feeding.changeFood(m_rackId, m_foodTub, food)) {
         return; // the editor stays open with the keeper's values
+    }
     closeFoodEditor();
     refreshGrid();
 }
@@ -616,9 +706,8 @@ void RackOperationsWindow::onPrintSheet()
 
 void RackOperationsWindow::closeEvent(QCloseEvent* event)
 {
-    QString error;
-    if (!m_store.resetPreparation(&error))
-        m_prompter.error(error);
+    // Only what this window prepared: another workstation may be feeding a rack meanwhile. A failure is shown.
+    m_feeding.resetPreparation();
     if (m_picker)
         m_picker->hide();
     emit closed();

@@ -99,8 +99,12 @@ private:
     void onPrepare();
     void onPost();
     void onChangeFood();
+    void onSetFoodForSelected();
+    void openFoodEditor(const TubFood& current, const QStringList& foods);
     void closeFoodEditor();
     void onFoodOk();
+    /** Enables the commands that need a rack when one is shown, and says how to choose one when none is. */
+    void updateRackCommands();
     void onUpdateMorphs();
     void onCageCards(bool fiveBySeven);
     void onRackLabel();
@@ -141,7 +145,10 @@ private:
     QComboBox* m_foodState = nullptr;
     QSpinBox* m_foodQty = nullptr;
     int m_foodTub = 0;
-    QSet<QString> m_preparedRacks; // racks whose feedings were prepared since the window opened
+    bool m_foodForSelected = false; // the editor sets the food of every selected tub
+    QLabel* m_hint = nullptr;       // shown instead of the grid while no rack is chosen
+    QList<QObject*> m_rackCommands; // buttons and actions that work on the current rack
+    QSet<QString> m_preparedRacks;  // racks whose feedings were prepared since the window opened
     RackMaintenancePanel* m_maintenance = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_printMenu = nullptr;

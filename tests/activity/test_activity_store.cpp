@@ -62,8 +62,9 @@ TEST(ActivityStore, StampsEachRowByTheFlagsRaisedWhenItIsStored)
     }
 }
 
-// A scan batch posted today for yesterday's events files them under this month, even across a year's end.
-TEST(ActivityStore, ScanPostedRowOfYesterdayTakesTodaysMonthAndYear)
+// A scan batch posted today for yesterday's events files them under the events' month, even across a year's end;
+// its stamp stays as the batch wrote it.
+TEST(ActivityStore, ScanPostedRowOfYesterdayKeepsTheMonthAndYearOfItsDate)
 {
     TestHome home;
     Workspace& ws = home.workspace();
@@ -73,8 +74,10 @@ TEST(ActivityStore, ScanPostedRowOfYesterdayTakesTodaysMonthAndYear)
     ActivityRow r = row(QStringLiteral("F1"), QDate(2026, 12, 31), QStringLiteral("Shed"));
     r.stamp = QStringLiteral("20261231x");
     ASSERT_TRUE(store.insert(r, nullptr));
-    EXPECT_EQ(r.month, QStringLiteral("01"));
-    EXPECT_EQ(r.year, QStringLiteral("2027"));
+    const std::optional<ActivityRow> stored = store.find(QStringLiteral("F1"), QStringLiteral("20261231x"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->month, QStringLiteral("12"));
+    EXPECT_EQ(stored->year, QStringLiteral("2026"));
 }
 
 TEST(ActivityStore, RowsOfTheSameSecondGetTheirOwnStamps)

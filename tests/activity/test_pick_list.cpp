@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 // The pick lists over a small collection whose last feedings sit around 10 December 2026.
@@ -153,6 +155,42 @@ TEST_F(PickListTest, DaysAreCountedAsEachListSays)
         EXPECT_EQ(compute(c.kind, c.processing), QStringList{yesterday.arg(c.dayDiff).arg(blue)})
             << c.time.toString().toStdString();
     }
+}
+
+TEST_F(PickListTest, ProblemListCountsCalendarDaysAcrossDaylightSavingChanges)
+{
+    // Local time in Berlin: summer time began on 29 March 2026 and ended on 25 October 2026.
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    animal(QStringLiteral("A1"), 7);
+    animal(QStringLiteral("B2"), 7);
+    feed(QStringLiteral("A1"), QStringLiteral("2026-03-28"), QStringLiteral("Small Mouse"), 1, 1);
+    feed(QStringLiteral("B2"), QStringLiteral("2026-10-23"), QStringLiteral("Small Mouse"), 1, 1);
+
+    const struct
+    {
+        QDateTime now;
+        QString line;
+    } cases[] = {
+        // Two calendar days after the spring change, after midday: three (not two).
+        {QDateTime(QDate(2026, 3, 30), QTime(12, 40)), "A1 2026-03-28 Small Mouse 1 7 3 -"},
+        {QDateTime(QDate(2026, 3, 30), QTime(11, 59)), "A1 2026-03-28 Small Mouse 1 7 2 -"},
+        {QDateTime(QDate(2026, 3, 29), QTime(12, 0)), "A1 2026-03-28 Small Mouse 1 7 2 -"},
+        // Three calendar days after the autumn change, before midday: three (not four).
+        {QDateTime(QDate(2026, 10, 26), QTime(11, 20)), "B2 2026-10-23 Small Mouse 1 7 3 -"},
+        {QDateTime(QDate(2026, 10, 26), QTime(12, 0)), "B2 2026-10-23 Small Mouse 1 7 4 -"},
+    };
+    for (const auto& c : cases) {
+        ws.clock().setFixed(c.now);
+        EXPECT_TRUE(compute(PickList::Kind::Problem).contains(c.line))
+            << c.now.toString(Qt::ISODate).toStdString() << " " << c.line.toStdString();
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }
 
 TEST_F(PickListTest, MainWindowFilterApplies)

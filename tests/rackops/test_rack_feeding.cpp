@@ -118,11 +118,36 @@ TEST_F(RackFeedingTest, PrepareTakesEachFlaggedAnimalsLastFeeding)
     EXPECT_EQ(food(1), (QStringList{"Small Mouse", "FT", "2"}));
     EXPECT_EQ(food(2), (QStringList{"", "", "0"}));
     EXPECT_EQ(food(4), (QStringList{"", "", "0"}));
-    EXPECT_EQ(prompter.texts(), QStringList{"Feedings have been generated for selected animals in the rack.  Please "
-                                            "verify the data before posting to activity history."});
+    // One message: the tub prepared without food is named with it.
+    EXPECT_EQ(prompter.texts(),
+              QStringList{"Feedings have been generated for selected animals in the rack.  Please verify the data "
+                          "before posting to activity history.\n\n1 selected tub has no food item (tub 2).  Choose "
+                          "one with \"Set food for selected tubs\" or \"Change Food Item\": a tub without a food "
+                          "item is not posted."});
     EXPECT_EQ(progress.maximum, 6); // the gauge counts every tub
     EXPECT_EQ(progress.values.last(), 6);
     EXPECT_TRUE(progress.finished);
+}
+
+TEST_F(RackFeedingTest, PrepareCountsEveryTubLeftWithoutFoodAndSaysNothingMoreWhenAllHaveFood)
+{
+    place(QStringLiteral("A"), kRack, 1);
+    place(QStringLiteral("B"), kRack, 3);
+    place(QStringLiteral("C"), kRack, 6);
+    RackFeeding rack(*ws, prompter);
+    ASSERT_TRUE(rack.selectAll(kRack));
+    ASSERT_TRUE(rack.prepare(kRack, progress));
+    EXPECT_TRUE(prompter.texts().value(0).endsWith(
+        "\n\n3 selected tubs have no food item (tubs 1, 3, 6).  Choose one with \"Set food for selected tubs\" or "
+        "\"Change Food Item\": a tub without a food item is not posted."))
+        << prompter.texts().value(0).toStdString();
+
+    prompter.clear();
+    for (const char* id : {"A", "B", "C"})
+        feeding(QString::fromLatin1(id), QStringLiteral("200702012007-02-01 19:00:00"), kMouse, QStringLiteral("FT"),
+                1);
+    ASSERT_TRUE(rack.prepare(kRack, progress));
+    EXPECT_EQ(prompter.texts(), QStringList{RackFeeding::preparedMessage()});
 }
 
 TEST_F(RackFeedingTest, PrepareWithNothingFlaggedPreparesNothingAndSaysWhy)
@@ -155,6 +180,65 @@ TEST_F(RackFeedingTest, FoodEditorOpensOnFlaggedTubsOnlyAndRefusesTooWideTexts)
     ASSERT_TRUE(rack.changeFood(kRack, 1, {QStringLiteral("Rat Pup"), QStringLiteral("PK"), 3}));
     EXPECT_EQ(tubValue(kRack, 1, "Foodtype") + tubValue(kRack, 1, "Foodstate") + tubValue(kRack, 1, "Foodqty"),
               QStringLiteral("Rat PupPK3"));
+}
+
+TEST_F(RackFeedingTest, SetFoodForSelectedGivesEveryFlaggedTubTheFood)
+{
+    place(QStringLiteral("A"), kRack, 1);
+    place(QStringLiteral("B"), kRack, 2);
+    place(QStringLiteral("C"), kRack, 4);
+    prepared(1, kMouse, QStringLiteral("FT"), 2);
+    prepared(2, QString(), QString(), 0);
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("UPDATE tubs SET Foodtype = 'Rat Pup', Foodqty = 1 WHERE Tubid = 4")));
+    RackFeeding rack(*ws, prompter);
+
+    EXPECT_EQ(rack.setFoodForSelected(kRack, {QString(), QStringLiteral("L"), 1}), 0);
+    EXPECT_EQ(rack.setFoodForSelected(kRack, {QString(26, 'x'), QStringLiteral("L"), 1}), 0);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{"Choose a food item for the selected tubs.", "Foodtype can hold at most 25 characters."}));
+    EXPECT_EQ(tubValue(kRack, 2, "Foodtype"), QString());
+
+    EXPECT_EQ(rack.setFoodForSelected(kRack, {QStringLiteral("Fuzzy Mouse"), QStringLiteral("PK"), 3}), 2);
+    const auto food = [&](int tub) {
+        return tubValue(kRack, tub, "Flagged") + "|" + tubValue(kRack, tub, "Foodtype") + "|" +
+               tubValue(kRack, tub, "Foodstate") + "|" + tubValue(kRack, tub, "Foodqty");
+    };
+    EXPECT_EQ(food(1), QStringLiteral("1|Fuzzy Mouse|PK|3"));
+    EXPECT_EQ(food(2), QStringLiteral("1|Fuzzy Mouse|PK|3"));
+    EXPECT_EQ(food(4), QStringLiteral("0|Rat Pup||1")) << "a tub not selected keeps its own";
+
+    prompter.clear();
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("UPDATE tubs SET Flagged = 0")));
+    EXPECT_EQ(rack.setFoodForSelected(kRack, {kMouse, QStringLiteral("FT"), 1}), 0);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{"No tub of rack R1 is selected for feeding.  Use Select All or Select/Deselect first."});
+}
+
+TEST_F(RackFeedingTest, ATubWithoutFoodIsNotPostedAndIsNamed)
+{
+    place(QStringLiteral("A"), kRack, 1);
+    place(QStringLiteral("B"), kRack, 2);
+    place(QStringLiteral("C"), kRack, 5);
+    prepared(1, kMouse, QStringLiteral("FT"), 2);
+    prepared(2, QString(), QString(), 0); // never fed
+    prepared(5, QString(), QString(), 1);
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    RackFeeding rack(*ws, prompter);
+    ASSERT_EQ(rack.post(kRack, QDate(2007, 3, 15), progress), RackFeeding::PostOutcome::Posted);
+    EXPECT_EQ(rack.postedCount(), 1);
+    EXPECT_EQ(posted(), QStringList{"A|2007-03-15|200703152007-03-16 10:42:07|03|2007|Small Mouse|FT|2|NULL|00000"});
+    EXPECT_EQ(prompter.texts().mid(1),
+              (QStringList{"No food item was chosen for tubs 2, 5 of rack R1: their feedings were not posted.",
+                           "Posting of Feeding Records is Complete."}));
+
+    // Only tubs without food: nothing is stored, and the reason is the missing food.
+    prompter.clear();
+    ASSERT_TRUE(ws->db().exec(QStringLiteral("UPDATE tubs SET Flagged = 0 WHERE Tubid IN (1, 5)")));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    EXPECT_EQ(rack.post(kRack, QDate(2007, 3, 15), progress), RackFeeding::PostOutcome::NothingPosted);
+    EXPECT_EQ(prompter.texts().mid(1),
+              QStringList{"No feeding records were posted: no selected tub of rack R1 has a food item chosen."});
+    EXPECT_EQ(posted().size(), 1);
 }
 
 TEST_F(RackFeedingTest, PostStampsByRecordDateAndTheSecondTubShortOfStockCostsNothing)
@@ -319,19 +403,34 @@ TEST_F(RackFeedingTest, TubsThatCannotBeReadAreReportedAfterTheTransaction)
     EXPECT_TRUE(posted().isEmpty());
 }
 
-TEST_F(RackFeedingTest, ResetClearsThePreparationOfEveryRack)
+TEST_F(RackFeedingTest, ResetClearsOnlyWhatThisWindowPrepared)
 {
+    // Two workstations: the first feeds R1, the second R2 and marks empty tub 3 of R1 by hand.
     addRack(QStringLiteral("R2"), 1, 2);
     place(QStringLiteral("A"), kRack, 1);
+    place(QStringLiteral("C"), kRack, 4);
     place(QStringLiteral("B"), QStringLiteral("R2"), 2);
-    prepared(1, kMouse, QStringLiteral("FT"), 2);
-    ASSERT_TRUE(ws->db().exec(QStringLiteral("UPDATE tubs SET Flagged = 1, Foodtype = 'Rat Pup', Foodstate = 'L', "
-                                             "Foodqty = 1 WHERE Rackid = 'R2'")));
-    RackFeeding rack(*ws, prompter);
-    ASSERT_TRUE(rack.resetPreparation());
-    EXPECT_EQ(TableRows::column(ws->db(), QStringLiteral("SELECT DISTINCT COALESCE(Flagged, 'x') || "
-                                                         "COALESCE(Foodtype, '') || COALESCE(Foodstate, '') || "
-                                                         "COALESCE(Foodqty, 'x') FROM tubs")),
-              QStringList{"00"});
+    feeding(QStringLiteral("A"), QStringLiteral("200702012007-02-01 19:00:00"), kMouse, QStringLiteral("FT"), 2);
+    feeding(QStringLiteral("B"), QStringLiteral("200702012007-02-01 19:00:00"), QStringLiteral("Rat Pup"),
+            QStringLiteral("L"), 1);
+    RackFeeding first(*ws, prompter);
+    RackFeeding second(*ws, prompter);
+    ASSERT_TRUE(first.selectAll(kRack));
+    ASSERT_TRUE(first.toggleSelection(kRack, 4)); // C is left out
+    ASSERT_TRUE(first.prepare(kRack, progress));
+    ASSERT_TRUE(second.selectAll(QStringLiteral("R2")));
+    ASSERT_TRUE(second.prepare(QStringLiteral("R2"), progress));
+    ASSERT_TRUE(second.toggleSelection(kRack, 3));
+    const QString tubs = QStringLiteral("SELECT Rackid || Tubid || ':' || Flagged || COALESCE(Foodtype, '') || "
+                                        "COALESCE(Foodstate, '') || Foodqty FROM tubs WHERE Flagged OR Foodqty <> 0 "
+                                        "ORDER BY Rackid, Tubid");
+    ASSERT_EQ(TableRows::column(ws->db(), tubs), (QStringList{"R11:1Small MouseFT2", "R13:10", "R22:1Rat PupL1"}));
+
+    ASSERT_TRUE(first.resetPreparation());
+    EXPECT_EQ(TableRows::column(ws->db(), tubs), (QStringList{"R13:10", "R22:1Rat PupL1"}));
     EXPECT_EQ(tubValue(kRack, 1, "Animalid"), QStringLiteral("A")); // the animals stay where they are
+
+    ASSERT_TRUE(second.resetPreparation());
+    EXPECT_TRUE(TableRows::column(ws->db(), tubs).isEmpty());
+    EXPECT_TRUE(prompter.texts().filter("rror").isEmpty());
 }

@@ -100,6 +100,11 @@ TEST_F(RackStoreTest, CellTextsShadesAndTubNumbers)
     // The shortest occupied cell still reads as occupied.
     TubRow bare{1, QStringLiteral("A"), {}, {}, {}, {}, {}};
     EXPECT_EQ(RackStore::cellText(bare), QStringLiteral("Bin 1 A    "));
+    // A quantity shows only with a prepared feeding: no stray "0" in a tub that has none.
+    const TubRow unprepared{3, QStringLiteral("B"), 0, {}, {}, 0, QStringLiteral("Albino")};
+    EXPECT_EQ(RackStore::cellText(unprepared), QStringLiteral("Bin 3 B    Albino"));
+    const TubRow none{3, QStringLiteral("B"), 1, QStringLiteral("Rat Pup"), QStringLiteral("L"), 0, {}};
+    EXPECT_EQ(RackStore::cellText(none), QStringLiteral("Bin 3 B Rat Pup L 0 "));
     const struct
     {
         QVariant flagged;
@@ -138,7 +143,7 @@ TEST_F(RackStoreTest, DeletingARackEmptiesItsAnimalsPlacesInOneGo)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tubs WHERE Rackid = 'X'")).toInt(), 0);
 }
 
-TEST_F(RackStoreTest, ClearingARackEmptiesItsTubsAndResetsEveryPreparation)
+TEST_F(RackStoreTest, ClearingARackEmptiesItsTubsAndResetsItsOwnPreparationOnly)
 {
     rack(QStringLiteral("X"), 2, 1);
     rack(QStringLiteral("Y"), 1, 1);
@@ -159,7 +164,7 @@ TEST_F(RackStoreTest, ClearingARackEmptiesItsTubsAndResetsEveryPreparation)
     EXPECT_EQ(
         TableRows::column(db, QStringLiteral("SELECT COALESCE(Rackid || ':' || morph, Rackid || ':-') || ':' || "
                                              "Flagged || COALESCE(Foodtype, '') || Foodqty FROM tubs ORDER BY rowid")),
-        QStringList({"X:-:00", "X:-:00", "Y:Pastel:00"}));
+        QStringList({"X:-:00", "X:-:00", "Y:Pastel:1Rat3"})); // rack Y may be another workstation's feeding
 }
 
 TEST_F(RackStoreTest, RackScanBoxFindsARackByItsCode)

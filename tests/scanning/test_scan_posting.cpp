@@ -216,6 +216,29 @@ TEST_F(ScanPostingTest, BatchRefusalMarksTheLatestFeedingOfAShownAnimal)
     EXPECT_EQ(rows("F3", "FoodRefused"), QStringList({"FoodRefused=0"}));
 }
 
+TEST_F(ScanPostingTest, ARefusedOlderFeedingKeepsItsMonthAndYear)
+{
+    // A May feeding refused by a scan posted in June still counts in May; only FoodRefused changes.
+    ws.clock().setFixed(QDateTime(QDate(2024, 6, 2), QTime(20, 0)));
+    animal("F1", "000000001");
+    TableRows::insert(db, "Activity",
+                      {{"Id", "F1"},
+                       {"Date", "2024-05-28"},
+                       {"Activity", "Feed"},
+                       {"FoodType", "Test Mouse"},
+                       {"FoodQty", 1},
+                       {"Stamp", "202405282024-05-28 19:00:00"},
+                       {"Month", "05"},
+                       {"Year", "2024"},
+                       {"FoodRefused", 0}});
+    scan(S1, "000000001", "REFU");
+
+    ASSERT_EQ(post(QDate(2024, 6, 2)), ScanPosting::Outcome::Complete);
+    EXPECT_EQ(rows("F1", "Date, FoodType, FoodQty, FoodRefused, Stamp, Month, Year"),
+              QStringList({"Date=2024-05-28|FoodType=Test Mouse|FoodQty=1|FoodRefused=1|"
+                           "Stamp=202405282024-05-28 19:00:00|Month=05|Year=2024"}));
+}
+
 TEST_F(ScanPostingTest, BreedingAndObservationRowsCarryMaleMorphAndCount)
 {
     animal("F1", "000000001");
@@ -270,7 +293,7 @@ TEST_F(ScanPostingTest, ClutchesGetTheComposedIdAndRaiseTheSpeciesCounter)
               QStringList({"Activity=Clutch (Eggs Laid)|PairedWith=M1|User2=Albino|NumEggsLaid=7|NumEggsGood=7|"
                            "NumEggsBad=|ClutchID=BP07-4*F1"}));
     EXPECT_EQ(rows("F2", "ClutchID"), QStringList({"ClutchID=BP07-5*F2"}));
-    EXPECT_EQ(rows("F3", "ClutchID"), QStringList({"ClutchID=07-*F3"}));
+    EXPECT_EQ(rows("F3", "ClutchID"), QStringList({"ClutchID=07-1*F3"}));
     const QString clutchFields = "ClutchID, FemaleID, MaleID, malemorph, Date, LiveOrEggs, TrackingGenerated, "
                                  "N_eggslaidgood, N_eggslaidbad, N_eggslaidq, N_eggslaidtotal, N_goodlive, N_badlive, "
                                  "N_qlive, N_totallive, ProjectedHatchDate, IncubationType, barcode";
@@ -281,11 +304,34 @@ TEST_F(ScanPostingTest, ClutchesGetTheComposedIdAndRaiseTheSpeciesCounter)
         TableRows::column(db, QStringLiteral("SELECT %1 FROM Clutch ORDER BY rowid").arg(parts.join(" || '|' || "))),
         QStringList({"BP07-4*F1|F1|M1|Albino|2007-06-01|Eggs|0|0|0|0|7|||||2007-07-31|Artificial|",
                      "BP07-5*F2|F2|||2007-06-01|Live|0|||||0|0|0|12|2007-07-31|Maternal|",
-                     "07-*F3|F3|||2007-06-01|Eggs|0|0|0|0|3||||||Artificial|"}));
-    EXPECT_EQ(log, QStringList({"Scan error.  No Species Record for F3.  Clutch ID 07-*F3 has no prefix or number."}));
+                     "07-1*F3|F3|||2007-06-01|Eggs|0|0|0|0|3||||||Artificial|"}));
+    EXPECT_EQ(log, QStringList({"Scan error.  No Species Record for F3.  Clutch ID 07-1*F3 has no prefix."}));
 }
 
-TEST_F(ScanPostingTest, StampCarriesTheRowCounterAndMonthYearAreToday)
+TEST_F(ScanPostingTest, AClutchIdNeverRepeatsForAFemale)
+{
+    // F5's species has no row: her clutches of one year are numbered 1, 2, ... F1 already has BP24-4*F1 (the counter
+    // was set back by hand), so her new clutch passes over 4 and the counter moves on past the number taken.
+    animal("F5", "000000005", "Unlisted species");
+    animal("F1", "000000001", "Test regius");
+    TableRows::insert(db, "Species", {{"Species", "Test regius"}, {"ClutchPrefix", "BP"}, {"NextClutchNo", 4}});
+    TableRows::insert(db, "Clutch", {{"FemaleID", "F1"}, {"ClutchID", "BP24-4*F1"}, {"Date", "2024-01-10"}});
+    scan(S1, "000000005", "KLCH", 6);
+    scan(S1, "000000005", "KLCH", 4);
+    scan(S1, "000000001", "KLCH", 8);
+    ASSERT_EQ(post(QDate(2024, 3, 15)), ScanPosting::Outcome::CheckLog);
+    scan(S1, "000000005", "LTTR", 9); // a later batch of the same year
+    ASSERT_EQ(post(QDate(2024, 3, 15)), ScanPosting::Outcome::CheckLog);
+
+    EXPECT_EQ(TableRows::column(db, "SELECT FemaleID || ' ' || ClutchID FROM Clutch ORDER BY rowid"),
+              QStringList({"F1 BP24-4*F1", "F5 24-1*F5", "F5 24-2*F5", "F1 BP24-5*F1", "F5 24-3*F5"}));
+    EXPECT_EQ(rows("F5", "ClutchID"), QStringList({"ClutchID=24-1*F5", "ClutchID=24-2*F5", "ClutchID=24-3*F5"}));
+    EXPECT_EQ(rows("F1", "ClutchID"), QStringList({"ClutchID=BP24-5*F1"}));
+    EXPECT_EQ(db.scalar("SELECT NextClutchNo FROM Species WHERE Species = 'Test regius'").toInt(), 6);
+    EXPECT_EQ(log.first(), "Scan error.  No Species Record for F5.  Clutch ID 24-1*F5 has no prefix.");
+}
+
+TEST_F(ScanPostingTest, StampCarriesTheRowCounterAndMonthYearFollowTheDate)
 {
     ws.clock().setFixed(QDateTime(QDate(2024, 4, 1), QTime(8, 5, 9)));
     animal("F1", "000000001");
@@ -295,8 +341,8 @@ TEST_F(ScanPostingTest, StampCarriesTheRowCounterAndMonthYearAreToday)
 
     ASSERT_EQ(post(QDate(2024, 3, 31)), ScanPosting::Outcome::CheckLog);
     EXPECT_EQ(rows("F1", "Activity, Date, Stamp, Month, Year"),
-              QStringList({"Activity=Shed|Date=2024-03-31|Stamp=202404012024-04-01 08:05:091|Month=04|Year=2024",
-                           "Activity=Defecate|Date=2024-03-31|Stamp=202404012024-04-01 08:05:092|Month=04|Year=2024"}));
+              QStringList({"Activity=Shed|Date=2024-03-31|Stamp=202404012024-04-01 08:05:091|Month=03|Year=2024",
+                           "Activity=Defecate|Date=2024-03-31|Stamp=202404012024-04-01 08:05:092|Month=03|Year=2024"}));
 }
 
 TEST_F(ScanPostingTest, TwoBatchesInOneSecondBothPost)

@@ -33,6 +33,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -40,6 +42,23 @@
 namespace {
 
 using GuiTest::child;
+
+// The shades of the grid: pale grey, green and red under dark text.
+const QColor kEmpty(0xdd, 0xdd, 0xdd);
+const QColor kSelected(0xbf, 0xe6, 0xbf);
+const QColor kUnselected(0xf4, 0xc7, 0xc3);
+
+/** The contrast ratio of two colours as the web accessibility guidelines work it out (1 to 21). */
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 /**
  * The main window on racks X (3 x 2) and Y (2 x 2) and three ball pythons with codes: A1 in tub 4 of X, B2 and C3
@@ -156,23 +175,203 @@ TEST_F(RackWindows, OpensOnTheCurrentAnimalsRackWhileTheMainWindowWaits)
     EXPECT_LT(grid->columnWidth(0), grid->columnWidth(1));
     // 3 x 2: tubs 1 2 3 above 4 5 6.
     EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("Bin 3"));
-    // Animal, food type, food state, quantity and morph, single blanks between them.
-    EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("Bin 4 A1   0 "));
-    EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(Qt::red));
-    EXPECT_EQ(grid->item(2, 2)->background().color(), QColor(Qt::gray));
+    // Animal, food type, food state, quantity and morph, single blanks between them; no quantity while no feeding is
+    // prepared (a stray "0" in every occupied tub).
+    EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("Bin 4 A1    "));
+    EXPECT_EQ(grid->item(2, 1)->background().color(), kUnselected);
+    EXPECT_EQ(grid->item(2, 2)->background().color(), kEmpty);
     // The main window's own list of racks is the window's.
     EXPECT_EQ(child<QComboBox>(racks, "rackList")->count(), 2);
 
-    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tubs SET Flagged = 1, Foodtype = 'Rat' WHERE Rackid = 'X'")));
-    racks->refreshGrid();
-    EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(0x00, 0xff, 0x00));
-    EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(Qt::gray)) << "an empty tub stays grey when flagged";
+    // Another workstation prepares rack Y meanwhile; this window prepares X.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tubs SET Flagged = 1, Foodtype = 'Rat', Foodqty = 1 WHERE Rackid = "
+                                       "'Y' AND Tubid = 1")));
+    QTest::mouseClick(child<QPushButton>(racks, "selectAllButton"), Qt::LeftButton);
+    EXPECT_EQ(grid->item(2, 1)->background().color(), kSelected);
+    EXPECT_EQ(grid->item(1, 1)->background().color(), kEmpty);
+    QTest::mouseClick(child<QPushButton>(racks, "prepFeedingsButton"), Qt::LeftButton);
 
     racks->close();
     EXPECT_TRUE(window->isEnabled());
-    // Closing drops every prepared feeding.
-    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT DISTINCT Flagged || COALESCE(Foodtype, '') FROM tubs")),
-              QStringList{QStringLiteral("0")});
+    // Closing drops what this window prepared, and only that.
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Rackid || Tubid || ':' || Flagged || COALESCE(Foodtype, '') "
+                                                   "|| Foodqty FROM tubs WHERE Flagged OR Foodqty <> 0 OR "
+                                                   "COALESCE(Foodtype, '') <> ''")),
+              QStringList{QStringLiteral("Y1:1Rat1")});
+}
+
+TEST_F(RackWindows, OpensOnTheFirstRackOrSaysHowToChooseOneWithTheCommandsDisabled)
+{
+    // B2 lives in no rack: the first rack is shown, ready to work with.
+    ASSERT_TRUE(window->animalRecord().moveTo(QStringLiteral("B2")));
+    window->showCurrentAnimal();
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    EXPECT_EQ(racks->currentRack(), QStringLiteral("X"));
+    EXPECT_EQ(child<QComboBox>(racks, "rackList")->currentText(), QStringLiteral("X"));
+    EXPECT_EQ(racks->grid()->rowCount(), 3);
+    EXPECT_TRUE(child<QPushButton>(racks, "selectAllButton")->isEnabled());
+    EXPECT_FALSE(child<QLabel>(racks, "noRackHint")->isVisible());
+    racks->close();
+    ASSERT_TRUE(waitFor([this] { return window->rackWindow() == nullptr; }));
+
+    // An animal whose rack is gone, and then no rack at all: a hint, and nothing that needs a rack can be pressed.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Master SET rackid = 'Gone', tubid = 1 WHERE Id = 'B2'")));
+    window->animalRecord().refresh();
+    window->showCurrentAnimal();
+    const char* buttons[] = {"selectAllButton", "prepFeedingsButton", "postFeedingsButton", "printRackLabelButton"};
+    const char* actions[] = {"actionClearRack",    "actionDeleteRack",   "actionBuildRackWithScanner",
+                             "actionUpdateMorphs", "actionCageCards5x7", "actionPrintRackSheet"};
+    for (const bool anyRack : {true, false}) {
+        SCOPED_TRACE(anyRack ? "racks exist" : "no rack");
+        if (!anyRack) {
+            ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM rack")));
+        }
+        racks = openRacks();
+        ASSERT_TRUE(racks);
+        EXPECT_EQ(racks->currentRack(), QString());
+        auto* hint = child<QLabel>(racks, "noRackHint");
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), anyRack ? QStringLiteral("No rack is chosen.  Choose one under \"Select Rack\", scan "
+                                                         "a rack label, or make a new one with File > New Rack.")
+                                        : QStringLiteral("No rack has been made yet.  Make one with File > New Rack."));
+        for (const char* name : buttons)
+            EXPECT_FALSE(child<QPushButton>(racks, name)->isEnabled()) << name;
+        for (const char* name : actions)
+            EXPECT_FALSE(racks->findChild<QAction*>(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_FALSE(racks->maintenancePanel()->isEnabled());
+        if (anyRack) {
+            // Choosing a rack brings the commands back.
+            racks->selectRack(QStringLiteral("Y"));
+            EXPECT_FALSE(hint->isVisible());
+            EXPECT_TRUE(child<QPushButton>(racks, "selectAllButton")->isEnabled());
+            EXPECT_TRUE(racks->findChild<QAction*>(QStringLiteral("actionClearRack"))->isEnabled());
+        }
+        racks->close();
+        ASSERT_TRUE(waitFor([this] { return window->rackWindow() == nullptr; }));
+    }
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+TEST_F(RackWindows, GridCellsAreCalmReadableAndOfASensibleSize)
+{
+    // A 6 x 2 rack in the window's usual size: cells must not swell into blocks.
+    ASSERT_TRUE(store.create(QStringLiteral("Six"), QStringLiteral("6"), QStringLiteral("2")));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("UPDATE tubs SET Animalid = 'B2', Flagged = 1, morph = 'Pastel' WHERE Rackid = 'Six' "
+                               "AND Tubid = 1")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tubs SET Animalid = 'C3' WHERE Rackid = 'Six' AND Tubid = 2")));
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    racks->selectRack(QStringLiteral("Six"));
+    RackGrid* grid = racks->grid();
+    const int line = grid->fontMetrics().lineSpacing();
+    for (int c = 1; c <= 6; ++c) {
+        EXPECT_LE(grid->columnWidth(c), 190) << c;
+        EXPECT_GE(grid->columnWidth(c), 110) << c;
+    }
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_LE(grid->rowHeight(r), 5 * line + 8) << r;
+        EXPECT_GE(grid->rowHeight(r), 3 * line + 8) << r;
+    }
+    // Same meanings, calmer colours: no pure red or lime, and dark text that reads well on every shade.
+    const QTableWidgetItem* selected = grid->tubItem(1);
+    const QTableWidgetItem* unselected = grid->tubItem(2);
+    const QTableWidgetItem* empty = grid->tubItem(3);
+    EXPECT_EQ(selected->background().color(), kSelected);
+    EXPECT_EQ(unselected->background().color(), kUnselected);
+    EXPECT_EQ(empty->background().color(), kEmpty);
+    for (const QTableWidgetItem* cell : {selected, unselected, empty}) {
+        const QColor back = cell->background().color();
+        EXPECT_NE(back, QColor(Qt::red));
+        EXPECT_NE(back, QColor(0x00, 0xff, 0x00));
+        EXPECT_LT(back.hsvSaturation(), 80) << back.name().toStdString();
+        if (cell != empty) {
+            EXPECT_GE(contrast(back, cell->foreground().color()), 7.0) << back.name().toStdString();
+        }
+    }
+    EXPECT_NE(kSelected, kUnselected);
+    EXPECT_EQ(selected->text(), QStringLiteral("Bin 1 B2    Pastel"));
+}
+
+TEST_F(RackWindows, FoodForAllSelectedTubsAndTheKeyboardBackOnTheGridAfterOk)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tubs SET Animalid = 'B2' WHERE Rackid = 'X' AND Tubid = 5")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE rack SET waterdue = 7 WHERE Rackid = 'X'")));
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    RackGrid* grid = racks->grid();
+    QTest::mouseClick(child<QPushButton>(racks, "selectAllButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(racks, "prepFeedingsButton"), Qt::LeftButton);
+    // Neither animal was ever fed: the message names both tubs.
+    EXPECT_TRUE(prompter.texts().last().endsWith(QStringLiteral(
+        "2 selected tubs have no food item (tubs 4, 5).  Choose one with \"Set food for selected tubs\" or \"Change "
+        "Food Item\": a tub without a food item is not posted.")))
+        << prompter.texts().last().toStdString();
+
+    racks->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(racks));
+    tubCommand(grid, 5, "actionSetFoodForSelected");
+    auto* editor = child<QWidget>(racks, "foodEditor");
+    ASSERT_TRUE(editor->isVisible());
+    auto* type = child<QComboBox>(racks, "foodTypeCombo");
+    type->setCurrentIndex(type->findText(QStringLiteral("Small Mouse")));
+    child<QComboBox>(racks, "foodStateCombo")->setCurrentIndex(2); // FT
+    child<QSpinBox>(racks, "foodQtyBox")->setValue(2);
+    QTest::mouseClick(child<QPushButton>(racks, "foodOkButton"), Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Tubid || ':' || Foodtype || '|' || Foodstate || '|' || "
+                                                   "Foodqty FROM tubs WHERE Rackid = 'X' AND Flagged ORDER BY Tubid")),
+              (QStringList{QStringLiteral("4:Small Mouse|FT|2"), QStringLiteral("5:Small Mouse|FT|2")}));
+
+    // A stray key after OK lands on the grid, not in a schedule box where it would be stored.
+    const auto press = [racks](int key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : racks, Qt::Key(key));
+    };
+    EXPECT_TRUE(waitFor([grid] { return QApplication::focusWidget() == grid; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    tubCommand(grid, 4, "actionChangeFoodItem");
+    ASSERT_TRUE(editor->isVisible());
+    child<QSpinBox>(racks, "foodQtyBox")->setValue(3);
+    QTest::mouseClick(child<QPushButton>(racks, "foodOkButton"), Qt::LeftButton);
+    press(Qt::Key_5);
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT waterdue FROM rack WHERE Rackid = 'X'")),
+              QStringList{QStringLiteral("7")});
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Foodqty FROM tubs WHERE Rackid = 'X' AND Tubid = 4")),
+              QStringList{QStringLiteral("3")});
+
+    // Both tubs now post.
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    QTest::mouseClick(child<QPushButton>(racks, "postFeedingsButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return window->rackWindow() == nullptr; }));
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Id || ':' || FoodType || '|' || FoodQty FROM Activity "
+                                                   "ORDER BY Id")),
+              (QStringList{QStringLiteral("A1:Small Mouse|3"), QStringLiteral("B2:Small Mouse|2")}));
+}
+
+TEST_F(RackWindows, ClearRackDisablesPostFeedingsAndDropsTheRacksPreparationOnly)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tubs SET Flagged = 1, Foodtype = 'Rat', Foodqty = 1 WHERE Rackid = "
+                                       "'Y' AND Tubid = 1")));
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    auto* post = child<QPushButton>(racks, "postFeedingsButton");
+    QTest::mouseClick(child<QPushButton>(racks, "selectAllButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(racks, "prepFeedingsButton"), Qt::LeftButton);
+    ASSERT_TRUE(post->isEnabled());
+
+    prompter.queueAnswer(Prompter::Answer::Ok);
+    GuiTest::trigger(racks, "actionClearRack");
+    EXPECT_FALSE(post->isEnabled());
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Rackid || Tubid || ':' || Flagged || COALESCE(Foodtype, '') "
+                                                   "|| Foodqty || COALESCE(Animalid, '-') FROM tubs WHERE Flagged OR "
+                                                   "Foodqty <> 0 OR COALESCE(Animalid, '') <> ''")),
+              QStringList{QStringLiteral("Y1:1Rat1-")});
+    // Coming back to the cleared rack does not bring Post Feedings back.
+    racks->selectRack(QStringLiteral("Y"));
+    racks->selectRack(QStringLiteral("X"));
+    EXPECT_FALSE(post->isEnabled());
 }
 
 TEST_F(RackWindows, EmptyTub999IsPaintedGrey)
@@ -186,7 +385,7 @@ TEST_F(RackWindows, EmptyTub999IsPaintedGrey)
     EXPECT_EQ(racks->grid()->row(tub), 27);
     EXPECT_EQ(racks->grid()->column(tub), 37);
     EXPECT_EQ(tub->text(), QStringLiteral("Bin 999"));
-    EXPECT_EQ(tub->background().color(), QColor(Qt::gray));
+    EXPECT_EQ(tub->background().color(), kEmpty);
 }
 
 TEST_F(RackWindows, NewRackIsRefusedUntilItsIdAndSizeAreRight)
@@ -376,7 +575,7 @@ TEST_F(RackWindows, PickerPlacesByScanAndReportsWhereAnAnimalIs)
     EXPECT_TRUE(scan->text().isEmpty());
     EXPECT_EQ(occupants(QStringLiteral("Y")), QStringList({"-", "C3", "-", "-"}));
     EXPECT_EQ(placeOf(QStringLiteral("C3")), QStringLiteral("Y/2"));
-    EXPECT_EQ(racks->grid()->tubItem(2)->text(), QStringLiteral("Bin 2 C3   0 Pastel"));
+    EXPECT_EQ(racks->grid()->tubItem(2)->text(), QStringLiteral("Bin 2 C3    Pastel"));
 
     // A double-click on an animal housed elsewhere says where it is.
     tubCommand(racks->grid(), 3, "actionPlaceAnimal");
