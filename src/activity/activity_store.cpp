@@ -155,8 +155,18 @@ QString ActivityStore::momentText() const
 void ActivityStore::applyStamp(ActivityRow& row) const
 {
     const RunFlags& flags = m_ws.flags;
-    if (flags.stampingSuspended)
+    if (keepsStamp(row))
         return;
+    if (flags.stampingSuspended) {
+        // A copied row that never had a stamp (an older import stored it so) is stamped as a new row by its date; a
+        // month and year it carries stay.
+        row.stamp = row.date.toString(QStringLiteral("yyyyMMdd")) + momentText();
+        if (row.month.isEmpty() && row.year.isEmpty() && row.date.isValid()) {
+            row.month = row.date.toString(QStringLiteral("MM"));
+            row.year = row.date.toString(QStringLiteral("yyyy"));
+        }
+        return;
+    }
     if (flags.rackPosting) {
         const QDate d = m_rackDate.isValid() ? m_rackDate : row.date;
         row.stamp = d.toString(QStringLiteral("yyyyMMdd")) + momentText();
@@ -174,12 +184,17 @@ void ActivityStore::applyStamp(ActivityRow& row) const
 
 ActivityStore::~ActivityStore() = default;
 
-bool ActivityStore::takeFreeStamp(ActivityRow& row, const QString& ownStamp, QString* error)
+bool ActivityStore::keepsStamp(const ActivityRow& row) const
+{
+    return m_ws.flags.stampingSuspended && !row.stamp.isEmpty();
+}
+
+bool ActivityStore::takeFreeStamp(ActivityRow& row, const QString& ownStamp, bool copiedStamp, QString* error)
 {
     // Rows of one animal stored within the same second (a scanner sends SHED and DEFE in a breath; two scan batches
     // post in the same second) would share their key. A stamp the animal has already gets "-2", "-3", ... after it,
     // so the later row is stored instead of failing. A copied row keeps its own stamp: there a taken key is an error.
-    if (m_ws.flags.stampingSuspended)
+    if (copiedStamp)
         return true;
     const QString base = row.stamp;
     for (int n = 2;; ++n) {
@@ -214,7 +229,7 @@ bool ActivityStore::insert(ActivityRow& row, QString* error)
 {
     ActivityRow stamped = row;
     applyStamp(stamped);
-    if (!takeFreeStamp(stamped, QString(), error))
+    if (!takeFreeStamp(stamped, QString(), keepsStamp(row), error))
         return false;
     if (const QString why = refusal(stamped); !why.isEmpty()) {
         if (error)
@@ -242,7 +257,7 @@ bool ActivityStore::update(const QString& id, const QString& oldStamp, ActivityR
 {
     ActivityRow stamped = row;
     applyStamp(stamped);
-    if (!takeFreeStamp(stamped, stamped.id == id ? oldStamp : QString(), error))
+    if (!takeFreeStamp(stamped, stamped.id == id ? oldStamp : QString(), keepsStamp(row), error))
         return false;
     if (const QString why = refusal(stamped); !why.isEmpty()) {
         if (error)
@@ -286,6 +301,44 @@ bool ActivityStore::remove(const QString& id, const QString& stamp, QString* err
 QString ActivityStore::notFoundMessage()
 {
     return QStringLiteral("The activity record was not found; another workstation may have deleted it.");
+}
+
+ActivityRow ActivityStore::fromStored(const QVariantMap& v)
+{
+    auto textOf = [&](const char* name) { return v.value(QLatin1String(name)).toString(); };
+    auto flagOf = [&](const char* name) { return v.value(QLatin1String(name)).toInt() != 0; };
+    auto wholeOf = [&](const char* name) { return intOf(v.value(QLatin1String(name))); };
+    auto numberOf = [&](const char* name) { return realOf(v.value(QLatin1String(name))); };
+    ActivityRow a;
+    a.id = textOf("Id");
+    a.date = DateText::fromStored(textOf("Date"));
+    a.activity = textOf("Activity");
+    a.notes = textOf("Notes");
+    a.foodType = textOf("FoodType");
+    a.foodState = textOf("FoodState");
+    a.regurge = flagOf("Regurge");
+    a.forceFeed = flagOf("ForceFeed");
+    a.overNight = flagOf("OverNight");
+    a.foodRefused = flagOf("FoodRefused");
+    a.scented = flagOf("Scented");
+    a.foodQty = wholeOf("FoodQty");
+    a.stamp = textOf("Stamp");
+    a.month = textOf("Month");
+    a.year = textOf("Year");
+    a.totalAssociatedCost = numberOf("TotalAssociatedCost");
+    a.length = numberOf("Length");
+    a.weight = numberOf("Weight");
+    a.lengthUnit = textOf("LengthUnit");
+    a.weightUnit = textOf("WeightUnit");
+    a.pairedWith = textOf("PairedWith");
+    a.numEggsLaid = wholeOf("NumEggsLaid");
+    a.numEggsGood = wholeOf("NumEggsGood");
+    a.numEggsBad = wholeOf("NumEggsBad");
+    a.numEggsQuestionable = wholeOf("NumEggsQuestionable");
+    a.clutchId = textOf("ClutchID");
+    a.user1 = textOf("User1");
+    a.user2 = textOf("User2");
+    return a;
 }
 
 std::optional<ActivityRow> ActivityStore::find(const QString& id, const QString& stamp) const

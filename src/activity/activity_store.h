@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -14,7 +15,9 @@ class Workspace;
 /**
  * The one way `Activity` rows are written and read. Every insert and update stamps the row just before it is
  * stored, by the run-time flags of the workspace:
- *  - `flags.stampingSuspended` (ID change, transfer import): the row keeps its `Stamp`, `Month` and `Year`;
+ *  - `flags.stampingSuspended` (ID change, transfer import): the row keeps its `Stamp`, `Month` and `Year`; a row
+ *    without a `Stamp` (an older import stored it so) is stamped as below by its `Date`, and given `Month`/`Year`
+ *    from `Date` when it has neither;
  *  - `flags.rackPosting`: the rack record date D (setRackRecordDate; the row's `Date` when none is set) gives
  *    `Stamp` = D as yyyyMMdd followed by the storing moment, `Month`/`Year` = D;
  *  - `flags.scanPosting`: `Stamp` stays as the batch wrote it, `Month`/`Year` from `Date`;
@@ -61,6 +64,12 @@ public:
     bool remove(const QString& id, const QString& stamp, QString* error);
     static QString notFoundMessage();
 
+    /**
+     * The row given by its stored values, keyed by field name as `Activity` names them (whole numbers already within
+     * range, dates as stored): for writers that take rows from a file.
+     */
+    static ActivityRow fromStored(const QVariantMap& values);
+
     std::optional<ActivityRow> find(const QString& id, const QString& stamp) const;
     /** The animal's rows in key order (by `Stamp`); only the breeding records when breedingOnly is set. */
     QList<ActivityRow> rowsOf(const QString& id, bool breedingOnly = false, QString* error = nullptr) const;
@@ -68,8 +77,13 @@ public:
     std::optional<ActivityRow> lastFeeding(const QString& id) const;
 
 private:
-    /** Makes the row's stamp one its animal does not have yet (ownStamp, the row's stored key, counts as free). */
-    bool takeFreeStamp(ActivityRow& row, const QString& ownStamp, QString* error);
+    /** Whether the row is a copy that keeps the stamp it carries. */
+    bool keepsStamp(const ActivityRow& row) const;
+    /**
+     * Makes the row's stamp one its animal does not have yet (ownStamp, the row's stored key, counts as free); a
+     * copied stamp is kept as it is.
+     */
+    bool takeFreeStamp(ActivityRow& row, const QString& ownStamp, bool copiedStamp, QString* error);
     /** Why a stamped row may not be stored; empty when it may. */
     static QString refusal(const ActivityRow& row);
 

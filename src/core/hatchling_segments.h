@@ -15,7 +15,7 @@ struct HatchlingSegment
     bool alpha = false;
     bool prompt = false;
     QString value;
-    QString text = QStringLiteral("Default Text");
+    QString text; // as stored: an empty text gives an empty segment
     int chars = 0;
 
     bool operator==(const HatchlingSegment&) const = default;

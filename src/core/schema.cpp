@@ -1,5 +1,7 @@
 #include "schema.h"
 
+#include <limits>
+
 namespace Schema {
 namespace {
 
@@ -304,6 +306,11 @@ bool fits(const Field& field, const QString& value)
     if (field.type != FieldType::Text || field.width <= 0)
         return true;
     return value.size() <= field.width;
+}
+
+bool fitsInteger(qlonglong value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
 }
 
 QString widthMessage(const Field& field)

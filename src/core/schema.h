@@ -56,6 +56,9 @@ QStringList createIndexSql(const Table& table, Layout layout = Layout::Current);
 /** Whether a value fits a field's width (texts only; other types always fit). */
 bool fits(const Field& field, const QString& value);
 
+/** Whether a whole number fits an integer field: 32 bits with sign, -2147483648 to 2147483647. */
+bool fitsInteger(qlonglong value);
+
 /** The message for a text wider than its field: "Morph can hold at most 50 characters." */
 QString widthMessage(const Field& field);
 

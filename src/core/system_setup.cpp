@@ -266,7 +266,7 @@ HatchlingSegment SystemSetup::segment(const QVariantMap& row, int k)
     s.prompt = row.value(segmentField(k, "prompt")).toBool();
     s.value = row.value(segmentField(k, "value")).toString();
     const QVariant text = row.value(segmentField(k, "text"));
-    s.text = text.toString().isEmpty() ? QStringLiteral("Default Text") : text.toString();
+    s.text = text.toString();
     s.chars = row.value(segmentField(k, "chars")).toInt();
     return s;
 }
@@ -280,9 +280,9 @@ void SystemSetup::putSegment(QVariantMap* row, int k, const HatchlingSegment& s)
     (*row)[segmentField(k, "alpha")] = s.alpha;
     (*row)[segmentField(k, "prompt")] = s.prompt;
     (*row)[segmentField(k, "value")] = s.value;
-    // The shown starting text is not stored over an empty field unless the keeper changed something of the segment.
+    // An empty text is not stored over an empty (NULL) field.
     const QVariant oldText = before.value(segmentField(k, "text"));
-    if (!(oldText.toString().isEmpty() && s.text == QLatin1String("Default Text")))
+    if (!(oldText.toString().isEmpty() && s.text.isEmpty()))
         (*row)[segmentField(k, "text")] = s.text;
     const QVariant oldChars = before.value(segmentField(k, "chars"));
     if (!(oldChars.isNull() && s.chars == 0))

@@ -48,10 +48,13 @@ CsvExport::Result CsvExport::run(const CsvExportRequest& request, const StatusFn
     // Fields the table does not have are left out of the data lines; the header still names them.
     const QStringList columns = m_ws.db().columns(table->name);
     QStringList selected;
+    QList<bool> guarded; // text fields: a cell a spreadsheet would run is written behind an apostrophe
     for (const QString& name : request.fields) {
         const Schema::Field* f = table->field(name);
-        if (f && columns.contains(f->name, Qt::CaseInsensitive))
+        if (f && columns.contains(f->name, Qt::CaseInsensitive)) {
             selected << QStringLiteral("\"%1\"").arg(f->name);
+            guarded << (f->type == Schema::FieldType::Text || f->type == Schema::FieldType::Memo);
+        }
     }
 
     QSaveFile file(request.path);
@@ -90,7 +93,7 @@ CsvExport::Result CsvExport::run(const CsvExportRequest& request, const StatusFn
                 break;
             }
             for (int k = 0; k < selected.size(); ++k)
-                values[k] = CsvValues::toText(rows, k, scratch[k]);
+                values[k] = CsvValues::toText(rows, k, scratch[k], guarded.at(k));
             CsvWriter::appendLine(buffer, values, request.quotes);
             ++result.written;
             if (buffer.size() > (1 << 20) - 4096) {

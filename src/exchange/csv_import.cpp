@@ -1,5 +1,6 @@
 #include "csv_import.h"
 
+#include "activity_store.h"
 #include "csv_name_value.h"
 #include "csv_reader.h"
 #include "csv_values.h"
@@ -180,14 +181,18 @@ CsvImport::Result CsvImport::run(const CsvImportRequest& request, const StatusFn
     const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                             .arg(table->name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 
+    // Activity rows are stored as every other writer stores them: stamped, with month and year from their date.
+    const bool activity = table->name == QLatin1String("Activity");
     bool cancelled = false;
     QString problem;
     {
         Transaction tx(m_ws.db(), Transaction::Mode::Immediate);
         if (!tx.isActive())
             return fail(QStringLiteral("The import could not start: %1").arg(tx.error()));
+        ActivityStore activities(m_ws);
+        activities.keepStatements();
         QSqlQuery insert = m_ws.db().query();
-        if (!insert.prepare(sql))
+        if (!activity && !insert.prepare(sql))
             problem = Database::errorText(insert);
         for (qint64 i = 0; i < count && problem.isEmpty(); ++i) {
             const qint64 number = i + 1;
@@ -224,6 +229,9 @@ CsvImport::Result CsvImport::run(const CsvImportRequest& request, const StatusFn
                     break;
                 } else {
                     value = record.fields.at(t.column - 1);
+                    // A text the export wrote behind an apostrophe (a spreadsheet would run it) is read back as it was.
+                    if (t.field->type == Schema::FieldType::Text || t.field->type == Schema::FieldType::Memo)
+                        value = CsvValues::unguarded(value);
                 }
                 texts << std::pair{t.field->name, value};
             }
@@ -234,6 +242,7 @@ CsvImport::Result CsvImport::run(const CsvImportRequest& request, const StatusFn
                 problem = QStringLiteral("%1: %2").arg(where, tooWide);
                 break;
             }
+            QVariantMap stored;
             for (qsizetype k = 0; k < texts.size(); ++k) {
                 QString reason;
                 const QVariant value = CsvValues::toStored(*targets.at(k).field, texts.at(k).second,
@@ -242,11 +251,21 @@ CsvImport::Result CsvImport::run(const CsvImportRequest& request, const StatusFn
                     problem = QStringLiteral("%1: %2").arg(where, reason);
                     break;
                 }
-                insert.bindValue(int(k), value);
+                if (activity)
+                    stored.insert(targets.at(k).field->name, value);
+                else
+                    insert.bindValue(int(k), value);
             }
             if (!problem.isEmpty())
                 break;
-            if (!insert.exec()) {
+            if (activity) {
+                ActivityRow row = ActivityStore::fromStored(stored);
+                QString why;
+                if (!activities.insert(row, &why)) {
+                    problem = QStringLiteral("%1: %2").arg(where, why);
+                    break;
+                }
+            } else if (!insert.exec()) {
                 problem = QStringLiteral("%1: %2").arg(where, Database::errorText(insert));
                 break;
             }

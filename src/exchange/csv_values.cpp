@@ -23,6 +23,9 @@ QVariant toStored(const Schema::Field& field, const QString& text, bool usDateFo
         const qlonglong n = trimmed.toLongLong(&ok);
         if (!ok)
             *reason = QStringLiteral("%1 takes a whole number, not \"%2\".").arg(field.name, text.left(50));
+        else if (!Schema::fitsInteger(n))
+            *reason = QStringLiteral("%1 takes a whole number from -2147483648 to 2147483647, not \"%2\".")
+                          .arg(field.name, text.left(50));
         return n;
     }
     case T::Float: {
@@ -64,7 +67,39 @@ QVariant toStored(const Schema::Field& field, const QString& text, bool usDateFo
     Q_UNREACHABLE();
 }
 
-QByteArrayView toText(const SteppedQuery& row, int column, QByteArray& scratch)
+namespace {
+
+/** A spreadsheet takes a cell beginning with one of these for a formula (or the start of one). */
+bool startsFormula(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
+bool needsGuard(QByteArrayView utf8)
+{
+    // Apostrophes before the formula character are guarded too, so that the one taken off on import is always ours.
+    qsizetype i = 0;
+    while (i < utf8.size() && utf8.at(i) == '\'')
+        ++i;
+    return i < utf8.size() && startsFormula(utf8.at(i));
+}
+
+bool needsGuard(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char('\''))
+        ++i;
+    return i < text.size() && text.at(i).unicode() < 0x80 && startsFormula(char(text.at(i).unicode()));
+}
+
+QString unguarded(const QString& cell)
+{
+    return cell.startsWith(QLatin1Char('\'')) && needsGuard(cell.mid(1)) ? cell.mid(1) : cell;
+}
+
+QByteArrayView toText(const SteppedQuery& row, int column, QByteArray& scratch, bool guard)
 {
     switch (row.type(column)) {
     case SteppedQuery::Type::Null:
@@ -78,6 +113,7 @@ QByteArrayView toText(const SteppedQuery& row, int column, QByteArray& scratch)
         break;
     }
     const QByteArrayView bytes = row.utf8(column);
+    const bool guarded = guard && needsGuard(bytes);
     for (const char c : bytes) {
         if (uchar(c) >= 0x80) {
             // Bytes another program stored that are no UTF-8 go out as the replacement character; a leading
@@ -85,13 +121,18 @@ QByteArrayView toText(const SteppedQuery& row, int column, QByteArray& scratch)
             QStringDecoder decoder(QStringConverter::Utf8,
                                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
             const QString text = decoder.decode(bytes);
-            if (!decoder.hasError())
+            if (!decoder.hasError() && !guarded)
                 return bytes;
-            scratch = text.toUtf8();
+            scratch = guarded ? QByteArray("'") : QByteArray();
+            scratch += decoder.hasError() ? text.toUtf8() : bytes.toByteArray();
             return scratch;
         }
     }
-    return bytes;
+    if (!guarded)
+        return bytes;
+    scratch = QByteArray("'");
+    scratch += bytes;
+    return scratch;
 }
 
 QString notOurTable(const QString& name)

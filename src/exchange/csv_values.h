@@ -20,11 +20,22 @@ namespace CsvValues {
 QVariant toStored(const Schema::Field& field, const QString& text, bool usDateFormat, QString* reason);
 
 /**
+ * Whether a text cell is written behind an apostrophe so that a spreadsheet shows it rather than runs it: it begins
+ * with `=`, `+`, `-`, `@`, a tab or a carriage return, after any number of apostrophes (those are guarded too, so
+ * that reading back takes off exactly the one the export added).
+ */
+bool needsGuard(QByteArrayView utf8);
+bool needsGuard(const QString& text);
+/** A text cell as read from a comma-separated file: the guarding apostrophe taken off where the export adds one. */
+QString unguarded(const QString& cell);
+
+/**
  * The text written for a column of the row a walk stands on, as UTF-8 read straight from the engine: nothing for NULL
  * and for pictures (they are not written), whole numbers in digits, numbers to 15 significant digits ("1.5",
- * "1e+20"), texts as stored. The view points into the engine's row or into scratch, until the next step.
+ * "1e+20"), texts as stored; with guard (text fields), a text that needsGuard() behind an apostrophe. The view points
+ * into the engine's row or into scratch, until the next step.
  */
-QByteArrayView toText(const SteppedQuery& row, int column, QByteArray& scratch);
+QByteArrayView toText(const SteppedQuery& row, int column, QByteArray& scratch, bool guard);
 
 /** The message for a table name that is not one of ours. */
 QString notOurTable(const QString& name);

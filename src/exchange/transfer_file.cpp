@@ -1,5 +1,6 @@
 #include "transfer_file.h"
 
+#include "activity_store.h"
 #include "animal_store.h"
 #include "database.h"
 #include "id_scheme.h"
@@ -11,7 +12,6 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
-#include <limits>
 #include <memory>
 
 namespace TransferFile {
@@ -134,7 +134,7 @@ std::optional<QVariant> storedValue(const Schema::Field& f, const QVariant& v, Q
     }
     case T::Integer: {
         const qlonglong n = v.toLongLong();
-        if (!isInteger || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) {
+        if (!isInteger || !Schema::fitsInteger(n)) {
             *why = QStringLiteral("%1 holds something other than a whole number it can keep.").arg(f.name);
             return std::nullopt;
         }
@@ -264,45 +264,13 @@ QVariantMap taken(const QString& table, const QVariantMap& row, const QStringLis
     return out;
 }
 
-std::optional<int> optionalInt(const QVariant& v)
-{
-    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
-}
-
-std::optional<double> optionalDouble(const QVariant& v)
-{
-    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
-}
-
 ActivityRow activityOf(const QVariantMap& r)
 {
-    ActivityRow a;
-    a.id = r.value(QStringLiteral("Id")).toString();
-    a.date = QDate::fromString(r.value(QStringLiteral("Date")).toString(), Qt::ISODate);
-    a.activity = r.value(QStringLiteral("Activity")).toString();
-    a.notes = r.value(QStringLiteral("Notes")).toString();
-    a.foodType = r.value(QStringLiteral("FoodType")).toString();
-    a.foodState = r.value(QStringLiteral("FoodState")).toString();
-    a.regurge = r.value(QStringLiteral("Regurge")).toInt() != 0;
-    a.forceFeed = r.value(QStringLiteral("ForceFeed")).toInt() != 0;
-    a.overNight = r.value(QStringLiteral("OverNight")).toInt() != 0;
-    a.foodRefused = r.value(QStringLiteral("FoodRefused")).toInt() != 0;
-    a.foodQty = optionalInt(r.value(QStringLiteral("FoodQty")));
-    a.stamp = r.value(QStringLiteral("Stamp")).toString();
-    a.month = r.value(QStringLiteral("Month")).toString();
-    a.year = r.value(QStringLiteral("Year")).toString();
-    a.totalAssociatedCost = optionalDouble(r.value(QStringLiteral("TotalAssociatedCost")));
-    a.length = optionalDouble(r.value(QStringLiteral("Length")));
-    a.weight = optionalDouble(r.value(QStringLiteral("Weight")));
-    a.lengthUnit = r.value(QStringLiteral("LengthUnit")).toString();
-    a.weightUnit = r.value(QStringLiteral("WeightUnit")).toString();
-    a.pairedWith = r.value(QStringLiteral("PairedWith")).toString();
-    a.numEggsLaid = optionalInt(r.value(QStringLiteral("NumEggsLaid")));
-    a.numEggsGood = optionalInt(r.value(QStringLiteral("NumEggsGood")));
-    a.numEggsBad = optionalInt(r.value(QStringLiteral("NumEggsBad")));
-    a.numEggsQuestionable = optionalInt(r.value(QStringLiteral("NumEggsQuestionable")));
-    a.clutchId = r.value(QStringLiteral("ClutchID")).toString();
+    ActivityRow a = ActivityStore::fromStored(r);
     // User1, User2 and Scented are not taken over.
+    a.user1.clear();
+    a.user2.clear();
+    a.scented = false;
     return a;
 }
 
@@ -466,12 +434,9 @@ std::optional<Content> read(const QString& folder, QString* error)
             fail(error, QStringLiteral("Activity.db, row %1, belongs to another animal than %2.").arg(row).arg(id));
             return std::nullopt;
         }
+        // A row without a stamp (an older installation's import stored it so) is stamped on storing, by its date.
         const QString stamp = r.value(QStringLiteral("Stamp")).toString();
-        if (stamp.isEmpty()) {
-            fail(error, QStringLiteral("Activity.db, row %1, has no Stamp.").arg(row));
-            return std::nullopt;
-        }
-        if (stamps.contains(stamp)) {
+        if (!stamp.isEmpty() && stamps.contains(stamp)) {
             fail(error, QStringLiteral("Activity.db, row %1, repeats the Stamp of an earlier row.").arg(row));
             return std::nullopt;
         }

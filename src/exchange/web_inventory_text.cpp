@@ -1,5 +1,6 @@
 #include "web_inventory_text.h"
 
+#include <QLocale>
 #include <QUrl>
 
 namespace WebInventoryText {
@@ -96,7 +97,14 @@ QString codeName(const QString& code)
 
 QString priceText(double askingPrice)
 {
-    return askingPrice == -1 ? QStringLiteral("Call for Info.") : QString::number(askingPrice);
+    if (askingPrice == -1)
+        return QStringLiteral("Call for Info.");
+    // Every digit as stored, never an exponent; a price with cents shows both of them (12.50).
+    QString text = QString::number(askingPrice, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0 && text.size() - point == 2)
+        text += QLatin1Char('0');
+    return text;
 }
 
 bool isWebAddress(const QString& address)

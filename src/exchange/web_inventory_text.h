@@ -32,7 +32,7 @@ QString sexFolder(const QString& sex);
 /** K: the animal code, made safe. */
 QString codeName(const QString& code);
 
-/** P: "Call for Info." for an asking price of -1, else the number as the workstation shows it. */
+/** P: "Call for Info." for an asking price of -1, else the price with every stored digit and no exponent, two decimals when it has cents. */
 QString priceText(double askingPrice);
 
 /** Whether an address may stand in a link: an http or https address with a host. */

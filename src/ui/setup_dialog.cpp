@@ -1,7 +1,9 @@
 #include "setup_dialog.h"
 
 #include "feeder_inventory.h"
+#include "hatchling_segments.h"
 #include "prompter.h"
+#include "schema.h"
 #include "workspace.h"
 
 #include <QButtonGroup>
@@ -34,6 +36,13 @@ QString objectNameFor(const QString& prefix, SettingFile file)
     QString name = QString::fromLatin1(settingFileInfo(file).name);
     name.chop(4); // ".ini"
     return prefix + name;
+}
+
+/** The most characters a text field of the setup row holds. */
+int widthOf(const QString& field)
+{
+    const Schema::Field* f = Schema::table(QStringLiteral("usersetup"))->field(field);
+    return f && f->type == Schema::FieldType::Text ? f->width : 32767;
 }
 
 const char* hatchlingNote = "Hatchling ID generation segements are used in conjunction with the Hatchling Prefix and "
@@ -96,6 +105,7 @@ void SetupDialog::buildUserInfoPage(QTabWidget* tabs)
     for (const SystemSetup::ContactField& f : SystemSetup::contactFields()) {
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("setup") + QString::fromLatin1(f.field));
+        edit->setMaxLength(widthOf(QString::fromLatin1(f.field)));
         m_contact.insert(QString::fromLatin1(f.field), edit);
         form->addRow(QString::fromLatin1(f.caption), edit);
     }
@@ -238,11 +248,24 @@ void SetupDialog::buildSegmentPage(QTabWidget* tabs)
     m_delimiter->addItems(
         {QStringLiteral("-   (dash)"), QStringLiteral(".   (period)"), QStringLiteral("_  (under score)")});
     connect(m_delimiter, &QComboBox::activated, this, [this](int index) {
+        if (index >= 3)
+            return; // a delimiter of the file's own, shown as it is
         QString error;
         if (!m_setup.setDelimiterChoice(index + 1, &error))
             m_prompter.error(error);
+        showSegmentFiles();
     });
     layout->addWidget(m_delimiter, 0, 3);
+    m_idPreview = new QLabel;
+    m_idPreview->setObjectName(QStringLiteral("setupHatchlingIdPreview"));
+    m_idPreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_idPreview, 3, 0, 1, 4);
+    auto* note = new QLabel(QStringLiteral("Please NOTE: These Segments are used in conjunction with a Numeric, Auto "
+                                           "increment segment assigned in the Species Screen to create a unique ID per "
+                                           "hatchling, per species."));
+    note->setObjectName(QStringLiteral("setupSegmentNote"));
+    note->setWordWrap(true);
+    layout->addWidget(note, 4, 0, 1, 4);
 
     for (int k = 1; k <= 4; ++k) {
         SegmentControls& c = m_segmentControls[size_t(k - 1)];
@@ -262,8 +285,8 @@ void SetupDialog::buildSegmentPage(QTabWidget* tabs)
         c.chars = new QSpinBox;
         c.chars->setRange(0, 50);
         c.text = new QLineEdit;
-        c.value->setMaxLength(50);
-        c.text->setMaxLength(50);
+        c.value->setMaxLength(widthOf(QStringLiteral("s%1value").arg(k)));
+        c.text->setMaxLength(widthOf(QStringLiteral("s%1text").arg(k)));
         form->addRow(named(c.numeric, "Numeric"));
         form->addRow(named(c.autoIncrement, "Auto"));
         form->addRow(named(c.twoDigitYear, "Year"));
@@ -326,6 +349,7 @@ void SetupDialog::buildNewIdPage(QTabWidget* tabs)
     auto* form = new QFormLayout(page);
     m_idPrefix = new QLineEdit;
     m_idPrefix->setObjectName(QStringLiteral("setupDefaultIdPrefix"));
+    m_idPrefix->setMaxLength(widthOf(QStringLiteral("DefaultIdPrefix")));
     form->addRow(QStringLiteral("Default ID Prefix: "), m_idPrefix);
     m_nextId = new QLineEdit;
     m_nextId->setObjectName(QStringLiteral("setupNextIDNumber"));
@@ -447,13 +471,6 @@ void SetupDialog::openForEditing()
 {
     const SettingsFiles files = m_ws.files();
     m_switches.value(SettingFile::UseDate)->setChecked(files.isOn(SettingFile::UseDate));
-    const int count = m_setup.segmentCount();
-    if (count > 0)
-        m_segmentCount->setCurrentIndex(count - 1);
-    enableSegments(count > 0 ? count : 4);
-    if (const int delimiter = m_setup.delimiterChoice(); delimiter > 0)
-        m_delimiter->setCurrentIndex(delimiter - 1);
-
     QString error;
     const std::optional<QVariantMap> row = m_setup.readRow(&error);
     if (!row) {
@@ -473,6 +490,7 @@ void SetupDialog::openForEditing()
         segment(k) = SystemSetup::segment(m_original, k);
         refreshSegment(k);
     }
+    showSegmentFiles();
     debug(QStringLiteral("setup form shown"));
     show();
     raise();
@@ -528,10 +546,10 @@ QVariantMap SetupDialog::editedRow() const
 {
     QVariantMap row = m_original;
     for (auto it = m_contact.constBegin(); it != m_contact.constEnd(); ++it)
-        row[it.key()] = it.value()->text();
+        row[it.key()] = boxValue(it.key(), it.value());
     row[QStringLiteral("Logo")] = m_logo;
     row[QStringLiteral("Hidefinancial")] = m_hideFinancial->isChecked();
-    row[QStringLiteral("DefaultIdPrefix")] = m_idPrefix->text();
+    row[QStringLiteral("DefaultIdPrefix")] = boxValue(QStringLiteral("DefaultIdPrefix"), m_idPrefix);
     row[QStringLiteral("NextIDNumber")] =
         m_nextId->text().isEmpty() ? QVariant() : QVariant(m_nextId->text().toLongLong());
     for (int k = 1; k <= 4; ++k)
@@ -539,10 +557,35 @@ QVariantMap SetupDialog::editedRow() const
     return row;
 }
 
+QVariant SetupDialog::boxValue(const QString& field, const QLineEdit* box) const
+{
+    const QVariant stored = m_original.value(field);
+    const QString text = stored.toString();
+    if (text.size() > box->maxLength() && box->text() == text.left(box->maxLength()))
+        return stored;
+    return box->text();
+}
+
+void SetupDialog::showField(QWidget* field)
+{
+    for (QWidget* w = field; w; w = w->parentWidget()) {
+        if (m_tabs->indexOf(w) >= 0) {
+            // The page comes to the front for the refusal; its opening note is not shown again.
+            const QSignalBlocker quiet(m_tabs);
+            m_tabs->setCurrentWidget(w);
+            break;
+        }
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(field))
+        box->selectAll();
+}
+
 void SetupDialog::onOk()
 {
     for (int k = 1; k <= 4; ++k) {
         if (const QString problem = m_segments[size_t(k - 1)].problem(k); !problem.isEmpty()) {
+            showField(m_segmentControls[size_t(k - 1)].value);
             m_prompter.warning(problem);
             return;
         }
@@ -550,6 +593,13 @@ void SetupDialog::onOk()
     QString error;
     int changed = 0;
     if (!m_setup.storeRow(m_original, editedRow(), &changed, &error)) {
+        // A refusal names its field first ("Phone can hold at most 13 characters.").
+        const QString field = error.section(QLatin1Char(' '), 0, 0);
+        QWidget* box = m_contact.value(field);
+        if (field == QLatin1String("DefaultIdPrefix"))
+            box = m_idPrefix;
+        if (box)
+            showField(box);
         m_prompter.error(error);
         return;
     }
@@ -626,17 +676,52 @@ void SetupDialog::onSegmentCount(int index)
 {
     const int count = index + 1;
     QString error;
-    if (!m_setup.setSegmentCount(count, &error)) {
+    if (!m_setup.setSegmentCount(count, &error))
         m_prompter.error(error);
-        return;
-    }
-    enableSegments(count);
+    showSegmentFiles();
 }
 
 void SetupDialog::enableSegments(int count)
 {
     for (int k = 1; k <= 4; ++k)
         m_segmentControls[size_t(k - 1)].box->setEnabled(k == 1 || k <= count);
+}
+
+void SetupDialog::showSegmentFiles()
+{
+    const int count = m_setup.segmentCount();
+    m_segmentCount->setCurrentIndex(count - 1);
+    enableSegments(count);
+    while (m_delimiter->count() > 3)
+        m_delimiter->removeItem(3);
+    const int choice = m_setup.delimiterChoice();
+    const QString own = HatchlingSegments::generationDelimiter(m_ws.files());
+    if (choice == 0 && !own.isEmpty()) {
+        m_delimiter->addItem(own);
+        m_delimiter->setCurrentIndex(3);
+    } else {
+        m_delimiter->setCurrentIndex(choice - 1);
+    }
+    showIdPreview();
+}
+
+void SetupDialog::showIdPreview()
+{
+    const int count = m_setup.segmentCount();
+    if (count == 0) {
+        m_idPreview->setText(QStringLiteral("Hatchling Generation Not Setup.  Choose the Number of Segments."));
+        return;
+    }
+    QStringList texts;
+    for (const HatchlingSegment& s : m_segments) {
+        bool number = false;
+        const qlonglong n = s.value.trimmed().toLongLong(&number);
+        texts << (!s.autoIncrement ? s.text : number ? HatchlingSegments::paddedCounter(n) : s.value);
+    }
+    m_idPreview->setText(QStringLiteral("Hatchling IDs will be: ") +
+                         HatchlingSegments::composeId(count, texts, HatchlingSegments::generationDelimiter(m_ws.files()),
+                                                      QStringLiteral("[Hatchling Prefix]"),
+                                                      QStringLiteral("[Hatchling Number]")));
 }
 
 void SetupDialog::refreshSegment(int k)
@@ -654,6 +739,7 @@ void SetupDialog::refreshSegment(int k)
     if (c.text->text() != s.text)
         c.text->setText(s.text);
     c.chars->setValue(s.chars);
+    showIdPreview();
 }
 
 void SetupDialog::loadReportRows()

@@ -79,6 +79,15 @@ private:
     void onSegmentCount(int index);
     void enableSegments(int count);
     void refreshSegment(int k);
+    /** The number of segments and the delimiter as their files hold them: nothing chosen where nothing is stored. */
+    void showSegmentFiles();
+    /** The hatchling ID the stored files and the segments as shown will give. */
+    void showIdPreview();
+
+    /** A refusal's field: its page in front, the field focused. */
+    void showField(QWidget* field);
+    /** The text a box gives its field: a stored text longer than the box stays unless the keeper changed the box. */
+    QVariant boxValue(const QString& field, const QLineEdit* box) const;
     HatchlingSegment& segment(int k) { return m_segments[size_t(k - 1)]; }
 
     // Report Setup.
@@ -123,6 +132,7 @@ private:
     };
     QComboBox* m_segmentCount = nullptr;
     QComboBox* m_delimiter = nullptr;
+    QLabel* m_idPreview = nullptr;
     std::array<SegmentControls, 4> m_segmentControls;
     std::array<HatchlingSegment, 4> m_segments;
 

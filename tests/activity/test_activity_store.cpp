@@ -2,6 +2,7 @@
 #include "activity_store.h"
 #include "test_home.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,34 +182,43 @@ TEST(ActivityStore, EmptyFieldsAreStoredAsNull)
               1);
 }
 
-// The key is compared exactly and NULL equals nothing: a row without a stamp could never be found again. Rows keep
-// their stamp while stamping is suspended or a scan batch posts, so an empty one must be refused there.
-TEST(ActivityStore, RowWithoutStampIsRefused)
+// The key is compared exactly and NULL equals nothing: a row without a stamp could never be found again. A scan
+// batch's rows keep the stamp the batch wrote, so an empty one is refused there. A copied row (stamping suspended)
+// that never had a stamp, as older CSV imports stored them, is stamped as a new row is, by its date.
+TEST(ActivityStore, RowWithoutStampIsRefusedFromAScanAndStampedWhenCopied)
 {
     TestHome home;
     Workspace& ws = home.workspace();
+    ws.clock().setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)));
     ActivityStore store(ws);
     ActivityRow kept = row(QStringLiteral("A1"), QDate(2007, 3, 15), QStringLiteral("Shed"));
     QString error;
     ASSERT_TRUE(store.insert(kept, &error)) << error.toStdString();
     const QString refused = QStringLiteral("Stamp is required: the activity record was not stored.");
 
-    for (const bool suspended : {true, false}) {
-        SCOPED_TRACE(suspended ? "suspended" : "scan posting");
-        ws.flags.stampingSuspended = suspended;
-        ws.flags.scanPosting = !suspended;
-        ActivityRow r = row(QStringLiteral("A2"), QDate(2007, 3, 15), QStringLiteral("Shed"));
-        error.clear();
-        EXPECT_FALSE(store.insert(r, &error));
-        EXPECT_EQ(error, refused);
-        ActivityRow edited = kept;
-        edited.stamp.clear();
-        error.clear();
-        EXPECT_FALSE(store.update(kept.id, kept.stamp, edited, &error));
-        EXPECT_EQ(error, refused);
-    }
+    ws.flags.scanPosting = true;
+    ActivityRow r = row(QStringLiteral("A2"), QDate(2007, 3, 15), QStringLiteral("Shed"));
+    r.stamp.clear();
+    EXPECT_FALSE(store.insert(r, &error));
+    EXPECT_EQ(error, refused);
+    ActivityRow edited = kept;
+    edited.stamp.clear();
+    error.clear();
+    EXPECT_FALSE(store.update(kept.id, kept.stamp, edited, &error));
+    EXPECT_EQ(error, refused);
     EXPECT_EQ(countOf(ws.db(), QStringLiteral("SELECT COUNT(*) FROM Activity")), 1);
     EXPECT_TRUE(store.find(kept.id, kept.stamp).has_value());
+
+    ws.flags.scanPosting = false;
+    ws.flags.stampingSuspended = true;
+    r.month.clear();
+    r.year.clear();
+    ASSERT_TRUE(store.insert(r, &error)) << error.toStdString();
+    const std::optional<ActivityRow> stored =
+        store.find(QStringLiteral("A2"), QStringLiteral("200703152026-12-14 09:30:05"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->month, QStringLiteral("03"));
+    EXPECT_EQ(stored->year, QStringLiteral("2007"));
 }
 
 // Every text is checked against its field where the row is stored, by insert and by edit alike; the message names

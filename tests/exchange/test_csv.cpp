@@ -8,6 +8,7 @@
 #include "table_rows.h"
 #include "test_home.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -387,6 +388,97 @@ TEST_F(CsvTest, ExportWritesEachKindOfStoredValue)
     EXPECT_EQ(CsvReader::records(*text),
               QList<QStringList>{(QStringList{QStringLiteral("\uFEFFK1"), QString(), QStringLiteral("2024-03-15")})});
     EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST_F(CsvTest, CellsASpreadsheetWouldRunAreExportedBehindAnApostropheAndReadBackExactly)
+{
+    db.exec(QStringLiteral("DELETE FROM Species"));
+    // Stored text, and the cell the file holds for it.
+    const QList<std::pair<QString, QByteArray>> cells{
+        {"=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"},
+        {"+1 555 0100", "'+1 555 0100"},
+        {"-5", "'-5"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"'quoted", "'quoted"}, // an apostrophe before anything else stays as it is
+        {"'=x", "''=x"},        // the value's own apostrophes before a formula are guarded too
+        {"''+y", "'''+y"},
+        {"'", "'"},
+        {"a=b", "a=b"},
+    };
+    int n = 0;
+    for (const auto& [stored, cell] : cells) {
+        ++n;
+        TableRows::insert(db, "Species", {{"CommonName", stored}, {"Species", QStringLiteral("S%1").arg(n)},
+                                          {"IncubationDays", n == 1 ? QVariant(-5) : QVariant()}});
+    }
+    CsvExportRequest r{"Species", file("guarded.csv"), {"CommonName", "IncubationDays", "Species"}, false, false, {}};
+    ASSERT_EQ(CsvExport(ws, prompter).run(r, kGo).written, int(cells.size()));
+    QByteArray expected;
+    n = 0;
+    for (const auto& [stored, cell] : cells) {
+        ++n;
+        // A cell with a quote stands in quotes, its quotes doubled; -5 in a whole number field is written bare.
+        const QByteArray written = cell.contains('"') ? '"' + QByteArray(cell).replace("\"", "\"\"") + '"' : cell;
+        expected += written + ',' + (n == 1 ? "-5" : "") + ",S" + QByteArray::number(n) + "\r\n";
+    }
+    EXPECT_EQ(readBytes(r.path), expected);
+
+    // Read back, with and without quotes around every cell, each value is stored as it was.
+    QStringList values;
+    for (const auto& [stored, cell] : cells)
+        values << stored;
+    values[0] += "|-5";
+    for (const bool quotes : {false, true}) {
+        r.quotes = quotes;
+        ASSERT_EQ(CsvExport(ws, prompter).run(r, kGo).written, int(cells.size()));
+        db.exec(QStringLiteral("DELETE FROM Species"));
+        CsvImportRequest back = speciesImport(r.path, {{1, "CommonName", 1, ""}, {3, "IncubationDays", 2, ""}});
+        ASSERT_EQ(CsvImport(ws, prompter).run(back, kGo).stored, int(cells.size()));
+        EXPECT_EQ(column("SELECT CommonName || ifnull('|' || IncubationDays, '') FROM Species ORDER BY rowid"), values)
+            << quotes;
+        EXPECT_EQ(column("SELECT typeof(IncubationDays) FROM Species WHERE IncubationDays IS NOT NULL"),
+                  QStringList{"integer"});
+    }
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST_F(CsvTest, ActivityRowsAreStampedAndWholeNumbersKeptWithinTheirRange)
+{
+    ws.clock().setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)));
+    db.exec(QStringLiteral("DELETE FROM Activity"));
+    // The file's own Stamp, Month and Year are not taken: every activity row is stamped as it is stored.
+    writeBytes(file("feeds.csv"), "Id,Date,Activity,FoodQty,Stamp,Month,Year\r\n"
+                                  "K1,2024-03-15,Feed,2147483647,,,\r\n"
+                                  "K1,2024-03-15,Shed,-2147483648,x,11,1999\r\n"
+                                  "K2,,Observation,,,,\r\n");
+    CsvImportRequest r;
+    r.table = QStringLiteral("Activity");
+    r.path = file("feeds.csv");
+    r.header = true;
+    r.mappings = {{1, "Id", 1, ""},     {2, "Date", 2, ""},   {3, "Activity", 3, ""}, {12, "FoodQty", 4, ""},
+                  {13, "Stamp", 5, ""}, {14, "Month", 6, ""}, {15, "Year", 7, ""}};
+    ASSERT_EQ(CsvImport(ws, prompter).run(r, kGo).stored, 3);
+    EXPECT_EQ(column("SELECT Id || '|' || Stamp || '|' || ifnull(Month, '') || '|' || ifnull(Year, '') || '|' || "
+                     "ifnull(FoodQty, '') FROM Activity ORDER BY rowid"),
+              (QStringList{"K1|202403152026-12-14 09:30:05|03|2024|2147483647",
+                           "K1|202403152026-12-14 09:30:05-2|03|2024|-2147483648",
+                           "K2|2026-12-14 09:30:05|||"}));
+
+    // Whole numbers beyond 32 bits are refused with the record, and nothing of the file is stored.
+    for (const char* qty : {"2147483648", "99999999999", "-2147483649"}) {
+        prompter.clear();
+        writeBytes(file("big.csv"), QByteArray("K3,2024-03-16,Feed,1\r\nK3,2024-03-16,Feed,") + qty + "\r\n");
+        r.path = file("big.csv");
+        r.header = false;
+        r.mappings = {{1, "Id", 1, ""}, {2, "Date", 2, ""}, {3, "Activity", 3, ""}, {12, "FoodQty", 4, ""}};
+        EXPECT_EQ(CsvImport(ws, prompter).run(r, kGo).outcome, CsvImport::Outcome::Failed) << qty;
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{QStringLiteral("Record 2 (line 2): FoodQty takes a whole number from -2147483648 to "
+                                             "2147483647, not \"%1\". Nothing was imported.")
+                                  .arg(QString::fromLatin1(qty))});
+        EXPECT_EQ(db.rowCount("Activity"), 3) << qty;
+    }
 }
 
 TEST_F(CsvTest, ExportRefusalsLeaveTheOldFile)

@@ -1,4 +1,5 @@
 #include "animal_record.h"
+#include "csv_import.h"
 #include "progress.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
@@ -8,6 +9,7 @@
 #include "transfer_file.h"
 #include "zip_archive.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -386,9 +388,6 @@ TEST_F(TransferTest, HostileFilesAreRefusedWithTheirReasonAndNothingIsStored)
              packFolder(folder, a);
          },
          QStringLiteral("Master.db: ")},
-        {"an activity without a stamp",
-         altered(QStringLiteral("Activity.db"), QStringLiteral("UPDATE Activity SET Stamp = NULL WHERE rowid = 1")),
-         QStringLiteral("Activity.db, row 1, has no Stamp.")},
         {"not a database",
          [&](const QString&, const QString& a) {
              const QString folder = unpacked(good);
@@ -444,6 +443,46 @@ TEST_F(TransferTest, AWorkingFolderThatCannotBeMadeStopsTheCommand)
               QStringLiteral("Cannot create ") + ws.installationPath() + QStringLiteral("Data/import"));
     EXPECT_EQ(prompter.shown().last().kind, Kind::Error);
     EXPECT_EQ(ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Master")).toInt(), 0);
+}
+
+TEST_F(TransferTest, AHistoryPartlyImportedFromCsvTravels)
+{
+    // Rows the CSV import stores now, and one it stored before without Stamp, Month and Year.
+    Workspace& sellerWs = seller.workspace();
+    sellerWs.clock().setFixed(QDateTime(QDate(2026, 12, 1), QTime(8, 0, 1)));
+    const QString csv = files.filePath(QStringLiteral("history.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("F1,2024-03-15,Feed,2\r\nF1,2024-03-15,Shed,\r\n");
+    }
+    CsvImportRequest request;
+    request.table = QStringLiteral("Activity");
+    request.path = csv;
+    request.mappings = {{1, QStringLiteral("Id"), 1, {}},
+                        {2, QStringLiteral("Date"), 2, {}},
+                        {3, QStringLiteral("Activity"), 3, {}},
+                        {12, QStringLiteral("FoodQty"), 4, {}}};
+    ASSERT_EQ(CsvImport(sellerWs, prompter).run(request, [](const QString&, int) { return true; }).stored, 2);
+    TableRows::insert(sellerWs.db(), QStringLiteral("Activity"),
+                      {{QStringLiteral("Id"), QStringLiteral("F1")},
+                       {QStringLiteral("Date"), QStringLiteral("2024-03-16")},
+                       {QStringLiteral("Activity"), QStringLiteral("Observation")}});
+
+    Workspace& ws = buyer.workspace();
+    ws.clock().setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+    QString error;
+    ASSERT_EQ(TransferAnimal(ws, prompter, progress).importFrom(exported(QStringLiteral("F1")), &error),
+              QStringLiteral("F1"))
+        << error.toStdString();
+    // The seller's stamps are kept; the row without one is stamped as it is stored, by its date.
+    EXPECT_EQ(TableRows::column(ws.db(), QStringLiteral("SELECT Stamp || '|' || Month || '|' || Year || '|' || "
+                                                        "Activity || '|' || ifnull(FoodQty, '') FROM Activity "
+                                                        "WHERE Date >= '2024-01-01' ORDER BY Stamp")),
+              (QStringList{QStringLiteral("202403152026-12-01 08:00:01|03|2024|Feed|2"),
+                           QStringLiteral("202403152026-12-01 08:00:01-2|03|2024|Shed|"),
+                           QStringLiteral("202403162026-12-14 10:00:00|03|2024|Observation|")}));
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
 }
 
 TEST_F(TransferTest, AnAnimalOfUnknownSexTravelsWithoutClutchesAndRoundTrips)

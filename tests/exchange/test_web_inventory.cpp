@@ -184,7 +184,7 @@ TEST_F(WebInventoryTest, BuildsTheFoldersAndPagesInTheOrderOfTheQuery)
     EXPECT_EQ(page("BallPython/Normal/U/index.htm").value(1),
               QStringLiteral("<p align=\"center\"><font face=\"Verdana\" size=\"3\"><b>Available-Normal-BallPython-"
                              "(UNSEXED)</b></font></p>"));
-    EXPECT_EQ(page("BallPython/Normal/U/index.htm").value(4), idCell("000000004", "99.5"));
+    EXPECT_EQ(page("BallPython/Normal/U/index.htm").value(4), idCell("000000004", "99.50"));
 
     EXPECT_EQ(page("BallPython/100pct.HetAlbino/M/000000001.htm"),
               (QStringList{"<html>", kHomeLink, "<body>",
@@ -243,6 +243,28 @@ TEST_F(WebInventoryTest, OnlyActiveAnimalsWithACodeAndAPriceAreOffered)
     }
     EXPECT_TRUE(sexPage.contains(idCell("000000011", "Call for Info.")));
     EXPECT_TRUE(sexPage.contains(idCell("000000010", "120")));
+}
+
+TEST_F(WebInventoryTest, PricesPrintEveryStoredDigitWithTwoDecimalsForCents)
+{
+    // Stored asking price and the text a buyer reads on the pages.
+    const QList<std::pair<double, QString>> prices{
+        {12345.67, "12345.67"}, {1250000, "1250000"}, {12.5, "12.50"}, {0.99, "0.99"}, {125, "125"},
+        {99999999.99, "99999999.99"}, {-1, "Call for Info."},
+    };
+    int n = 0;
+    for (const auto& [price, text] : prices) {
+        ++n;
+        offer(QStringLiteral("PR%1").arg(n), "Boa", "", "F", QStringLiteral("00000006%1").arg(n), price);
+    }
+    ASSERT_EQ(run().animals, int(prices.size()));
+    const QStringList sexPage = page("Boa/Normal/F/index.htm");
+    n = 0;
+    for (const auto& [price, text] : prices) {
+        const QString k = QStringLiteral("00000006%1").arg(++n);
+        EXPECT_TRUE(sexPage.contains(idCell(k, text))) << price;
+        EXPECT_TRUE(page("Boa/Normal/F/" + k + ".htm").join('\n').contains("<b>Price: " + text + "</b>")) << price;
+    }
 }
 
 TEST_F(WebInventoryTest, OnlyASinglePictureMarkedForTheCardOrCertificateIsShown)
@@ -326,7 +348,7 @@ TEST(WebInventoryText, NamesAndValues)
     EXPECT_EQ(WebInventoryText::escape(QStringLiteral("Bo\u00e1 \U0001F40D")), QStringLiteral("Bo&#225; &#128013;"));
     EXPECT_EQ(WebInventoryText::priceText(-1), QStringLiteral("Call for Info."));
     EXPECT_EQ(WebInventoryText::priceText(125), QStringLiteral("125"));
-    EXPECT_EQ(WebInventoryText::priceText(12.5), QStringLiteral("12.5"));
+    EXPECT_EQ(WebInventoryText::priceText(12.5), QStringLiteral("12.50"));
     for (const char* good : {"http://a.example/", "https://a.example/inv?x=1"})
         EXPECT_TRUE(WebInventoryText::isWebAddress(good)) << good;
     for (const char* bad : {"", "javascript:alert(1)", "file:///etc/passwd", "a.example", "https://", "ftp://a.b/"})

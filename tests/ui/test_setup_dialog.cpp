@@ -228,18 +228,10 @@ TEST_F(SetupDialogTest, CancelKeepsSwitchFilesAlreadyWritten)
     EXPECT_TRUE(setupValue("Name").toString().isEmpty());
 }
 
-// OK writes only what the keeper changed, over a row another workstation changed meanwhile; widths are checked
-// first and the message names the field.
-TEST_F(SetupDialogTest, OkStoresOnlyTheChangedFieldsAndRefusesATooLongName)
+// OK writes only what the keeper changed, over a row another workstation changed meanwhile.
+TEST_F(SetupDialogTest, OkStoresOnlyTheChangedFields)
 {
     ASSERT_TRUE(ws.db().exec(QStringLiteral("UPDATE usersetup SET City = 'Elsewhere'")));
-    child<QLineEdit>(&dialog(), "setupName")->setText(QString(101, QLatin1Char('N')));
-    pressOk();
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Name can hold at most 100 characters. Nothing was stored.")});
-    EXPECT_TRUE(dialog().isVisible());
-    EXPECT_TRUE(setupValue("Name").toString().isEmpty());
-
     child<QLineEdit>(&dialog(), "setupName")->setText(QStringLiteral("Scale House"));
     child<QLineEdit>(&dialog(), "setupNextIDNumber")->setText(QStringLiteral("42"));
     child<QCheckBox>(&dialog(), "setupHideFinancial")->setChecked(true);
@@ -262,6 +254,114 @@ TEST_F(SetupDialogTest, OkStoresOnlyTheChangedFieldsAndRefusesATooLongName)
             EXPECT_TRUE(label->isHidden());
         }
     }
+}
+
+// Every box takes at most its field's width; a text stored longer by older data stays while its box is untouched.
+TEST_F(SetupDialogTest, BoxesTakeAtMostTheirFieldsWidth)
+{
+    ASSERT_TRUE(ws.db().exec(QStringLiteral("UPDATE usersetup SET Fax = '+44 20 7946 0958 ext 12'")));
+    pressCancel();
+    GuiTest::trigger(&window, "actionSystemSetupData");
+    // The widths of the setup row's text fields.
+    const QList<std::pair<const char*, int>> widths{
+        {"Name", 100},  {"Address", 100}, {"City", 100},    {"State", 2},    {"Zip", 5},     {"Zip4", 4},
+        {"Country", 100}, {"Phone", 13},  {"Email", 100},   {"Website", 100}, {"DefaultIdPrefix", 4},
+    };
+    for (const auto& [field, width] : widths) {
+        auto* box = child<QLineEdit>(&dialog(), ("setup" + QByteArray(field)).constData());
+        ASSERT_NE(box, nullptr) << field;
+        showPageOf(box);
+        box->setFocus();
+        QTest::keyClicks(box, QString(width + 3, QLatin1Char('7')));
+        EXPECT_EQ(box->text().size(), width) << field;
+    }
+    auto* phone = child<QLineEdit>(&dialog(), "setupPhone");
+    phone->selectAll();
+    QTest::keyClicks(phone, QStringLiteral("+1 (555) 010-0199 ext 7"));
+    EXPECT_EQ(phone->text(), QStringLiteral("+1 (555) 010-"));
+    pressOk();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(setupValue("Phone").toString(), QStringLiteral("+1 (555) 010-"));
+    EXPECT_EQ(setupValue("State").toString(), QStringLiteral("77"));
+    EXPECT_EQ(setupValue("DefaultIdPrefix").toString(), QStringLiteral("7777"));
+    EXPECT_EQ(setupValue("Fax").toString(), QStringLiteral("+44 20 7946 0958 ext 12"));
+}
+
+// A refusal at OK brings the page of its field to the front and puts the keyboard there.
+TEST_F(SetupDialogTest, ARefusalShowsItsPageAndFocusesItsField)
+{
+    choose("setupSegmentCount", "4");
+    auto* value = child<QLineEdit>(&dialog(), "segment3Value");
+    clickNamed("segment3Numeric");
+    value->selectAll();
+    QTest::keyClicks(value, QStringLiteral("7a"));
+    auto* tabs = child<QTabWidget>(&dialog(), "setupTabs");
+    tabs->setCurrentIndex(0);
+    prompter.clear();
+    pressOk();
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts()[0].startsWith(QStringLiteral("The Current Value of segment 3 must be a number")));
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Hatchling ID Generation"));
+    EXPECT_EQ(dialog().focusWidget(), value);
+    EXPECT_EQ(value->selectedText(), QStringLiteral("7a"));
+    EXPECT_EQ(setupValue("s3num").toInt(), 0);
+}
+
+// A new installation has neither segment file: the page chooses nothing, OK writes neither file, and the page shows
+// what generation will give as the keeper chooses.
+TEST_F(SetupDialogTest, ThePageShowsWhatIsStoredAndWhatWillBeGenerated)
+{
+    const QString data = home.dataDirectory();
+    openSegmentPage();
+    auto* count = child<QComboBox>(&dialog(), "setupSegmentCount");
+    auto* delimiter = child<QComboBox>(&dialog(), "setupDelimiter");
+    auto* preview = child<QLabel>(&dialog(), "setupHatchlingIdPreview");
+    EXPECT_EQ(count->currentText(), QString());
+    EXPECT_EQ(delimiter->currentText(), QString());
+    EXPECT_EQ(child<QLineEdit>(&dialog(), "segment1Text")->text(), QString());
+    EXPECT_FALSE(child<QGroupBox>(&dialog(), "segment2")->isEnabled());
+    EXPECT_EQ(preview->text(), QStringLiteral("Hatchling Generation Not Setup.  Choose the Number of Segments."));
+    EXPECT_EQ(child<QLabel>(&dialog(), "setupSegmentNote")->text(),
+              QStringLiteral("Please NOTE: These Segments are used in conjunction with a Numeric, Auto increment "
+                             "segment assigned in the Species Screen to create a unique ID per hatchling, per "
+                             "species."));
+    prompter.clear();
+    pressOk();
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("segs.ini")));
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("segsdelimit.ini")));
+    EXPECT_TRUE(setupValue("s1text").isNull());
+
+    GuiTest::trigger(&window, "actionSystemSetupData");
+    choose("setupSegmentCount", "1");
+    EXPECT_EQ(TestHome::readLines(data + QStringLiteral("segs.ini")), QStringList{"1"});
+    EXPECT_EQ(delimiter->currentText(), QString()); // still no delimiter file: the parts are joined bare
+    EXPECT_EQ(preview->text(), QStringLiteral("Hatchling IDs will be: [Hatchling Prefix][Hatchling Number]"));
+
+    // Two segments, a dash, RB and an auto-increment segment at 5 give RB-BP-005-017 for prefix BP and number 17.
+    choose("setupSegmentCount", "2");
+    choose("setupDelimiter", "-   (dash)");
+    auto* text = child<QLineEdit>(&dialog(), "segment1Text");
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("RB"));
+    clickNamed("segment2Numeric");
+    clickNamed("segment2Auto");
+    auto* value = child<QLineEdit>(&dialog(), "segment2Value");
+    value->selectAll();
+    QTest::keyClicks(value, QStringLiteral("5"));
+    EXPECT_EQ(preview->text(), QStringLiteral("Hatchling IDs will be: RB-[Hatchling Prefix]-005-[Hatchling Number]"));
+    pressOk();
+    EXPECT_EQ(TestHome::readLines(data + QStringLiteral("segsdelimit.ini")), QStringList{"1"});
+    EXPECT_EQ(setupValue("s1text").toString(), QStringLiteral("RB"));
+    EXPECT_EQ(setupValue("s2auto").toInt(), 1);
+    EXPECT_EQ(setupValue("s2value").toString(), QStringLiteral("5"));
+
+    // A delimiter the file holds as itself is shown as it is.
+    TestHome::writeLines(data + QStringLiteral("segsdelimit.ini"), {"/"});
+    GuiTest::trigger(&window, "actionSystemSetupData");
+    EXPECT_EQ(delimiter->currentText(), QStringLiteral("/"));
+    EXPECT_EQ(preview->text(), QStringLiteral("Hatchling IDs will be: RB/[Hatchling Prefix]/005/[Hatchling Number]"));
 }
 
 // A picture is stored as JPEG; a file that is no picture is refused with a message and nothing changes.
@@ -298,6 +398,7 @@ TEST_F(SetupDialogTest, LogoIsStoredAsJpegAndANonPictureIsRefused)
 // refused at OK; the fields are stored at OK.
 TEST_F(SetupDialogTest, SegmentRulesKeepToTheirSegment)
 {
+    choose("setupSegmentCount", "4");
     openSegmentPage();
     ASSERT_EQ(prompter.texts(),
               QStringList{"Hatchling ID generation segements are used in conjunction with the Hatchling Prefix and "
