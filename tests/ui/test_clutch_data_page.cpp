@@ -243,8 +243,8 @@ TEST_F(ClutchDataTest, DatePickersInTheKeepersOrder)
 }
 
 // "Generate Tracking Records" from the tab: the hatchlings show in the grid, the button is disabled, the clutch is
-// back up with its dam through the scan box, which is handed "EGG" and the barcode: the clutch is in edit for the
-// hatch, with today's date, and the box is empty again.
+// back up with its dam as it is stored, not in edit; SaveClutchInfo and moving to another animal keep the real
+// hatch date and store nothing the keeper did not type.
 TEST_F(ClutchDataTest, GenerateFromTheTab)
 {
     prepareGeneration();
@@ -259,9 +259,22 @@ TEST_F(ClutchDataTest, GenerateFromTheTab)
     EXPECT_FALSE(enabled("generateTrackingButton"));
     EXPECT_TRUE(child<QCheckBox>(&tab(), "trackingGeneratedCheck")->isChecked());
     EXPECT_TRUE(child<QLineEdit>(&window, "scanBox")->text().isEmpty());
-    EXPECT_TRUE(tab().isEditing());
-    EXPECT_EQ(shown("actualHatchEdit"), DateText::display(ws.clock().today(), ws.usDateFormat));
     EXPECT_EQ(child<QTabWidget>(&window, "tabs")->currentWidget(), &tab());
+    EXPECT_FALSE(tab().isEditing());
+    EXPECT_EQ(shown("actualHatchEdit"), DateText::display(QDate(2007, 9, 5), ws.usDateFormat));
+
+    const auto clutchRow = [this] {
+        return TableRows::column(db(),
+                                 "SELECT quote(FirstEggPiping) || '|' || quote(LastEggPiping) || '|' || "
+                                 "quote(FinalNumberHatchlings) || '|' || quote(TrackingGenerated) FROM Clutch "
+                                 "WHERE ClutchID = ?",
+                                 {kEggs});
+    };
+    EXPECT_EQ(clutchRow(), QStringList{"'2007-09-05'|NULL|2|1"});
+    trigger("actionSaveClutchInfo");
+    trigger("actionNextRecord");
+    EXPECT_EQ(clutchRow(), QStringList{"'2007-09-05'|NULL|2|1"});
+    EXPECT_EQ(prompter.texts(), QStringList{"AutoGeneration of Tracking Records is Complete."});
 }
 
 // GenTrack runs the same steps with the button disabled; with the label marker it asks for the labels instead of
