@@ -1,4 +1,5 @@
 #include "activity_table_model.h"
+#include "activity_vocabulary.h"
 #include "activity_window_fixture.h"
 #include "animal_record.h"
 #include "clutch_data_page.h"
@@ -11,6 +12,9 @@
 #include "sex_morph_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -387,6 +391,69 @@ TEST_F(ClutchDataTest, ScannedHatchingTabsFromTheHatchlingCountToTheBadEggs)
     QTest::keyClick(bad, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(stored("FinalNumberHatchlings").toInt(), 5);
     EXPECT_EQ(stored("N_eggslaidbad").toInt(), 2);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
+}
+
+// Record Activity with real keys: the male highlighted with the arrow keys is the sire the label names and the
+// clutch stores, and reopened for the next row the dialog highlights no male while it names none; a date typed
+// digit by digit is the row's date.
+TEST_F(ClutchDataTest, RecordActivityStoresTheHighlightedSireAndATypedDate)
+{
+    addAnimal(db(), "M2", keptAnimal("M2", "M", "Python regius", "Ball Python"));
+    ASSERT_TRUE(db().exec("UPDATE Species SET ClutchPrefix = 'BP', NextClutchNo = 7 WHERE Species = 'Python regius'"));
+    show("F1");
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* males = child<QTableWidget>(&dialog(), "maleList");
+    auto* label = child<QLabel>(&dialog(), "selectedSireLabel");
+    const auto highlighted = [&] {
+        const QList<QTableWidgetItem*> selected = males->selectedItems();
+        return selected.isEmpty() ? QString() : males->item(selected.first()->row(), 0)->text();
+    };
+    const auto newClutch = [&] {
+        trigger("actionNewActivity");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+        auto* box = child<QComboBox>(&dialog(), "activityBox");
+        box->setCurrentIndex(box->findText(ActivityVocabulary::eggsLaid()));
+        ASSERT_EQ(males->rowCount(), 2);
+    };
+
+    newClutch();
+    EXPECT_EQ(label->text(), ActivityEntry::noneSelected());
+    EXPECT_TRUE(highlighted().isEmpty());
+    males->setFocus();
+    QTRY_VERIFY(males->hasFocus());
+    QTest::keyClick(males, Qt::Key_Down);
+    QTest::keyClick(males, Qt::Key_Down);
+    const QString sire = highlighted();
+    ASSERT_FALSE(sire.isEmpty());
+    EXPECT_EQ(label->text(), sire);
+
+    // Clicked into the month, as a keeper does, and typed digit by digit.
+    auto* date = child<QDateEdit>(&dialog(), "activityDatePicker");
+    auto* dateText = date->findChild<QLineEdit*>();
+    ASSERT_NE(dateText, nullptr);
+    QTest::mouseClick(dateText, Qt::LeftButton, {}, QPoint(3, dateText->height() / 2));
+    QTRY_VERIFY(date->hasFocus());
+    QTest::qWait(50);
+    QTest::keyClicks(QApplication::focusWidget(), "03042026");
+    EXPECT_EQ(date->date(), QDate(2026, 3, 4));
+    auto* good = child<QLineEdit>(&dialog(), "eggsGoodEdit");
+    good->setFocus();
+    QTest::keyClicks(good, "5");
+    click(&dialog(), "okButton");
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(TableRows::column(db(),
+                                "SELECT c.MaleID || '|' || a.Date FROM Clutch c JOIN Activity a ON a.Id = c.FemaleID "
+                                "AND a.ClutchID = c.ClutchID WHERE c.ClutchID NOT IN (?, ?)",
+                                {kEggs, kLive}),
+              QStringList{sire + "|2026-03-04"});
+
+    // The next clutch starts with no sire named and none highlighted.
+    newClutch();
+    EXPECT_EQ(label->text(), ActivityEntry::noneSelected());
+    EXPECT_TRUE(highlighted().isEmpty());
+    click(&dialog(), "cancelButton");
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
 }
 
