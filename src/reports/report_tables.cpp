@@ -1,5 +1,7 @@
 #include "report_tables.h"
 
+#include "database.h"
+
 #include <QList>
 
 namespace ReportTables {
@@ -29,6 +31,23 @@ const QList<Summary>& summaries()
           {}},
          QStringLiteral("SELECT \"Id\", MAX(\"Date\") FROM \"Activity\" WHERE \"Activity\" = 'Feed' AND "
                         "COALESCE(\"FoodRefused\", 0) = 0 AND COALESCE(\"Date\", '') <> '' GROUP BY \"Id\"")},
+        {{QStringLiteral("buyer"),
+          {{QStringLiteral("Name"), T::Text, 100, false, {}},
+           {QStringLiteral("Address1"), T::Text, 100, false, {}},
+           {QStringLiteral("Address2"), T::Text, 100, false, {}},
+           {QStringLiteral("City"), T::Text, 75, false, {}},
+           {QStringLiteral("State"), T::Text, 2, false, {}},
+           {QStringLiteral("Zip"), T::Text, 5, false, {}},
+           {QStringLiteral("Zip4"), T::Text, 4, false, {}},
+           {QStringLiteral("Country"), T::Text, 75, false, {}},
+           {QStringLiteral("Phone"), T::Text, 13, false, {}},
+           {QStringLiteral("Email"), T::Text, 75, false, {}}},
+          {QStringLiteral("Name")},
+          {}},
+         QStringLiteral("SELECT \"Name\", \"Address1\", \"Address2\", \"City\", \"State\", \"Zip\", \"Zip4\", "
+                        "\"Country\", \"Phone\", \"Email\" FROM \"customer\" WHERE %1 IN (SELECT MIN(%1) FROM "
+                        "\"customer\" GROUP BY \"Name\")")
+             .arg(Database::tableOrder())},
     };
     return list;
 }

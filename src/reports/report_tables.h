@@ -13,6 +13,9 @@
  *   its number of "Feed" rows.
  * - `lastfeeding`: `Id`; `Date`, the date of the animal's latest "Feed" row that was not refused (only animals fed
  *   at least once have a row).
+ * - `buyer`: one row per customer name (`Master.soldto` names the customer), the first customer stored under it:
+ *   `Name`, `Address1`, `Address2`, `City`, `State`, `Zip`, `Zip4`, `Country`, `Phone`, `Email`. A name kept twice
+ *   in the customer list still gives one receipt.
  */
 namespace ReportTables {
 
