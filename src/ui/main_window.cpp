@@ -631,6 +631,8 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::runFirstShow()
 {
+    // A new installation's feeder inventory question, over the window now that it is on screen.
+    m_setupDialog->offerFeederTracking();
     const SettingsFiles files = m_ws.files();
     if (files.isOn(SettingFile::Tablet))
         onVerticalTabletMode();
