@@ -62,7 +62,7 @@ private:
     std::optional<QString> m_lookup;
     QList<SpeciesRow> m_rows;
     SpeciesRow m_row; // the row in the edits; key null for a new row
-    int m_shown = -1;  // the list row the edits belong to
+    int m_shown = -1; // the list row the edits belong to
     QListWidget* m_species;
     QListWidget* m_morphs;
     QLineEdit* m_commonName;

@@ -380,12 +380,13 @@ TEST_F(FinancialReports, TheReceiptPrintsTheBuyersAddressAndItsDatesInOneFormat)
                         "VALUES ('Dana Reyes', '12 Elm Road', 'Unit 4', 'Riverton', 'IL', '62704', 'USA', "
                         "'555-0100', 'dana@example.org'), ('Dana Reyes', '9 Other Lane', NULL, 'Elsewhere', 'OR', "
                         "'97001', NULL, NULL, NULL)"));
-    exec(QStringLiteral("UPDATE Master SET soldto = 'Dana Reyes', Sold = 1, DOB = '2023-04-02' WHERE Id = ?"), {animal});
+    exec(QStringLiteral("UPDATE Master SET soldto = 'Dana Reyes', Sold = 1, DOB = '2023-04-02' WHERE Id = ?"),
+         {animal});
     exec(QStringLiteral("UPDATE Master2 SET DateOut = '2024-06-10', SoldPrice = 250 WHERE Id = ?"), {animal});
 
     QString error;
-    const auto laid = layOutDemo(QStringLiteral("rcpt.rpt"), ReportCommands::receipt(animal).selection.value(), {},
-                                 &error);
+    const auto laid =
+        layOutDemo(QStringLiteral("rcpt.rpt"), ReportCommands::receipt(animal).selection.value(), {}, &error);
     ASSERT_TRUE(laid.has_value()) << error.toStdString();
     EXPECT_EQ(laid->pages.size(), 1);
     QTemporaryDir dir;

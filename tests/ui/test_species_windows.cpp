@@ -172,9 +172,8 @@ TEST_F(SpeciesWindows, APendingEditIsSettledBeforeAnotherSpeciesShows)
     ASSERT_EQ(prompter.texts().size(), 2);
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(prefix->text(), QStringLiteral("BPYTHON"));
-    EXPECT_TRUE(ws.db()
-                    .scalar(QStringLiteral("SELECT ClutchPrefix FROM Species WHERE CommonName = 'Ball Python'"))
-                    .isNull());
+    EXPECT_TRUE(
+        ws.db().scalar(QStringLiteral("SELECT ClutchPrefix FROM Species WHERE CommonName = 'Ball Python'")).isNull());
 
     // Closing with a pending edit asks as well.
     prompter.clear();
