@@ -18,7 +18,7 @@ struct GenerationResult
     Outcome outcome = Outcome::Stopped;
     /** The hatchling IDs, in the order they were created. */
     QStringList createdIds;
-    /** The clutch's barcode, read before generating: the scan box is handed "EGG" followed by it. */
+    /** The clutch's barcode, read before generating (the clutch label prints it after "EGG"). */
     QString barcode;
     /** Whether the marker `autoprintgentrack.ini` asks for the hatchling labels now. */
     bool printLabels = false;

@@ -6,6 +6,7 @@
 #include "id_scheme.h"
 #include "progress.h"
 #include "prompter.h"
+#include "shell_messages.h"
 #include "workspace.h"
 
 #include <QSqlQuery>
@@ -449,7 +450,7 @@ bool AnimalRecord::settlePending()
 {
     if (!isEditing())
         return true;
-    if (m_prompter.confirm(QStringLiteral("Would you like to save changes?")))
+    if (m_prompter.confirm(ShellMessages::saveChanges()))
         return save();
     cancel();
     return true;

@@ -65,6 +65,17 @@ void columnsAndValues(const Schema::Table& t, const QVariantMap& row, QStringLis
     }
 }
 
+/** A row about to be stored new: its flags are 0 or 1, never null (a flag nobody set is off). */
+void setFlags(const Schema::Table& t, QVariantMap& row)
+{
+    for (const Schema::Field& f : t.fields) {
+        if (f.type == Schema::FieldType::Boolean) {
+            const QVariant v = bound(row.value(f.name));
+            row.insert(f.name, !v.isNull() && v.toBool() ? 1 : 0);
+        }
+    }
+}
+
 /** Whether two stored values differ, with empty texts and nulls alike. */
 bool differs(const QVariant& a, const QVariant& b)
 {
@@ -244,6 +255,8 @@ bool insert(Database& db, const AnimalValues& values, QString* error)
 {
     AnimalValues row = values;
     applySaveRule(row);
+    setFlags(tableOf(AnimalValues::Part::Master), row.master);
+    setFlags(tableOf(AnimalValues::Part::Master2), row.master2);
     if (!checkWidths(row, error))
         return false;
     // The second half always follows the first half's ID.
@@ -306,8 +319,10 @@ bool update(Database& db, const AnimalValues& values, const AnimalValues& origin
             return false;
         }
     }
-    if (!stored->master2Stored)
+    if (!stored->master2Stored) {
+        setFlags(tableOf(Part::Master2), merged.master2);
         return insertRow(db, kMaster2, merged.master2, error);
+    }
     QStringList master2Fields;
     for (const Schema::Field& f : tableOf(Part::Master2).fields) {
         if (differs(merged.value(Part::Master2, f.name), stored->value(Part::Master2, f.name)))

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-/** The texts the main window's own commands show (default date, PC mode, Help). */
+/** The texts the main window's own commands show (default date, PC mode, Help, pending edits). */
 namespace ShellMessages {
 
 inline QString enableInSetup()
@@ -18,6 +18,12 @@ inline QString closingForPcMode()
 inline QString defaultDateChosen(const QString& shownDate)
 {
     return QStringLiteral("date is ") + shownDate;
+}
+
+/** Leaving a record with edits not stored yet: Yes stores them, No throws them away. */
+inline QString saveChanges()
+{
+    return QStringLiteral("Would you like to save changes?");
 }
 
 /** Help found no address in links.ini and no guide in any of the places looked at. */

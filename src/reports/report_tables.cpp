@@ -1,5 +1,7 @@
 #include "report_tables.h"
 
+#include "database.h"
+
 #include <QList>
 
 namespace ReportTables {
@@ -38,6 +40,23 @@ const QList<Summary>& summaries()
           {}},
          QStringLiteral("SELECT \"Id\", COUNT(*), SUM(CASE WHEN COALESCE(\"cofo\", 0) <> 0 THEN 1 ELSE 0 END) "
                         "FROM \"Photos\" WHERE LENGTH(\"Photo\") > 0 GROUP BY \"Id\"")},
+        {{QStringLiteral("buyer"),
+          {{QStringLiteral("Name"), T::Text, 100, false, {}},
+           {QStringLiteral("Address1"), T::Text, 100, false, {}},
+           {QStringLiteral("Address2"), T::Text, 100, false, {}},
+           {QStringLiteral("City"), T::Text, 75, false, {}},
+           {QStringLiteral("State"), T::Text, 2, false, {}},
+           {QStringLiteral("Zip"), T::Text, 5, false, {}},
+           {QStringLiteral("Zip4"), T::Text, 4, false, {}},
+           {QStringLiteral("Country"), T::Text, 75, false, {}},
+           {QStringLiteral("Phone"), T::Text, 13, false, {}},
+           {QStringLiteral("Email"), T::Text, 75, false, {}}},
+          {QStringLiteral("Name")},
+          {}},
+         QStringLiteral("SELECT \"Name\", \"Address1\", \"Address2\", \"City\", \"State\", \"Zip\", \"Zip4\", "
+                        "\"Country\", \"Phone\", \"Email\" FROM \"customer\" WHERE %1 IN (SELECT MIN(%1) FROM "
+                        "\"customer\" GROUP BY \"Name\")")
+             .arg(Database::tableOrder())},
     };
     return list;
 }

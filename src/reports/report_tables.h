@@ -15,6 +15,9 @@
  *   at least once have a row).
  * - `photocount`: `Id`; `Pictures`, the number of the animal's pictures; `Cofo`, how many of them are set as
  *   "CofO Photo" (only animals with a picture have a row).
+ * - `buyer`: one row per customer name (`Master.soldto` names the customer), the first customer stored under it:
+ *   `Name`, `Address1`, `Address2`, `City`, `State`, `Zip`, `Zip4`, `Country`, `Phone`, `Email`. A name kept twice
+ *   in the customer list still gives one receipt.
  */
 namespace ReportTables {
 

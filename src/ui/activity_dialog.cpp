@@ -115,6 +115,10 @@ void ActivityDialog::buildWidgets()
     m_datePicker = new QDateEdit(this);
     m_datePicker->setObjectName(QStringLiteral("activityDatePicker"));
     m_datePicker->setCalendarPopup(true);
+    // A click or the focus puts the cursor into a part of the date; the digits typed then replace that part.
+    m_datePicker->installEventFilter(this);
+    if (auto* dateText = m_datePicker->findChild<QLineEdit*>())
+        dateText->installEventFilter(this);
     m_activityBox = new QComboBox(this);
     m_activityBox->setObjectName(QStringLiteral("activityBox"));
     m_activityBox->setEditable(true);
@@ -465,6 +469,16 @@ void ActivityDialog::connectControls()
 
     connect(m_maleList, &QTableWidget::cellClicked, this, [this](int row, int) { onMaleClicked(row); });
     connect(m_maleList, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { onMaleClicked(row); });
+    // A male highlighted by the keys is selected as a click selects him: the label names the highlighted male.
+    connect(m_maleList, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (m_updating)
+            return;
+        const QList<QTableWidgetItem*> selected = m_maleList->selectedItems();
+        if (selected.isEmpty())
+            markSelectedSire();
+        else
+            onMaleClicked(selected.first()->row());
+    });
     connect(m_sameSpecies, &QCheckBox::toggled, this, [this](bool on) {
         if (m_updating)
             return;
@@ -647,6 +661,7 @@ void ActivityDialog::pull()
     if (c.breedingShown && (!m_malesLoaded || m_malesSameSpecies != d.sameSpeciesOnly))
         reloadMales();
     m_sireLabel->setText(d.selectedSire);
+    markSelectedSire();
     m_sameSpecies->setChecked(d.sameSpeciesOnly);
     if (m_maleMorphBox->currentText() != d.maleMorph)
         m_maleMorphBox->setEditText(d.maleMorph);
@@ -681,6 +696,25 @@ void ActivityDialog::reloadMales()
     m_maleList->resizeColumnToContents(0);
     m_malesLoaded = true;
     m_malesSameSpecies = m_entry.draft().sameSpeciesOnly;
+}
+
+void ActivityDialog::markSelectedSire()
+{
+    const bool updating = std::exchange(m_updating, true);
+    const QString sire = m_entry.draft().selectedSire;
+    int row = -1;
+    for (int r = 0; r < m_maleList->rowCount() && row < 0; ++r) {
+        if (const QTableWidgetItem* item = m_maleList->item(r, 0); item && item->text() == sire)
+            row = r;
+    }
+    if (row >= 0) {
+        if (m_maleList->currentRow() != row || m_maleList->selectedItems().isEmpty())
+            m_maleList->selectRow(row);
+    } else {
+        m_maleList->clearSelection();
+        m_maleList->setCurrentIndex(QModelIndex());
+    }
+    m_updating = updating;
 }
 
 void ActivityDialog::refillMorphs()
@@ -722,6 +756,7 @@ void ActivityDialog::onMorphEdited(const QString& text)
     }
     m_entry.typeMaleMorph(shown);
     m_sireLabel->setText(m_entry.draft().selectedSire);
+    markSelectedSire();
 }
 
 void ActivityDialog::onMaleClicked(int row)
@@ -735,6 +770,13 @@ void ActivityDialog::onMaleClicked(int row)
 
 bool ActivityDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_datePicker || (watched->parent() == m_datePicker && watched->isWidgetType())) {
+        // Without a part selected the box takes no digit: a full part refuses one more, so typed dates were lost.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, m_datePicker,
+                               [this] { m_datePicker->setSelectedSection(m_datePicker->currentSection()); });
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched == m_maleMorphBox) {
         if (event->type() == QEvent::FocusIn)
             refillMorphs();

@@ -68,6 +68,8 @@ private:
     void present();
     void pull();
     void reloadMales();
+    /** The male list highlights the selected sire, and nothing when none is selected. */
+    void markSelectedSire();
     void refillMorphs();
     void finish(ActivityEntry::Outcome outcome);
     EntryField focusedField() const;

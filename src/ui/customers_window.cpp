@@ -103,9 +103,16 @@ void CustomersWindow::followSaleMode()
     using Part = AnimalValues::Part;
     m_animal->setText(AnimalSale::animalCaption(values));
     m_price->setText(values.text(Part::Master2, QStringLiteral("SoldPrice")));
+    // The stored sale date, today only when none is stored; the picker beside it shows the same date in the same
+    // format. Setting the picker's date emits its change signals, which must not write over the stored date.
     const QDate out = QDate::fromString(values.text(Part::Master2, QStringLiteral("DateOut")), Qt::ISODate);
-    m_date->setText(out.isValid() ? DateText::display(out, m_ws.usDateFormat) : QString());
-    m_picker->setDate(m_ws.clock().today());
+    const QDate shown = out.isValid() ? out : m_ws.clock().today();
+    {
+        const QSignalBlocker block(m_picker);
+        m_picker->setDisplayFormat(DateText::displayFormat(m_ws.usDateFormat));
+        m_picker->setDate(shown);
+    }
+    m_date->setText(m_sale->pickedDate(shown));
 }
 
 bool CustomersWindow::storePending()

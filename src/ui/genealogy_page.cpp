@@ -38,24 +38,40 @@ GenealogyPage::GenealogyPage(Workspace& ws, AnimalRecord& record, Prompter& prom
     using L = AnimalDetails::LineageLabel;
     auto* content = new QWidget;
     auto* grid = new QGridLayout(content);
-    grid->addWidget(ancestor(tr("Sire"), QStringLiteral("sire"), QStringLiteral("SireID"), QStringLiteral("SireName"),
-                             QStringLiteral("Siresource"), true, L::Sire),
-                    0, 0, 2, 1);
-    grid->addWidget(ancestor(tr("Sire's Sire"), QStringLiteral("siresSire"), QStringLiteral("GrandSireID"),
-                             QStringLiteral("GrandSireName"), QStringLiteral("GrandSireSource"), false, L::SiresSire),
-                    0, 1);
-    grid->addWidget(ancestor(tr("Sire's Dam"), QStringLiteral("siresDam"), QStringLiteral("GrandDamID"),
-                             QStringLiteral("GrandDamName"), QStringLiteral("GrandDamSource"), false, L::SiresDam),
-                    1, 1);
-    grid->addWidget(ancestor(tr("Dam"), QStringLiteral("dam"), QStringLiteral("DamID"), QStringLiteral("DamName"),
-                             QStringLiteral("Damsource"), true, L::Dam),
-                    2, 0, 2, 1);
-    grid->addWidget(ancestor(tr("Dam's Sire"), QStringLiteral("damsSire"), QStringLiteral("DGrandSireID"),
-                             QStringLiteral("DGrandSireName"), QStringLiteral("DGrandSireSource"), false, L::DamsSire),
-                    2, 1);
-    grid->addWidget(ancestor(tr("Dam's Dam"), QStringLiteral("damsDam"), QStringLiteral("DGrandDamID"),
-                             QStringLiteral("DGrandDamName"), QStringLiteral("DGrandDamSource"), false, L::DamsDam),
-                    3, 1);
+    // The two halves: the sire with his parents, the dam with hers.
+    const auto lineage = [](const QString& title, const QString& name) {
+        auto* box = new QGroupBox(title);
+        box->setObjectName(name);
+        return std::pair{box, new QGridLayout(box)};
+    };
+    auto [sireBox, sireGrid] = lineage(tr("Sire Lineage"), QStringLiteral("sireLineageGroup"));
+    sireGrid->addWidget(ancestor(tr("Sire"), QStringLiteral("sire"), QStringLiteral("SireID"),
+                                 QStringLiteral("SireName"), QStringLiteral("Siresource"), true, L::Sire),
+                        0, 0, 2, 1);
+    sireGrid->addWidget(ancestor(tr("Sire's Sire"), QStringLiteral("siresSire"), QStringLiteral("GrandSireID"),
+                                 QStringLiteral("GrandSireName"), QStringLiteral("GrandSireSource"), false,
+                                 L::SiresSire),
+                        0, 1);
+    sireGrid->addWidget(ancestor(tr("Sire's Dam"), QStringLiteral("siresDam"), QStringLiteral("GrandDamID"),
+                                 QStringLiteral("GrandDamName"), QStringLiteral("GrandDamSource"), false, L::SiresDam),
+                        1, 1);
+    auto [damBox, damGrid] = lineage(tr("Dam Lineage"), QStringLiteral("damLineageGroup"));
+    damGrid->addWidget(ancestor(tr("Dam"), QStringLiteral("dam"), QStringLiteral("DamID"), QStringLiteral("DamName"),
+                                QStringLiteral("Damsource"), true, L::Dam),
+                       0, 0, 2, 1);
+    damGrid->addWidget(ancestor(tr("Dam's Sire"), QStringLiteral("damsSire"), QStringLiteral("DGrandSireID"),
+                                QStringLiteral("DGrandSireName"), QStringLiteral("DGrandSireSource"), false,
+                                L::DamsSire),
+                       0, 1);
+    damGrid->addWidget(ancestor(tr("Dam's Dam"), QStringLiteral("damsDam"), QStringLiteral("DGrandDamID"),
+                                QStringLiteral("DGrandDamName"), QStringLiteral("DGrandDamSource"), false, L::DamsDam),
+                       1, 1);
+    for (QGridLayout* half : {sireGrid, damGrid}) {
+        half->setColumnStretch(0, 1);
+        half->setColumnStretch(1, 1);
+    }
+    grid->addWidget(sireBox, 0, 0, 2, 2);
+    grid->addWidget(damBox, 2, 0, 2, 2);
     grid->addWidget(buildHatch(), 0, 2, 2, 1);
     auto* bacon = new QPushButton(QStringLiteral("Bacon Bits"));
     bacon->setObjectName(QStringLiteral("baconBitsButton"));

@@ -634,6 +634,8 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::runFirstShow()
 {
+    // A new installation's feeder inventory question, over the window now that it is on screen.
+    m_setupDialog->offerFeederTracking();
     const SettingsFiles files = m_ws.files();
     if (files.isOn(SettingFile::Tablet))
         onVerticalTabletMode();
@@ -1048,13 +1050,12 @@ void MainWindow::onGenerateTracking()
         m_scanBox->setFocus();
     if (result.printLabels)
         Q_EMIT hatchlingLabelsAfterGeneration(clutchId);
-    // The scan box is handed "EGG" and the clutch barcode, which brings the dam's clutch up as a scan does. A clutch
-    // without a barcode (a live birth) is brought up directly.
-    m_scanBox->setText(QStringLiteral("EGG") + result.barcode);
-    if (!m_scanBox->text().isEmpty()) {
-        m_scanBox->clear();
-        showClutchOf(damId, clutchId);
-    }
+    // The dam's clutch comes back up as it is stored. Not through a scan of its barcode: that puts the clutch into
+    // edit for a hatching with today's date, which the next move or Save would store over the real hatch date.
+    m_scanBox->clear();
+    showClutchOf(damId, clutchId);
+    if (m_scanBox->isEnabled())
+        m_scanBox->setFocus();
 }
 
 bool MainWindow::showClutchOf(const QString& femaleId, const QString& clutchId)

@@ -423,10 +423,6 @@ bool SetupDialog::startUp(QString* error)
     m_backupPath->setText(*backups);
 
     m_setup.loadZv();
-    if (m_setup.zv().isBlank(4)) {
-        FeederInventory::offerInitialisation(m_ws, m_prompter);
-        m_setup.loadZv();
-    }
     m_usDate->setChecked(m_setup.zv().usDateFormat());
     m_serverPath->setText(m_ws.installationPath());
     m_feederTracking->setChecked(m_setup.zv().feederTrackingOn());
@@ -439,6 +435,15 @@ bool SetupDialog::startUp(QString* error)
         Q_EMIT backupAtStartRequested();
     debug(QStringLiteral("setup params complete"));
     return true;
+}
+
+void SetupDialog::offerFeederTracking()
+{
+    if (!m_setup.zv().isBlank(4))
+        return;
+    FeederInventory::offerInitialisation(m_ws, m_prompter);
+    m_setup.loadZv();
+    m_feederTracking->setChecked(m_setup.zv().feederTrackingOn());
 }
 
 void SetupDialog::readSwitches()

@@ -33,9 +33,14 @@ public:
 
     /**
      * The work done when the dialog is made at start: the switch controls from their files, the financial fields,
-     * the backup folder, zv.ini with the feeder inventory question, and this workstation's report settings rows.
+     * the backup folder, zv.ini, and this workstation's report settings rows.
      */
     bool startUp(QString* error);
+    /**
+     * The feeder inventory question of a new installation (line 4 of zv.ini never settled), asked once the main
+     * window is on screen so that it stands over it.
+     */
+    void offerFeederTracking();
     /** "System Setup Data": reads the setup row into the controls and shows the dialog. */
     void openForEditing();
 

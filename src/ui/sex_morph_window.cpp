@@ -52,6 +52,8 @@ SexMorphWindow::SexMorphWindow(Database& db, Prompter& prompter, QWidget* parent
     // The combo box holds the focus for its line edit and hands keys and focus changes on to it directly.
     m_morph->installEventFilter(this);
     m_morph->lineEdit()->installEventFilter(this);
+    // Installed after the drop-down's own filter, so that it sees the keys first.
+    m_morph->view()->installEventFilter(this);
     connect(m_morph->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& typed) { showCompletion(typed, m_lastKeyWasBackspace); });
     connect(m_morph, &QComboBox::textActivated, this, [this](const QString& morph) { m_checkedMorph = morph; });
@@ -164,6 +166,8 @@ bool SexMorphWindow::showForClutch(const QString& femaleId, const QString& clutc
 
 bool SexMorphWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_morph->view() && event->type() == QEvent::KeyPress)
+        return typeFromList(static_cast<QKeyEvent*>(event)) || QWidget::eventFilter(watched, event);
     if (watched == m_morph || watched == m_morph->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             m_lastKeyWasBackspace = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace;
@@ -235,14 +239,46 @@ void SexMorphWindow::showCompletion(const QString& typed, bool lastKeyWasBackspa
         edit->setSelection(completion.selectionStart, int(completion.text.size()) - completion.selectionStart);
 }
 
+void SexMorphWindow::markTextInList()
+{
+    const int index = m_morph->findText(m_morph->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    m_morph->view()->setCurrentIndex(index >= 0 ? m_morph->model()->index(index, 0) : QModelIndex());
+}
+
+bool SexMorphWindow::typeFromList(QKeyEvent* key)
+{
+    // Left alone, the list would search its own items with the keys and Enter would take the item it found, not
+    // the morph the text completes to.
+    QLineEdit* edit = m_morph->lineEdit();
+    switch (key->key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (m_morph->view()->currentIndex().isValid())
+            return false; // the list takes the marked morph, which is the text's
+        m_morph->hidePopup();
+        return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        break;
+    default:
+        if (key->text().isEmpty() || !key->text().at(0).isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+    }
+    QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                    ushort(key->count()));
+    m_lastKeyWasBackspace = key->key() == Qt::Key_Backspace;
+    QApplication::sendEvent(edit, &typed);
+    markTextInList();
+    return true;
+}
+
 void SexMorphWindow::onLetter(QChar letter)
 {
     const QString typed = m_caps->isChecked() ? QString(letter.toUpper()) : QString(letter.toLower());
     m_morph->setFocus();
     showCompletion(typed, false);
-    const int index = m_morph->findText(m_morph->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (index >= 0 && m_morph->view())
-        m_morph->view()->setCurrentIndex(m_morph->model()->index(index, 0));
+    markTextInList();
     // Opening the list may put the combo box's current item into the text: the completion is kept as it was.
     QLineEdit* edit = m_morph->lineEdit();
     const QString text = edit->text();

@@ -7,6 +7,7 @@
 class Database;
 class Prompter;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -42,6 +43,10 @@ private:
     void fillMorphList();
     void showCompletion(const QString& typed, bool lastKeyWasBackspace);
     void onLetter(QChar letter);
+    /** The open drop-down marks the morph the text names, or none when the text names none. */
+    void markTextInList();
+    /** Keys typed while the drop-down is open: they type into the morph text, as they did before it opened. */
+    bool typeFromList(QKeyEvent* key);
     bool leavesMorph(const QEvent* focusOut) const;
     bool leaveMorph();
     void onClearMorph();

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "prompter.h"
+#include "shell_messages.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -126,7 +127,8 @@ void SpeciesWindow::showSpecies(int row)
     for (const SpeciesRow& r : std::as_const(m_rows))
         m_species->addItem(r.commonName);
     m_species->setCurrentRow(std::min(row, int(m_rows.size()) - 1));
-    m_row = m_rows.value(m_species->currentRow());
+    m_shown = m_species->currentRow();
+    m_row = m_rows.value(m_shown);
     showRow();
 }
 
@@ -156,15 +158,95 @@ QString SpeciesWindow::currentCommonName() const
     return m_rows.value(m_species->currentRow()).commonName;
 }
 
+SpeciesRow SpeciesWindow::typedRow() const
+{
+    SpeciesRow row = m_row;
+    row.commonName = m_commonName->text();
+    row.species = m_speciesName->text();
+    row.incubationDays = numberOf(m_incubation);
+    row.nextClutchNo = numberOf(m_nextClutch);
+    row.clutchPrefix = m_prefix->text();
+    row.hatchling = numberOf(m_hatchling);
+    return row;
+}
+
+bool SpeciesWindow::hasPendingEdit() const
+{
+    const SpeciesRow typed = typedRow();
+    return typed.commonName != m_row.commonName || typed.species != m_row.species ||
+           typed.clutchPrefix != m_row.clutchPrefix || textOf(typed.incubationDays) != textOf(m_row.incubationDays) ||
+           textOf(typed.nextClutchNo) != textOf(m_row.nextClutchNo) ||
+           textOf(typed.hatchling) != textOf(m_row.hatchling);
+}
+
+bool SpeciesWindow::storeTyped()
+{
+    SpeciesRow row = typedRow();
+    bool animals = false;
+    if (!SpeciesList::storeAsked(m_db, m_prompter, row, m_row, &animals))
+        return false;
+    if (animals)
+        Q_EMIT animalsChanged();
+    m_row = row;
+    return true;
+}
+
+bool SpeciesWindow::settlePending(bool* stored)
+{
+    *stored = false;
+    if (!hasPendingEdit())
+        return true;
+    if (!m_prompter.confirm(ShellMessages::saveChanges()))
+        return true;
+    *stored = storeTyped();
+    return *stored;
+}
+
+int SpeciesWindow::indexOf(const QVariant& key) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!key.isNull() && m_rows[i].key == key)
+            return i;
+    }
+    return -1;
+}
+
 void SpeciesWindow::onSpeciesMoved(int row)
 {
-    m_row = m_rows.value(row);
-    showRow();
+    const QVariant target = m_rows.value(row).key;
+    bool stored = false;
+    if (!settlePending(&stored)) {
+        // The typed values stay, with the list on the row they belong to.
+        const QSignalBlocker block(m_species);
+        m_species->setCurrentRow(m_shown);
+        return;
+    }
+    if (stored) {
+        m_rows = SpeciesList::rows(m_db, m_lookup);
+        showSpecies(std::max(0, indexOf(target)));
+    } else {
+        m_shown = row;
+        m_row = m_rows.value(row);
+        showRow();
+    }
     showMorphs(false);
+}
+
+void SpeciesWindow::done(int result)
+{
+    bool stored = false;
+    if (!settlePending(&stored))
+        return;
+    QDialog::done(result);
 }
 
 void SpeciesWindow::onAddSpecies()
 {
+    bool stored = false;
+    if (!settlePending(&stored))
+        return;
+    if (stored)
+        showSpecies(m_shown);
     m_row = SpeciesRow();
     showRow();
     m_commonName->setFocus();
@@ -188,26 +270,10 @@ void SpeciesWindow::onDeleteSpecies()
 
 void SpeciesWindow::onStore()
 {
-    SpeciesRow row = m_row;
-    row.commonName = m_commonName->text();
-    row.species = m_speciesName->text();
-    row.incubationDays = numberOf(m_incubation);
-    row.nextClutchNo = numberOf(m_nextClutch);
-    row.clutchPrefix = m_prefix->text();
-    row.hatchling = numberOf(m_hatchling);
-    bool animals = false;
-    if (!SpeciesList::storeAsked(m_db, m_prompter, row, m_row, &animals))
+    if (!storeTyped())
         return;
-    if (animals)
-        Q_EMIT animalsChanged();
-    int at = 0;
-    const QList<SpeciesRow> rows = SpeciesList::rows(m_db, m_lookup);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].key == row.key)
-            at = i;
-    }
-    m_row = row;
-    showSpecies(at);
+    m_rows = SpeciesList::rows(m_db, m_lookup);
+    showSpecies(std::max(0, indexOf(m_row.key)));
     showMorphs(false);
 }
 

@@ -29,6 +29,10 @@ Q_SIGNALS:
     /** Emitted when a rename was carried into the animal records: the animal list must be read again. */
     void animalsChanged();
 
+protected:
+    /** Closing by any means settles a pending edit first; a refused store keeps the window open. */
+    void done(int result) override;
+
 private:
     void showSpecies(int row);
     void showMorphs(bool all);
@@ -41,12 +45,24 @@ private:
     void onDeleteMorph();
     void onMorphActivated(QListWidgetItem* item);
     QString currentCommonName() const;
+    /** The row in the edits with what is typed there. */
+    SpeciesRow typedRow() const;
+    bool hasPendingEdit() const;
+    /** Stores the typed row; false (said why) when it was refused. */
+    bool storeTyped();
+    /**
+     * Before the edits show another row: a pending edit is stored or thrown away as the keeper answers. False when
+     * the store was refused, so that the typed values stay. stored is true when something was written.
+     */
+    bool settlePending(bool* stored);
+    int indexOf(const QVariant& key) const;
 
     Database& m_db;
     Prompter& m_prompter;
     std::optional<QString> m_lookup;
     QList<SpeciesRow> m_rows;
     SpeciesRow m_row; // the row in the edits; key null for a new row
+    int m_shown = -1; // the list row the edits belong to
     QListWidget* m_species;
     QListWidget* m_morphs;
     QLineEdit* m_commonName;

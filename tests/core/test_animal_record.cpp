@@ -80,6 +80,11 @@ TEST_F(AnimalRecordTest, NewWithTheGeneratedIdStoresBothRowsWithTheCodeAndEditsT
     EXPECT_FALSE(record.idFieldEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Master WHERE Id = ?"), {id}), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT FeedingInterval FROM Master2 WHERE Id = ?"), {id}), QVariant(0));
+    EXPECT_EQ(value(QStringLiteral("SELECT quote(m.Sold) || quote(m.Dead) || quote(m.Inactive) || quote(m2.Sold) || "
+                                   "quote(m2.Inactive) FROM Master m JOIN Master2 m2 ON m2.Id = m.Id WHERE m.Id = ?"),
+                    {id})
+                  .toString(),
+              QStringLiteral("00000"));
     EXPECT_EQ(column(QStringLiteral("SELECT Code FROM mastercodes WHERE Id = ?"), {id}),
               QStringList{QStringLiteral("000000007")});
     EXPECT_EQ(value(QStringLiteral("SELECT nextcode FROM usersetup")).toString(), QStringLiteral("8"));
@@ -305,6 +310,12 @@ TEST_F(AnimalRecordTest, FirstStoreOfATypedIdDerivesSoldAndDeadFlags)
         record.cancel();
         EXPECT_EQ(value(QStringLiteral("SELECT Sold FROM Master WHERE Id = ?"), {id}), QVariant(c.sold));
         EXPECT_EQ(value(QStringLiteral("SELECT Dead FROM Master WHERE Id = ?"), {id}), QVariant(c.dead));
+        // The flags nobody set are stored off, not null.
+        EXPECT_EQ(value(QStringLiteral("SELECT quote(m.Inactive) || quote(m2.Sold) || quote(m2.Inactive) FROM Master m "
+                                       "JOIN Master2 m2 ON m2.Id = m.Id WHERE m.Id = ?"),
+                        {id})
+                      .toString(),
+                  QStringLiteral("000"));
     }
 }
 

@@ -1,4 +1,6 @@
+#include "database.h"
 #include "demo_reports.h"
+#include "report_commands.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -360,3 +362,43 @@ TEST_F(FinancialReports, CollectionSummariesCountTheCollection)
 }
 
 } // namespace
+
+// The receipt names the buyer with the address kept for that customer (the first one kept, should the name be kept
+// twice, on one receipt), and prints the sale date and the hatch date in the setup's one date format.
+TEST_F(FinancialReports, TheReceiptPrintsTheBuyersAddressAndItsDatesInOneFormat)
+{
+    Database& db = s_ws->db();
+    // Changed only for this receipt: the other reports of the suite read the collection as it was.
+    Transaction tx(db);
+    ASSERT_TRUE(tx.isActive());
+    const QString animal = db.scalar(QStringLiteral("SELECT Id FROM Master ORDER BY Id LIMIT 1")).toString();
+    const auto exec = [&](const QString& sql, const QVariantList& values = {}) {
+        QString error;
+        ASSERT_TRUE(db.exec(sql, values, &error)) << error.toStdString();
+    };
+    exec(QStringLiteral("INSERT INTO customer (Name, Address1, Address2, City, State, Zip, Country, Phone, Email) "
+                        "VALUES ('Dana Reyes', '12 Elm Road', 'Unit 4', 'Riverton', 'IL', '62704', 'USA', "
+                        "'555-0100', 'dana@example.org'), ('Dana Reyes', '9 Other Lane', NULL, 'Elsewhere', 'OR', "
+                        "'97001', NULL, NULL, NULL)"));
+    exec(QStringLiteral("UPDATE Master SET soldto = 'Dana Reyes', Sold = 1, DOB = '2023-04-02' WHERE Id = ?"),
+         {animal});
+    exec(QStringLiteral("UPDATE Master2 SET DateOut = '2024-06-10', SoldPrice = 250 WHERE Id = ?"), {animal});
+
+    QString error;
+    const auto laid =
+        layOutDemo(QStringLiteral("rcpt.rpt"), ReportCommands::receipt(animal).selection.value(), {}, &error);
+    ASSERT_TRUE(laid.has_value()) << error.toStdString();
+    EXPECT_EQ(laid->pages.size(), 1);
+    QTemporaryDir dir;
+    const QString text = pdfText(*laid, dir, QStringLiteral("receipt")).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sold to Dana Reyes"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12 Elm Road Unit 4"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Riverton IL 62704 USA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("555-0100 dana@example.org"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Other Lane"))) << text.toStdString();
+    // The setup's format (US here) for both dates, and no date written another way.
+    EXPECT_TRUE(text.contains(QStringLiteral("Date: 06/10/2024"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Hatched: 04/02/2023"))) << text.toStdString();
+    static const QRegularExpression otherDates(QStringLiteral("\\d{4}-\\d{2}-\\d{2}|\\d{1,2}\\.\\d{1,2}\\.\\d{2,4}"));
+    EXPECT_FALSE(text.contains(otherDates)) << text.toStdString();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activity_dialog.h"
+#include "activity_entry.h"
 #include "activity_page.h"
 #include "gui_test.h"
 #include "main_window.h"

@@ -2,7 +2,9 @@
 #include "bulk_activity_window.h"
 #include "feeder_inventory_window.h"
 #include "line_file.h"
+#include "setup_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,22 +290,39 @@ TEST_F(ActivityWindowsTest, BulkFeedingOfThreeAnimalsAtOneFiftyEach)
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
+// A new installation asks about feeder inventory tracking once the main window is on screen, so that the question
+// stands over the window and not alone at the screen's corner before it.
 TEST(ActivityStart, TrackingQuestionWhenZvIniNeverSettledIt)
 {
+    /** Notes, for every message, whether the main window was on screen when it was shown. */
+    class WatchingPrompter : public ScriptedPrompter
+    {
+    public:
+        Answer ask(Kind kind, Buttons buttons, const QString& text) override
+        {
+            windowShown << (window && window->isVisible());
+            return ScriptedPrompter::ask(kind, buttons, text);
+        }
+        const QWidget* window = nullptr;
+        QList<bool> windowShown;
+    };
     TestHome home;
     TestHome::writeLines(home.programFolder() + QStringLiteral("zv.ini"),
                          {QStringLiteral("usadate"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")});
     Workspace ws(home.programFolder());
-    ScriptedPrompter prompter;
+    WatchingPrompter prompter;
     prompter.watch(ws.db());
     MainWindow window(ws, prompter, home.programFolder());
-    // Asked while the setup dialog is made with the window.
+    prompter.window = &window;
     prompter.queueAnswer(Prompter::Answer::Yes);
     QString error;
     ASSERT_TRUE(window.initialize(&error)) << error.toStdString();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << "asked before the window is shown";
     QSignalSpy done(&window, &MainWindow::firstShowFinished);
     window.showForStart();
     ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(prompter.windowShown, (QList<bool>{true, true}));
+    EXPECT_TRUE(window.setupDialog()->findChild<QCheckBox*>(QStringLiteral("setupFeederTracking"))->isChecked());
     EXPECT_EQ(prompter.texts(),
               (QStringList{"Feeder Inventory Tracking is now available in Vexlo.  Would you like to initialize it now?",
                            "Feeder Inventory Tracking has been Activated. Please select Feeder Inventory from the Edit "

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -440,6 +441,19 @@ TEST_F(AnimalWindowTest, GenealogyLabelsHistoryAndCodeFollowTheCurrentAnimal)
     EXPECT_EQ(label("siresSireMorph"), QStringLiteral("Clown"));
     EXPECT_TRUE(label("damsDamMorph").isEmpty());
     EXPECT_TRUE(label("siresDamMorph").isEmpty());
+    // The tab's two halves, each holding its parent and that parent's parents.
+    for (const auto& [half, title, members] :
+         {std::tuple{"sireLineageGroup", "Sire Lineage", QStringList{"sireGroup", "siresSireGroup", "siresDamGroup"}},
+          std::tuple{"damLineageGroup", "Dam Lineage", QStringList{"damGroup", "damsSireGroup", "damsDamGroup"}}}) {
+        auto* box = child<QGroupBox>(half);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title(), QString::fromLatin1(title));
+        QStringList held;
+        for (const QGroupBox* inner : box->findChildren<QGroupBox*>())
+            held << inner->objectName();
+        EXPECT_EQ(held, members);
+        EXPECT_TRUE(box->isVisible());
+    }
 
     press(Qt::Key_F11);
     EXPECT_EQ(shown("idEdit"), QStringLiteral("S"));

@@ -1,4 +1,5 @@
 #include "activity_table_model.h"
+#include "activity_vocabulary.h"
 #include "activity_window_fixture.h"
 #include "animal_record.h"
 #include "clutch_data_page.h"
@@ -11,7 +12,10 @@
 #include "sex_morph_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -243,8 +247,8 @@ TEST_F(ClutchDataTest, DatePickersInTheKeepersOrder)
 }
 
 // "Generate Tracking Records" from the tab: the hatchlings show in the grid, the button is disabled, the clutch is
-// back up with its dam through the scan box, which is handed "EGG" and the barcode: the clutch is in edit for the
-// hatch, with today's date, and the box is empty again.
+// back up with its dam as it is stored, not in edit; SaveClutchInfo and moving to another animal keep the real
+// hatch date and store nothing the keeper did not type.
 TEST_F(ClutchDataTest, GenerateFromTheTab)
 {
     prepareGeneration();
@@ -259,9 +263,22 @@ TEST_F(ClutchDataTest, GenerateFromTheTab)
     EXPECT_FALSE(enabled("generateTrackingButton"));
     EXPECT_TRUE(child<QCheckBox>(&tab(), "trackingGeneratedCheck")->isChecked());
     EXPECT_TRUE(child<QLineEdit>(&window, "scanBox")->text().isEmpty());
-    EXPECT_TRUE(tab().isEditing());
-    EXPECT_EQ(shown("actualHatchEdit"), DateText::display(ws.clock().today(), ws.usDateFormat));
     EXPECT_EQ(child<QTabWidget>(&window, "tabs")->currentWidget(), &tab());
+    EXPECT_FALSE(tab().isEditing());
+    EXPECT_EQ(shown("actualHatchEdit"), DateText::display(QDate(2007, 9, 5), ws.usDateFormat));
+
+    const auto clutchRow = [this] {
+        return TableRows::column(db(),
+                                 "SELECT quote(FirstEggPiping) || '|' || quote(LastEggPiping) || '|' || "
+                                 "quote(FinalNumberHatchlings) || '|' || quote(TrackingGenerated) FROM Clutch "
+                                 "WHERE ClutchID = ?",
+                                 {kEggs});
+    };
+    EXPECT_EQ(clutchRow(), QStringList{"'2007-09-05'|NULL|2|1"});
+    trigger("actionSaveClutchInfo");
+    trigger("actionNextRecord");
+    EXPECT_EQ(clutchRow(), QStringList{"'2007-09-05'|NULL|2|1"});
+    EXPECT_EQ(prompter.texts(), QStringList{"AutoGeneration of Tracking Records is Complete."});
 }
 
 // GenTrack runs the same steps with the button disabled; with the label marker it asks for the labels instead of
@@ -374,6 +391,69 @@ TEST_F(ClutchDataTest, ScannedHatchingTabsFromTheHatchlingCountToTheBadEggs)
     QTest::keyClick(bad, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(stored("FinalNumberHatchlings").toInt(), 5);
     EXPECT_EQ(stored("N_eggslaidbad").toInt(), 2);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
+}
+
+// Record Activity with real keys: the male highlighted with the arrow keys is the sire the label names and the
+// clutch stores, and reopened for the next row the dialog highlights no male while it names none; a date typed
+// digit by digit is the row's date.
+TEST_F(ClutchDataTest, RecordActivityStoresTheHighlightedSireAndATypedDate)
+{
+    addAnimal(db(), "M2", keptAnimal("M2", "M", "Python regius", "Ball Python"));
+    ASSERT_TRUE(db().exec("UPDATE Species SET ClutchPrefix = 'BP', NextClutchNo = 7 WHERE Species = 'Python regius'"));
+    show("F1");
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* males = child<QTableWidget>(&dialog(), "maleList");
+    auto* label = child<QLabel>(&dialog(), "selectedSireLabel");
+    const auto highlighted = [&] {
+        const QList<QTableWidgetItem*> selected = males->selectedItems();
+        return selected.isEmpty() ? QString() : males->item(selected.first()->row(), 0)->text();
+    };
+    const auto newClutch = [&] {
+        trigger("actionNewActivity");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+        auto* box = child<QComboBox>(&dialog(), "activityBox");
+        box->setCurrentIndex(box->findText(ActivityVocabulary::eggsLaid()));
+        ASSERT_EQ(males->rowCount(), 2);
+    };
+
+    newClutch();
+    EXPECT_EQ(label->text(), ActivityEntry::noneSelected());
+    EXPECT_TRUE(highlighted().isEmpty());
+    males->setFocus();
+    QTRY_VERIFY(males->hasFocus());
+    QTest::keyClick(males, Qt::Key_Down);
+    QTest::keyClick(males, Qt::Key_Down);
+    const QString sire = highlighted();
+    ASSERT_FALSE(sire.isEmpty());
+    EXPECT_EQ(label->text(), sire);
+
+    // Clicked into the month, as a keeper does, and typed digit by digit.
+    auto* date = child<QDateEdit>(&dialog(), "activityDatePicker");
+    auto* dateText = date->findChild<QLineEdit*>();
+    ASSERT_NE(dateText, nullptr);
+    QTest::mouseClick(dateText, Qt::LeftButton, {}, QPoint(3, dateText->height() / 2));
+    QTRY_VERIFY(date->hasFocus());
+    QTest::qWait(50);
+    QTest::keyClicks(QApplication::focusWidget(), "03042026");
+    EXPECT_EQ(date->date(), QDate(2026, 3, 4));
+    auto* good = child<QLineEdit>(&dialog(), "eggsGoodEdit");
+    good->setFocus();
+    QTest::keyClicks(good, "5");
+    click(&dialog(), "okButton");
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(TableRows::column(db(),
+                                "SELECT c.MaleID || '|' || a.Date FROM Clutch c JOIN Activity a ON a.Id = c.FemaleID "
+                                "AND a.ClutchID = c.ClutchID WHERE c.ClutchID NOT IN (?, ?)",
+                                {kEggs, kLive}),
+              QStringList{sire + "|2026-03-04"});
+
+    // The next clutch starts with no sire named and none highlighted.
+    newClutch();
+    EXPECT_EQ(label->text(), ActivityEntry::noneSelected());
+    EXPECT_TRUE(highlighted().isEmpty());
+    click(&dialog(), "cancelButton");
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
 }
 

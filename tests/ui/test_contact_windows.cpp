@@ -233,6 +233,45 @@ TEST_F(ContactWindowsTest, ASaleWithAnEmptyPriceStoresTheCustomerLeavesTheAnimal
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
+// The sale controls show the animal's stored sale date, in the setup's format in the box and in the picker, and
+// Complete Sale keeps it; today (the clock's 12/13/2026) only when no date is stored.
+TEST_F(ContactWindowsTest, TheSaleDateIsTheStoredOneAndTodayOnlyWithoutOne)
+{
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        const char* kept;
+    } cases[] = {
+        {"2026-11-02", "11/02/2026", "2026-11-02"},
+        {nullptr, "12/13/2026", "2026-12-13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        // The window of the last round is gone, not only hidden.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Master2 SET DateOut = ?, SoldPrice = NULL WHERE Id = 'A1'"),
+                              {c.stored ? QVariant(QString::fromLatin1(c.stored)) : QVariant()}));
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Master SET Sold = 0 WHERE Id = 'A1'")));
+        ASSERT_TRUE(window.animalRecord().refresh());
+        ASSERT_TRUE(window.animalRecord().moveTo(QStringLiteral("A1")));
+        window.showCurrentAnimal();
+        trigger("actionSoldAnimal");
+        auto* customers = qobject_cast<CustomersWindow*>(openWindow("customersWindow"));
+        ASSERT_NE(customers, nullptr);
+        EXPECT_EQ(child<QLineEdit>(customers, "saleDateEdit")->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(child<QDateEdit>(customers, "saleDatePicker")->text(), QString::fromLatin1(c.shown));
+        click(customers, "newButton");
+        QTest::keyClicks(child<QLineEdit>(customers, "NameEdit"), QStringLiteral("Dana"));
+        QTest::keyClicks(child<QLineEdit>(customers, "sellingPriceEdit"), QStringLiteral("120"));
+        click(customers, "completeSaleButton");
+        EXPECT_EQ(stored(QStringLiteral("SELECT DateOut || '|' || SoldPrice FROM Master2 WHERE Id = 'A1'")),
+                  QString::fromLatin1(c.kept) + QStringLiteral("|120.0"));
+        QTRY_COMPARE(openWindows("customersWindow"), 0);
+    }
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.texts().join('\n').toStdString();
+}
+
 TEST_F(ContactWindowsTest, OutsideSaleModeTheSaleControlsAreHidden)
 {
     trigger("actionCustomers");

@@ -220,6 +220,43 @@ TEST_F(SexMorphWindowTest, TypeAheadWithRealKeys)
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
+// After a letter button the drop-down is open and has the keys: what is typed goes on into the morph text and its
+// completion, and Enter takes the morph the text completed to ("K", "in", Enter: Kingpin, not the list's own
+// search). A text naming no morph keeps Enter from taking another.
+TEST_F(SexMorphWindowTest, KeysTypedIntoTheOpenDropDownGoOnIntoTheMorph)
+{
+    open();
+    auto* combo = child<QComboBox>(&window, "morphCombo");
+    child<QLineEdit>(&window, "malesEdit")->setText(QStringLiteral("1"));
+    click(&window, "letterK");
+    ASSERT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(morphEdit()->text(), QStringLiteral("Killer"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("in"));
+    EXPECT_EQ(morphEdit()->text(), QStringLiteral("Kingpin"));
+    QTest::keyClick(keyTarget(), Qt::Key_Enter);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    EXPECT_EQ(morphEdit()->text(), QStringLiteral("Kingpin"));
+    click(&window, "addButton");
+    EXPECT_EQ(table(), (QStringList{"H1/M/Kingpin", "H2//", "H3//"}));
+
+    child<QLineEdit>(&window, "femalesEdit")->setText(QStringLiteral("1"));
+    click(&window, "letterB");
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClicks(keyTarget(), QStringLiteral("ox"));
+    EXPECT_EQ(morphEdit()->text(), QStringLiteral("Box")); // the completion's capital stays
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace);
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace);
+    EXPECT_EQ(morphEdit()->text(), QStringLiteral("B"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("a"));
+    EXPECT_EQ(morphEdit()->text(), QStringLiteral("Banana"));
+    QTest::keyClick(keyTarget(), Qt::Key_Return);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    click(&window, "addButton");
+    click(&window, "postButton");
+    EXPECT_EQ(stored(), (QStringList{"H1/M/Kingpin", "H2/F/Banana", "H3/U/"}));
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
+}
+
 // Leaving a morph not listed asks once; Cancel empties it and keeps the focus there, Yes adds it and Add uses it.
 TEST_F(SexMorphWindowTest, NewMorphQuestionOnLeaving)
 {

@@ -116,6 +116,76 @@ TEST_F(SpeciesWindows, RenamingFromTheSpeciesListReachesTheShownAnimal)
     species->close();
 }
 
+// An edit left pending when another species is clicked, or the window closed, is not lost: the keeper is asked; Yes
+// stores it, No throws it away, and a refused store keeps the typed values on their own row.
+TEST_F(SpeciesWindows, APendingEditIsSettledBeforeAnotherSpeciesShows)
+{
+    child<QAction>(window.get(), "actionSpeciesList")->trigger();
+    auto* species = window->findChild<QDialog*>(QStringLiteral("speciesWindow"));
+    ASSERT_NE(species, nullptr);
+    auto* list = child<QListWidget>(species, "speciesGrid");
+    QLineEdit* days = child<QLineEdit>(species, "incubationDaysEdit");
+    const auto clickSpecies = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    const auto typeInto = [](QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    const auto storedDays = [&](const char* commonName) {
+        return ws.db()
+            .scalar(QStringLiteral("SELECT IncubationDays FROM Species WHERE CommonName = ?"),
+                    {QString::fromLatin1(commonName)})
+            .toString();
+    };
+
+    ASSERT_EQ(list->currentRow(), 0);
+    typeInto(days, QStringLiteral("61"));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    clickSpecies(1);
+    EXPECT_EQ(prompter.texts(), QStringList{"Would you like to save changes?"});
+    EXPECT_EQ(storedDays("Ball Python"), QStringLiteral("61"));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(days->text(), QStringLiteral("60"));
+
+    // No: the stored row stays as it was and the clicked species shows.
+    prompter.clear();
+    typeInto(days, QStringLiteral("70"));
+    prompter.queueAnswer(Prompter::Answer::No);
+    clickSpecies(0);
+    EXPECT_EQ(prompter.texts(), QStringList{"Would you like to save changes?"});
+    EXPECT_EQ(storedDays("Corn Snake"), QStringLiteral("60"));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(days->text(), QStringLiteral("61"));
+
+    // Nothing typed: nothing is asked.
+    prompter.clear();
+    clickSpecies(1);
+    clickSpecies(0);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // A prefix wider than its field is refused: the list stays on the row the edits belong to, the text stays.
+    QLineEdit* prefix = child<QLineEdit>(species, "clutchPrefixEdit");
+    typeInto(prefix, QStringLiteral("BPYTHON"));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    clickSpecies(1);
+    ASSERT_EQ(prompter.texts().size(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(prefix->text(), QStringLiteral("BPYTHON"));
+    EXPECT_TRUE(
+        ws.db().scalar(QStringLiteral("SELECT ClutchPrefix FROM Species WHERE CommonName = 'Ball Python'")).isNull());
+
+    // Closing with a pending edit asks as well.
+    prompter.clear();
+    typeInto(prefix, QStringLiteral("BP"));
+    typeInto(days, QStringLiteral("59"));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    species->close();
+    EXPECT_EQ(prompter.texts(), QStringList{"Would you like to save changes?"});
+    EXPECT_EQ(storedDays("Ball Python"), QStringLiteral("59"));
+    EXPECT_EQ(prompter.pendingAnswers(), 0u);
+}
+
 // The morph look-up lists only the animal's species; a morph with quotes is added and, double-clicked, becomes
 // the animal's morph; Delete removes the selected morph.
 TEST_F(SpeciesWindows, MorphLookUpAddsAndHandsTheMorphToTheAnimal)
