@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animal_details.h"
+#include "shell_messages.h"
 
 #include <QDate>
 #include <QString>
@@ -36,7 +37,7 @@ public:
     enum class DeleteOutcome { Deleted, Gone, Failed };
 
     static QString showAll() { return QStringLiteral("Show All"); }
-    static QString noRecordsMessage() { return QStringLiteral("No records to print."); }
+    static QString noRecordsMessage() { return ShellMessages::noRecordsToPrint(); }
     static QString inactiveAnimalMessage() { return QStringLiteral("Inactive Animal Record."); }
     static QString deleteQuestion();
     static QString goneMessage();

@@ -20,6 +20,12 @@ inline QString defaultDateChosen(const QString& shownDate)
     return QStringLiteral("date is ") + shownDate;
 }
 
+/** A report or label run whose selection finds nothing: no page is printed or shown. */
+inline QString noRecordsToPrint()
+{
+    return QStringLiteral("No records to print.");
+}
+
 /** Leaving a record with edits not stored yet: Yes stores them, No throws them away. */
 inline QString saveChanges()
 {

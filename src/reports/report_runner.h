@@ -3,6 +3,7 @@
 #include "prompter.h"
 #include "report_pages.h"
 #include "selection_formula.h"
+#include "shell_messages.h"
 
 #include <QMap>
 #include <QString>
@@ -59,7 +60,7 @@ public:
     enum class Outcome { Previewed, Printed, NoRecords, Cancelled, Failed };
 
     /** What a run whose selection finds no rows says (a page without rows would be blank). */
-    static QString noRecordsMessage() { return QStringLiteral("No records to print."); }
+    static QString noRecordsMessage() { return ShellMessages::noRecordsToPrint(); }
 
     ReportRunner(Workspace& ws, Prompter& prompter, ReportOutput& output);
 
