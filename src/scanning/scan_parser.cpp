@@ -452,8 +452,8 @@ QStringList joinScannedCodes(const QStringList& lines, const ScanSettings& setti
     qsizetype i = 0;
     while (i < lines.size()) {
         // The line after a breeding word is the male's code, as the parser reads it.
-        const bool maleLine = !joined.isEmpty() && holdsWord(casedLines({joined.last()}, settings).first(),
-                                                             ScanWords::breedingWords());
+        const bool maleLine =
+            !joined.isEmpty() && holdsWord(casedLines({joined.last()}, settings).first(), ScanWords::breedingWords());
         if (!bareCode(cased.at(i)) || maleLine) {
             joined << lines.at(i);
             ++i;

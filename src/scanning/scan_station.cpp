@@ -23,8 +23,7 @@ bool processRunning(qint64 pid)
 /** What a lock file holds: the computer's name and the process id, a line each. */
 QByteArray lockContents()
 {
-    return QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) +
-           '\n';
+    return QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) + '\n';
 }
 
 } // namespace

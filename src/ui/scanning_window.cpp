@@ -419,9 +419,8 @@ void ScanningWindow::processData()
     QStringList log = errorLog();
     const qsizetype logged = log.size();
     ScanPosting posting(m_ws, m_prompter);
-    const ScanPosting::Outcome outcome =
-        posting.post(m_station.station(), recordDate(), FeederState(m_feederState->currentIndex()), log,
-                     m_progress.get());
+    const ScanPosting::Outcome outcome = posting.post(
+        m_station.station(), recordDate(), FeederState(m_feederState->currentIndex()), log, m_progress.get());
     m_progress->finish();
     appendLog(log.mid(logged));
     showPhase(kGaugeCaption);

@@ -300,8 +300,8 @@ TEST(ScanParser, CodesEndedByEnterAreJoinedWithTheWordsScannedAfterThem)
     const QStringList scanned = L({"000000008", "FEED00004^", "REFU^", "000000009", "WGHT^", "350"});
     const ScanParseResult joined =
         ScanParser::parse(ScanParser::joinScannedCodes(scanned, settings), settings, Station, Today, racks());
-    const ScanParseResult oneLine = ScanParser::parse(L({"000000008FEED00004^REFU^", "000000009WGHT^350"}), settings,
-                                                      Station, Today, racks());
+    const ScanParseResult oneLine =
+        ScanParser::parse(L({"000000008FEED00004^REFU^", "000000009WGHT^350"}), settings, Station, Today, racks());
     EXPECT_EQ(joined.rows, oneLine.rows);
     ASSERT_EQ(joined.rows.size(), 2);
     EXPECT_EQ(rowText(joined.rows.at(0)), QStringLiteral("1|000000008|FEED00004||Y|1||||"));
@@ -314,10 +314,10 @@ TEST(ScanParser, CodesEndedByEnterAreJoinedWithTheWordsScannedAfterThem)
 // stays with its refusal written in.
 TEST(ScanParser, LinesNotPostedAreThoseOfUnpostedRowsAndLoggedLines)
 {
-    const ScanParseResult result = ScanParser::parse(
-        L({"000000001FEED00004^", "000000001FEED00004^", "000000002", "000000005PAIR^", "000000009", "REFU",
-           "000000006", "000000007SHED", "", "000000003SHED^"}),
-        ScanSettings{}, Station, Today, racks());
+    const ScanParseResult result =
+        ScanParser::parse(L({"000000001FEED00004^", "000000001FEED00004^", "000000002", "000000005PAIR^", "000000009",
+                             "REFU", "000000006", "000000007SHED", "", "000000003SHED^"}),
+                          ScanSettings{}, Station, Today, racks());
     ASSERT_EQ(result.rows.size(), 4) << result.log.join('\n').toStdString();
     // Rows: 1 the feeding (twice), 2 the pairing with its male, 3 the refusal of 000000006, 4 the shed of 000000003.
     EXPECT_EQ(result.unposted({1, 2, 3, 4}), L({"000000002", "000000007SHED"}));

@@ -300,10 +300,10 @@ TEST_F(LiveScanTest, ScanBoxKeepsTheKeyboardScanAfterScan)
     for (const char* word : {"SHED^", "URAT^", "DEFE^", "OPAQ^"}) {
         SCOPED_TRACE(word);
         scanKeys(QString::fromLatin1(word));
-        EXPECT_TRUE(scanBoxKeepsTheKeyboard()) << "keyboard with "
-                                               << (QApplication::focusWidget()
-                                                       ? QApplication::focusWidget()->objectName().toStdString()
-                                                       : std::string("no widget"));
+        EXPECT_TRUE(scanBoxKeepsTheKeyboard())
+            << "keyboard with "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : std::string("no widget"));
         EXPECT_TRUE(box()->text().isEmpty());
     }
     EXPECT_EQ(rows("F1"), (QStringList{"Shed||0|", "Urate||0|", "Defecate||0|", "Opaque||0|"}));
@@ -322,8 +322,9 @@ TEST_F(LiveScanTest, ScanBoxKeepsTheKeyboardScanAfterScan)
     ASSERT_TRUE(dialogHasTheKeyboard());
     scanKeys(QStringLiteral("^350"));
     EXPECT_EQ(child<QLineEdit>(&dialog(), "weightEdit")->text(), QStringLiteral("350"))
-        << "keyboard with " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                                            : std::string("no widget"));
+        << "keyboard with "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("no widget"));
     scanEnter();
     EXPECT_FALSE(dialog().isVisible());
     EXPECT_EQ(TableRows::column(db(), QStringLiteral("SELECT Activity || '|' || Weight FROM Activity "

@@ -5,8 +5,8 @@
 #include "main_window_start.h"
 #include "recording_output.h"
 #include "report_launcher.h"
-#include "scanning_window.h"
 #include "scan_station.h"
+#include "scanning_window.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
 #include "test_animals.h"
@@ -306,7 +306,7 @@ TEST_F(ScanningWindowTest, MessagesOfAPostingBelongToTheScanningWindowWhichStays
 
     const QString name = scanning->objectName();
     EXPECT_EQ(keeper.answered(), (QStringList{QStringLiteral("Data Processing is Complete. | ") + name,
-                                     QStringLiteral("Check error log. | ") + name}));
+                                              QStringLiteral("Check error log. | ") + name}));
     EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Id || '|' || Activity FROM Activity")),
               QStringList{QStringLiteral("A1|Shed")});
     EXPECT_FALSE(window->isEnabled());
@@ -314,8 +314,9 @@ TEST_F(ScanningWindowTest, MessagesOfAPostingBelongToTheScanningWindowWhichStays
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         QTest::qWait(200);
         EXPECT_TRUE(QTest::qWaitFor([scanning] { return QApplication::activeWindow() == scanning; }, 3000))
-            << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
-                                                           : std::string("none"));
+            << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                             : std::string("none"));
         const QList<WId> stack = GuiTest::stackingOrder();
         ASSERT_TRUE(stack.contains(scanning->winId()) && stack.contains(window->winId()));
         EXPECT_GT(stack.indexOf(scanning->winId()), stack.indexOf(window->winId()))
