@@ -83,11 +83,13 @@ public:
                 continue;
             if (watcher)
                 watcher(i, m_lines.at(i));
+            m_line = i;
             if (m_lines.at(i).startsWith(ScanWords::rackPrefix()))
                 rackLine(i);
             else
                 animalLine(i);
         }
+        m_result.lines = m_lines;
         return std::move(m_result);
     }
 
@@ -164,12 +166,15 @@ private:
             ScanRow& row = m_result.rows[existing];
             if (row.act == token) {
                 row.qty += 1;
+                addedTo(existing);
                 return true;
             }
             if (token == Refu || token == Sent || token == Forc) {
                 const qsizetype feeding = earliestUnrefusedFeeding(code);
-                if (feeding >= 0)
+                if (feeding >= 0) {
                     mark(m_result.rows[feeding], token);
+                    addedTo(feeding);
+                }
             } else if (isBreedingWord(token)) {
                 takeMale(i, state);
                 insert(code, token, state, 1, false);
@@ -249,9 +254,12 @@ private:
             ScanRow& row = m_result.rows[existing];
             if (row.act == token) {
                 row.qty += 1;
+                addedTo(existing);
             } else if (token == Refu || token == Sent || token == Forc) {
-                if (row.act.startsWith(ScanWords::feedPrefix()))
+                if (row.act.startsWith(ScanWords::feedPrefix())) {
                     mark(row, token);
+                    addedTo(existing);
+                }
             } else if (isBreedingWord(token)) {
                 takeMale(i, state);
                 insert(code, token, state, 1, false);
@@ -314,6 +322,7 @@ private:
             return;
         state.male = next;
         m_consumed[i + 1] = true;
+        m_maleLine = i + 1;
     }
 
     static void mark(ScanRow& row, const QString& token)
@@ -360,9 +369,26 @@ private:
         }
         m_rowsByCode[code] << m_result.rows.size();
         m_result.rows << row;
+        QList<qsizetype> from{m_line};
+        if (!state.male.isEmpty() && m_maleLine > m_line)
+            from << m_maleLine;
+        m_result.rowLines << from;
     }
 
-    void log(const QString& line) { m_result.log << line; }
+    /** The line being parsed added to an earlier row: the row's fate is the line's too. */
+    void addedTo(qsizetype row)
+    {
+        QList<qsizetype>& from = m_result.rowLines[row];
+        if (!from.contains(m_line))
+            from << m_line;
+    }
+
+    void log(const QString& line)
+    {
+        m_result.log << line;
+        if (!m_result.loggedLines.contains(m_line))
+            m_result.loggedLines << m_line;
+    }
 
     const ScanSettings& m_settings;
     const QString m_station;
@@ -370,6 +396,8 @@ private:
     const ScanRackSnapshot& m_racks;
     QStringList m_lines;
     QList<bool> m_consumed;
+    qsizetype m_line = -1;     // the line being parsed
+    qsizetype m_maleLine = -1; // the male's line taken last
     QHash<QString, QList<qsizetype>> m_rowsByCode;
     ScanParseResult m_result;
 };
@@ -387,6 +415,78 @@ QStringList splitLines(const QString& text)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+QStringList joinScannedCodes(const QStringList& lines, const ScanSettings& settings)
+{
+    const QString& separator = settings.tokenSeparator;
+    if (separator.isEmpty())
+        return lines;
+    const QStringList cased = casedLines(lines, settings);
+    const auto holdsWord = [&separator](const QString& line, const QStringList& words) {
+        for (const QString& word : words) {
+            if (line.contains(word + separator))
+                return true;
+        }
+        return false;
+    };
+    QStringList commandWords{ScanWords::feedPrefix(), ScanWords::weight()};
+    for (const auto& [word, fstate] : ScanWords::foodStateWords())
+        commandWords << word;
+    commandWords << ScanWords::breedingWords() << ScanWords::observationWords();
+    const QStringList flagWords{Refu, Sent, Forc};
+    QStringList numberWords = ScanWords::countedWords();
+    numberWords << ScanWords::weight();
+    const auto beginsWithOneOf = [](const QString& line, const QStringList& words) {
+        for (const QString& word : words) {
+            if (line.startsWith(word))
+                return true;
+        }
+        return false;
+    };
+    const auto bareCode = [&separator](const QString& line) {
+        return line.size() == 9 && !line.contains(separator) && !line.startsWith(Refu);
+    };
+
+    QStringList joined;
+    qsizetype i = 0;
+    while (i < lines.size()) {
+        // The line after a breeding word is the male's code, as the parser reads it.
+        const bool maleLine =
+            !joined.isEmpty() && holdsWord(casedLines({joined.last()}, settings).first(), ScanWords::breedingWords());
+        if (!bareCode(cased.at(i)) || maleLine) {
+            joined << lines.at(i);
+            ++i;
+            continue;
+        }
+        QString line = lines.at(i);
+        QString casedLine = cased.at(i);
+        bool tookWord = false;
+        ++i;
+        while (i < lines.size()) {
+            const QString& next = cased.at(i);
+            bool joins = false;
+            if (next.contains(separator) && beginsWithOneOf(next, commandWords))
+                joins = true;
+            else if (tookWord && next.contains(separator) && beginsWithOneOf(next, flagWords))
+                joins = true;
+            else if (tookWord && !settings.morphKeyMark.isEmpty() && next.startsWith(settings.morphKeyMark) &&
+                     holdsWord(casedLine, ScanWords::breedingWords()))
+                joins = true;
+            else if (tookWord && next.size() != 9 && wholeNumber(next)) {
+                for (const QString& word : numberWords)
+                    joins = joins || casedLine.endsWith(word + separator);
+            }
+            if (!joins)
+                break;
+            line += lines.at(i);
+            casedLine += next;
+            tookWord = true;
+            ++i;
+        }
+        joined << line;
+    }
+    return joined;
 }
 
 QStringList casedLines(const QStringList& lines, const ScanSettings& settings)
@@ -428,3 +528,28 @@ QString widthLogLine(const QString& field, const QString& code)
 }
 
 } // namespace ScanParser
+
+QStringList ScanParseResult::unposted(const QList<int>& posted) const
+{
+    QList<bool> done(lines.size(), false);
+    QList<bool> failed(lines.size(), false);
+    for (qsizetype r = 0; r < rows.size() && r < rowLines.size(); ++r) {
+        const bool rowPosted = posted.contains(rows.at(r).num);
+        for (const qsizetype line : rowLines.at(r)) {
+            if (line < 0 || line >= lines.size())
+                continue;
+            done[line] = true;
+            failed[line] = failed.at(line) || !rowPosted;
+        }
+    }
+    for (const qsizetype line : loggedLines) {
+        if (line >= 0 && line < failed.size())
+            failed[line] = true;
+    }
+    QStringList kept;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).isEmpty() && (failed.at(i) || !done.at(i)))
+            kept << lines.at(i);
+    }
+    return kept;
+}

@@ -61,6 +61,20 @@ struct ScanParseResult
     QList<ScanRow> rows;
     QStringList log;
     QList<ScanRackDate> rackDates;
+
+    /** The lines as the parse took them up: cased, the batch refusal runs written into their lines. Each of them
+     *  parses on its own as it did here. */
+    QStringList lines;
+    /** For each row, the lines (indexes into lines) it came from: its own, its male's, those that added to it. */
+    QList<QList<qsizetype>> rowLines;
+    /** The lines that logged a problem. */
+    QList<qsizetype> loggedLines;
+
+    /**
+     * The lines not fully posted, in order: those that logged a problem, gave no row, or gave a row that was not
+     * posted (posted holds the `Num` of every row that was). Empty lines are left out.
+     */
+    QStringList unposted(const QList<int>& posted) const;
 };
 
 /**
@@ -74,6 +88,17 @@ QStringList splitLines(const QString& text);
 
 /** Each line cased by the code case mode: "Y" upper case, "N" lower case, anything else as scanned. */
 QStringList casedLines(const QStringList& lines, const ScanSettings& settings);
+
+/**
+ * A batch as a scanner that ends every code with Enter sends it, in the line form the parser reads: a bare animal
+ * or rack code (nine characters, no separator) takes up the lines scanned after it that begin with a command word
+ * and hold the token separator ("FEED00004^", "SHED^", "STATEFT^"), and after a breeding word a morph key, after
+ * "WGHT^", "KLCH^", "LTTR^" or "FOLL^" a line of digits (the grams or the count). "REFU", "SENT" and "FORC" join
+ * only a code that has taken up a word already, so a bare code followed by a line beginning with "REFU" stays the
+ * batch refusal it always was; a bare code right after a line with a breeding word stays the male's line. Lines in
+ * the documented form (a code and its words on one line) are left exactly as they are.
+ */
+QStringList joinScannedCodes(const QStringList& lines, const ScanSettings& settings);
 
 /** The rack codes the lines name (the five characters after "RACK"), as the parser will look them up. */
 QStringList rackCodes(const QStringList& lines, const ScanSettings& settings);

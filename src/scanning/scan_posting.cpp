@@ -56,6 +56,8 @@ struct ScanPosting::Batch
     Feeding feeding;
     QStringList log;      // the lines of this posting, added to the window's log once committed
     QStringList warnings; // inventory shortages, shown after the commit
+    bool wrote = false;   // the row being posted stored something
+    QList<int> posted;    // the rows that did
 };
 
 ScanPosting::ScanPosting(Workspace& ws, Prompter& prompter) : m_ws(ws), m_prompter(prompter) {}
@@ -94,6 +96,7 @@ ScanPosting::Outcome ScanPosting::post(const QString& station, const QDate& reco
         m_prompter.information(ScanStation::mustSelectMessage());
         return Outcome::Failed;
     }
+    m_posted.clear();
     NullProgress noGauge;
     Progress& gauge = progress ? *progress : noGauge;
     Batch batch(m_ws, m_prompter);
@@ -110,7 +113,10 @@ ScanPosting::Outcome ScanPosting::post(const QString& station, const QDate& reco
         if (ok && !rows->isEmpty()) {
             gauge.start(0, int(rows->size()), QStringLiteral("Posting Scanned Data..."));
             for (qsizetype i = 0; ok && i < rows->size(); ++i) {
+                batch.wrote = false;
                 ok = postRow(batch, rows->at(i), int(i), &error);
+                if (ok && batch.wrote)
+                    batch.posted << rows->at(i).num;
                 gauge.setValue(int(i) + 1);
             }
             if (ok) {
@@ -121,6 +127,7 @@ ScanPosting::Outcome ScanPosting::post(const QString& station, const QDate& reco
         }
         if (ok && !rows->isEmpty() && tx.commit(&error)) {
             posted = rows->size();
+            m_posted = batch.posted;
         } else {
             if (ok && rows->isEmpty())
                 posted = 0;
@@ -166,7 +173,7 @@ bool ScanPosting::postRow(Batch& batch, const ScanRow& row, int handled, QString
 
     const QString word = row.act.left(4);
     if (word == ScanWords::refused())
-        return postRefusal(*id, error);
+        return postRefusal(batch, *id, error);
     const QString name = ScanWords::activityName(word);
     if (name.isEmpty())
         return true; // a lone "SENT" or "FORC", or a word of no list: nothing to post
@@ -235,10 +242,11 @@ bool ScanPosting::postFeeding(Batch& batch, const ScanRow& row, ActivityRow& act
     if (!charge->shortageMessage.isEmpty())
         batch.warnings << charge->shortageMessage;
     activity.totalAssociatedCost = charge->cost;
-    return batch.store.insert(activity, error);
+    batch.wrote = batch.store.insert(activity, error);
+    return batch.wrote;
 }
 
-bool ScanPosting::postRefusal(const QString& id, QString* error)
+bool ScanPosting::postRefusal(Batch& batch, const QString& id, QString* error)
 {
     // The animal must be one the main window shows; its latest feeding by date is marked refused.
     QString readError;
@@ -258,10 +266,15 @@ bool ScanPosting::postRefusal(const QString& id, QString* error)
         return true;
     ActivityStore store(m_ws);
     std::optional<ActivityRow> feeding = store.find(id, stamp.toString());
-    if (!feeding || feeding->foodRefused)
+    if (!feeding)
         return true;
+    if (feeding->foodRefused) {
+        batch.wrote = true; // marked already: nothing is left to do
+        return true;
+    }
     feeding->foodRefused = true;
-    return store.update(id, stamp.toString(), *feeding, error);
+    batch.wrote = store.update(id, stamp.toString(), *feeding, error);
+    return batch.wrote;
 }
 
 bool ScanPosting::findMale(Batch& batch, const ScanRow& row, const QString& animalId, bool morphKey, QString* maleId,
@@ -350,6 +363,7 @@ bool ScanPosting::postClutch(Batch& batch, const ScanRow& row, ActivityRow& acti
                                      style) ||
         !ClutchRecords::numberTakenLocked(db, breeding, error) || !batch.store.insert(activity, error))
         return false;
+    batch.wrote = true;
     if (!breeding.found)
         batch.log << QStringLiteral("Scan error.  No Species Record for %1.  Clutch ID %2 has no prefix.")
                          .arg(activity.id, activity.clutchId);
@@ -366,5 +380,6 @@ bool ScanPosting::store(Batch& batch, const ScanRow& row, ActivityRow& activity,
         batch.log << widthLogLine(why, row.codeid);
         return true;
     }
-    return batch.store.insert(activity, error);
+    batch.wrote = batch.store.insert(activity, error);
+    return batch.wrote;
 }

@@ -43,6 +43,9 @@ public:
     /** The food state of a feeding: its own (`Fstate`, "LV" read as "L"), else the default feeder state's. */
     static QString foodState(const QString& fstate, FeederState feederState);
 
+    /** The `Num` of every row the last post() stored (empty unless it committed). */
+    const QList<int>& postedRows() const { return m_posted; }
+
     static QString completeMessage();
     static QString checkLogMessage();
 
@@ -50,7 +53,7 @@ private:
     struct Batch;
     bool postRow(Batch& batch, const ScanRow& row, int handled, QString* error);
     bool postFeeding(Batch& batch, const ScanRow& row, ActivityRow& activity, QString* error);
-    bool postRefusal(const QString& id, QString* error);
+    bool postRefusal(Batch& batch, const QString& id, QString* error);
     bool postClutch(Batch& batch, const ScanRow& row, ActivityRow& activity, QString* error);
     bool findMale(Batch& batch, const ScanRow& row, const QString& animalId, bool morphKey, QString* maleId,
                   QString* maleMorph, QString* error);
@@ -58,4 +61,5 @@ private:
 
     Workspace& m_ws;
     Prompter& m_prompter;
+    QList<int> m_posted;
 };

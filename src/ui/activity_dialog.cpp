@@ -462,10 +462,11 @@ void ActivityDialog::connectControls()
     bindFlag(m_regurge, &ActivityDraft::regurge);
     bindFlag(m_scented, &ActivityDraft::scented);
 
-    connect(m_weightEdit, &QLineEdit::textEdited, this, [this](const QString& t) { m_entry.draft().weight = t; });
+    connect(m_weightEdit, &QLineEdit::textEdited, this,
+            [this](const QString& t) { m_entry.draft().weight = withoutLabelRest(m_weightEdit, t); });
     connect(m_lengthEdit, &QLineEdit::textEdited, this, [this](const QString& t) { m_entry.draft().length = t; });
     connect(m_follicleEdit, &QLineEdit::textEdited, this,
-            [this](const QString& t) { m_entry.draft().follicleSize = t; });
+            [this](const QString& t) { m_entry.draft().follicleSize = withoutLabelRest(m_follicleEdit, t); });
 
     connect(m_maleList, &QTableWidget::cellClicked, this, [this](int row, int) { onMaleClicked(row); });
     connect(m_maleList, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { onMaleClicked(row); });
@@ -567,6 +568,27 @@ void ActivityDialog::focusFollicleSize()
     m_follicleEdit->setFocus(Qt::OtherFocusReason);
 }
 
+void ActivityDialog::dropLabelRest(const QString& rest)
+{
+    m_labelRest = rest;
+}
+
+QString ActivityDialog::withoutLabelRest(QLineEdit* edit, const QString& text)
+{
+    if (m_labelRest.isEmpty())
+        return text;
+    if (text.startsWith(m_labelRest)) {
+        const QString kept = text.mid(m_labelRest.size());
+        m_labelRest.clear();
+        edit->setText(kept);
+        return kept;
+    }
+    // Anything else typed first is the keeper's own: it stays.
+    if (!m_labelRest.startsWith(text))
+        m_labelRest.clear();
+    return text;
+}
+
 void ActivityDialog::openNew(const QString& animalId)
 {
     m_entry.beginNew(animalId);
@@ -590,6 +612,24 @@ bool ActivityDialog::openQuickPost(const QString& animalId, const QString& name)
     return true;
 }
 
+void ActivityDialog::postAtOnce(const QString& animalId, const QString& name)
+{
+    const Outcome outcome = m_entry.beginQuickPost(animalId, name);
+    if (outcome != Outcome::Open) {
+        Q_EMIT activityClosed(outcome);
+        return;
+    }
+    m_labelRest.clear();
+    const Outcome saved = m_entry.save();
+    if (saved == Outcome::Open) {
+        // Not storable as it stands (the save said why): the keeper finishes it in the dialog.
+        present();
+        m_okButton->setFocus();
+        return;
+    }
+    Q_EMIT activityClosed(saved);
+}
+
 bool ActivityDialog::openRawEdit(const QString& animalId, const QString& stamp)
 {
     const Outcome outcome = m_entry.beginRawEdit(animalId, stamp);
@@ -607,6 +647,7 @@ void ActivityDialog::present()
 {
     // Only the live scan shows the scan box, after the opening (waitForMale).
     m_scanBox->hide();
+    m_labelRest.clear();
     m_malesLoaded = false;
     m_lastKeyBackspace = false;
     m_datePicker->setDisplayFormat(DateText::displayFormat(m_ws.usDateFormat));

@@ -42,6 +42,11 @@ public:
     void openNew(const QString& animalId);
     /** A quick post; false when the name was refused or the row stored at once (the dialog stays hidden). */
     bool openQuickPost(const QString& animalId, const QString& name);
+    /**
+     * A quick post stored at once, as pressing OK on it would: the dialog is shown only when the row cannot be stored
+     * as it stands, so the window the keeper scans into keeps the keyboard.
+     */
+    void postAtOnce(const QString& animalId, const QString& name);
     /** Raw edit of a stored row after its question; false when declined. */
     bool openRawEdit(const QString& animalId, const QString& stamp);
 
@@ -51,6 +56,11 @@ public:
     void pressOk();
     void waitForMale();
     void focusFollicleSize();
+    /**
+     * The scanned label goes on after its word (the token separator of "WGHT^"): those characters, typed first into
+     * the weight or the follicle size, are dropped.
+     */
+    void dropLabelRest(const QString& rest);
 
 Q_SIGNALS:
     /** Emitted when the dialog closes: stored, deleted or closed without storing. */
@@ -70,6 +80,7 @@ private:
     void reloadMales();
     /** The male list highlights the selected sire, and nothing when none is selected. */
     void markSelectedSire();
+    QString withoutLabelRest(QLineEdit* edit, const QString& text);
     void refillMorphs();
     void finish(ActivityEntry::Outcome outcome);
     EntryField focusedField() const;
@@ -115,6 +126,7 @@ private:
     QGroupBox* m_measurementGroup = nullptr;
     QLabel* m_weightLabel = nullptr;
     QLineEdit* m_weightEdit = nullptr;
+    QString m_labelRest;
     QLabel* m_lengthLabel = nullptr;
     QLineEdit* m_lengthEdit = nullptr;
     QGroupBox* m_englishGroup = nullptr;

@@ -332,6 +332,14 @@ void ActivityPage::quickPost(const QString& name)
     m_dialog.openQuickPost(m_animalId, name);
 }
 
+void ActivityPage::quickPostAtOnce(const QString& name)
+{
+    if (m_animalId.isEmpty())
+        return;
+    m_dialogForThisPage = true;
+    m_dialog.postAtOnce(m_animalId, name);
+}
+
 void ActivityPage::rawEdit()
 {
     const ActivityRow* row = m_model->rowAt(m_grid->currentIndex().row());

@@ -44,6 +44,8 @@ public Q_SLOTS:
     void newActivity();
     /** A quick post of the named activity. */
     void quickPost(const QString& name);
+    /** A quick post of the named activity stored at once, the dialog shown only when it cannot be. */
+    void quickPostAtOnce(const QString& name);
     /** "Raw Editing of Activity Database" of the selected row. */
     void rawEdit();
     /**

@@ -20,10 +20,28 @@ GuiPrompter::GuiPrompter(QWidget* parent) : m_parent(parent) {}
 
 QWidget* GuiPrompter::dialogParent() const
 {
-    // A question belongs to the window the keeper works in (the photo editor, a dialog), which then stays in
-    // front when it is answered; the main window takes those asked while no window of the program is active.
+    // A question belongs to the window the keeper works in (the photo editor, the scanning window, a dialog), which
+    // then stays in front when it is answered: the window manager hands the focus back to a box's own window.
+    const auto working = [](const QWidget* w) {
+        return w && w->isVisible() && w->isEnabled() &&
+               (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+    };
     QWidget* active = QApplication::activeWindow();
-    return active && active->isVisible() ? active : m_parent;
+    QWidget* chosen = nullptr;
+    if (working(active)) {
+        chosen = active;
+    } else if (working(m_last)) {
+        chosen = m_last;
+    } else {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (working(w) && !qobject_cast<QMessageBox*>(w) && (!chosen || chosen == m_parent))
+                chosen = w;
+        }
+    }
+    if (!chosen)
+        chosen = active && active->isVisible() ? active : m_parent;
+    m_last = chosen;
+    return chosen;
 }
 
 Prompter::Answer GuiPrompter::ask(Kind kind, Buttons buttons, const QString& text)

@@ -2,7 +2,8 @@
 
 #include "prompter.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 /** Shows the program's messages and questions in message boxes and file dialogs. */
 class GuiPrompter : public Prompter
@@ -24,9 +25,15 @@ public:
     std::optional<Dates> askDates(const QString& title, const QString& label, bool range, const Dates& initial,
                                   bool usFormat) override;
 
-    /** The window a message or file dialog shown now belongs to: the active window of the program, else the parent. */
+    /**
+     * The window a message or file dialog shown now belongs to: the window the keeper works in. That is the active
+     * window when it is enabled; else (between two messages no window is active for a moment, and a disabled main
+     * window behind the scanning or rack window is no working window) the window of the last message while it is
+     * still shown and enabled, else a shown, enabled window of the program, else the parent.
+     */
     QWidget* dialogParent() const;
 
 private:
     QWidget* m_parent;
+    mutable QPointer<QWidget> m_last;
 };

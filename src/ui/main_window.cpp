@@ -3,6 +3,7 @@
 #include "live_scan.h"
 #include "rack_find_window.h"
 #include "rack_operations_window.h"
+#include "scan_words.h"
 #include "scanning_window.h"
 
 #include "about_window.h"
@@ -69,6 +70,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <utility>
 
 MainWindow::MainWindow(Workspace& workspace, Prompter& prompter, const QString& homeOverride, QWidget* parent)
     : QMainWindow(parent), m_ws(workspace), m_prompter(prompter), m_gauge(new QProgressBar), m_progress(m_gauge)
@@ -354,23 +357,46 @@ void MainWindow::onScanText(const QString& text)
 
 void MainWindow::scanActivity(const QString& activity, LiveScanStep::Then then)
 {
+    if (then == LiveScanStep::Then::Ok) {
+        // Stored at once without showing the dialog: a dialog shown and hidden in one go leaves the window manager
+        // handing the keyboard to no window, and the next scanned code would be lost.
+        m_activityPage->quickPostAtOnce(activity);
+        if (m_activityDialog->isVisible())
+            m_scanDialogOpen = true; // not storable as it stands: the keeper finishes it in the dialog
+        else
+            focusScanBox();
+        return;
+    }
     // A new row as a quick post prepares it; a row the dialog stored at once (a scanned food item) is done.
     m_activityPage->quickPost(activity);
-    if (!m_activityDialog->isVisible() || !m_activityDialog->entry().isOpen())
+    if (!m_activityDialog->isVisible() || !m_activityDialog->entry().isOpen()) {
+        focusScanBox();
         return;
+    }
+    // The keeper finishes the row in the dialog; the scan box takes the keyboard again when it closes.
+    m_scanDialogOpen = true;
     switch (then) {
     case LiveScanStep::Then::Stay:
-        break;
     case LiveScanStep::Then::Ok:
-        m_activityDialog->pressOk();
+        // The weight label's separator follows "WGHT" into the weight field.
+        if (activity == ScanWords::activityName(ScanWords::weight()))
+            m_activityDialog->dropLabelRest(m_ws.scan.tokenSeparator);
         break;
     case LiveScanStep::Then::WaitForMale:
         m_activityDialog->waitForMale();
         break;
     case LiveScanStep::Then::FocusLength:
         m_activityDialog->focusFollicleSize();
+        m_activityDialog->dropLabelRest(m_ws.scan.tokenSeparator);
         break;
     }
+}
+
+void MainWindow::focusScanBox()
+{
+    activateWindow();
+    if (m_scanBox->isEnabled())
+        m_scanBox->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::buildFindMenus(QMenu* edit, QMenu* navigate)
@@ -424,6 +450,7 @@ void MainWindow::onRackOperations(const QString& rackId)
         m_record->refresh();
         showCurrentAnimal();
     });
+    keepAbove(window);
     const QString rack =
         rackId.isEmpty() ? m_record->values().text(AnimalValues::Part::Master, QStringLiteral("rackid")) : rackId;
     if (!rack.isEmpty())
@@ -452,10 +479,20 @@ void MainWindow::onScanningMode()
         m_record->refresh();
         showCurrentAnimal();
     });
+    keepAbove(window);
     setEnabled(false);
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void MainWindow::keepAbove(QWidget* window)
+{
+    // Transient for this window: the window manager keeps it above this one, which is disabled meanwhile, so that it
+    // never sinks behind the grey main window.
+    window->winId();
+    if (QWindow* handle = window->windowHandle(); handle && windowHandle())
+        handle->setTransientParent(windowHandle());
 }
 
 void MainWindow::goToAnimal(const QString& id)
@@ -928,6 +965,8 @@ void MainWindow::buildActivity()
     connect(m_activityPage, &ActivityPage::clutchPanelChanged, m_clutchPanel, &ClutchInfoPanel::showPanel);
     connect(m_activityPage, &ActivityPage::activityFinished, this, [this, clutchTab](bool clutchCreated) {
         m_scanBox->clear();
+        if (std::exchange(m_scanDialogOpen, false))
+            focusScanBox();
         // The history shows a new clutch at once, not after the next Refresh.
         m_clutchData->showHistory(m_record->reproductiveHistory());
         if (clutchCreated)

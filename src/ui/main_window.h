@@ -158,6 +158,10 @@ private:
     void onScanText(const QString& text);
     /** A quick post or new row of the activity dialog for a scanned word, and what follows it. */
     void scanActivity(const QString& activity, LiveScanStep::Then then);
+    /** The main window in front with the keyboard in the scan box, for the next scanned code. */
+    void focusScanBox();
+    /** Keeps a window of its own (the scanning and rack windows) above this one. */
+    void keepAbove(QWidget* window);
     void onFind();
     void onChangeAnimalId();
     void onNavigationTree();
@@ -197,6 +201,7 @@ private:
     QLabel* m_header = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_scanBox = nullptr;
+    bool m_scanDialogOpen = false; // the live scan left the activity dialog open for the keeper
     QProgressBar* m_gauge = nullptr;
     StatusProgress m_progress;
     DefaultDateDialog* m_dateDialog = nullptr;

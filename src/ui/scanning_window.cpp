@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -359,7 +360,9 @@ void ScanningWindow::showEvent(QShowEvent* event)
         const QSignalBlocker block(m_feederState);
         m_feederState->setCurrentIndex(int(m_station.feederState()));
     }
-    m_stations->setCurrentIndex(0);
+    // The first station no other window holds; when all are taken, the first, whose refusal says so.
+    const QString free = m_station.firstFreeStation();
+    m_stations->setCurrentIndex(free.isEmpty() ? 0 : std::max(0, m_stations->findText(free)));
     chooseStation(m_stations->currentText());
 }
 
@@ -368,11 +371,12 @@ void ScanningWindow::chooseStation(const QString& station)
     if (station.isEmpty())
         return;
     if (!m_station.take(station)) {
-        // Taken by another workstation: this window may not process until it is closed and opened again.
+        // Taken by another workstation: nothing is processed until a free station is chosen.
         m_process->setEnabled(false);
     } else {
         // The station stays fixed for the life of the window.
         m_stations->setEnabled(false);
+        m_process->setEnabled(true);
     }
     m_scans->setFocus();
 }
@@ -397,7 +401,8 @@ void ScanningWindow::processData()
     }
     m_process->setEnabled(false);
     showPhase(QStringLiteral("Parsing Scanned Data..."));
-    const QStringList lines = m_scans->toPlainText().split(QLatin1Char('\n'));
+    // A scanner that ends every code with Enter sends an animal's code and its words on lines of their own.
+    const QStringList lines = ScanParser::joinScannedCodes(ScanParser::splitLines(m_scans->toPlainText()), m_ws.scan);
     // "Data Collection:" follows the line being parsed and keeps the last one.
     const std::optional<ScanParseResult> parsed =
         m_batch.parse(m_station.station(), lines, m_progress.get(),
@@ -413,17 +418,20 @@ void ScanningWindow::processData()
     showPhase(QStringLiteral("Posting Scanned Data..."));
     QStringList log = errorLog();
     const qsizetype logged = log.size();
-    const ScanPosting::Outcome outcome =
-        ScanPosting(m_ws, m_prompter)
-            .post(m_station.station(), recordDate(), FeederState(m_feederState->currentIndex()), log, m_progress.get());
+    ScanPosting posting(m_ws, m_prompter);
+    const ScanPosting::Outcome outcome = posting.post(
+        m_station.station(), recordDate(), FeederState(m_feederState->currentIndex()), log, m_progress.get());
     m_progress->finish();
     appendLog(log.mid(logged));
     showPhase(kGaugeCaption);
     m_process->setEnabled(true);
     if (outcome != ScanPosting::Outcome::Complete && outcome != ScanPosting::Outcome::CheckLog)
         return; // nothing was posted: the scans stay for another try
-    m_scans->clear();
-    if (outcome == ScanPosting::Outcome::Complete)
+    // Only the posted lines go: the others stay, whole and as they were parsed, to be corrected and run again.
+    const QStringList kept = parsed->unposted(posting.postedRows());
+    m_scans->setPlainText(kept.isEmpty() ? QString() : kept.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    m_scans->moveCursor(QTextCursor::End);
+    if (outcome == ScanPosting::Outcome::Complete && kept.isEmpty())
         close();
 }
 

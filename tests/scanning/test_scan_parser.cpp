@@ -63,6 +63,8 @@ TEST_P(ScanParserCases, GivesTheRowsAndLog)
     }
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(result.log, c.log);
+    // Lines in the documented form are left as they are by the joining of a scanner's Enter-ended codes.
+    EXPECT_EQ(ScanParser::joinScannedCodes(c.lines, settings), c.lines);
 }
 
 QStringList L(std::initializer_list<const char*> items)
@@ -259,6 +261,69 @@ TEST(ScanParser, RackCodesAreThoseTheCasedLinesName)
               L({"00007", "00003"}));
     settings.codeCaseMode = QStringLiteral("N");
     EXPECT_TRUE(ScanParser::rackCodes(L({"RACK00003SPOT^"}), settings).isEmpty());
+}
+
+// A scanner that ends every code with Enter: a bare code takes up the command words scanned after it, and the
+// joined batch gives the rows the one-line form gives.
+TEST(ScanParser, CodesEndedByEnterAreJoinedWithTheWordsScannedAfterThem)
+{
+    const struct
+    {
+        const char* name;
+        QStringList scanned;
+        QStringList joined;
+    } cases[] = {
+        {"a feeding refused", L({"000000008", "FEED00004^", "REFU^"}), L({"000000008FEED00004^REFU^"})},
+        {"words of two animals", L({"000000008", "SHED^", "000000009", "STATEFT^", "FEED00004^"}),
+         L({"000000008SHED^", "000000009STATEFT^FEED00004^"})},
+        {"the grams after WGHT^", L({"000000001", "WGHT^", "350", "000000002", "KLCH^", "12"}),
+         L({"000000001WGHT^350", "000000002KLCH^12"})},
+        {"the male after a breeding word", L({"000000005", "PAIR^", "@00012^", "000000009", "000000001", "SHED^"}),
+         L({"000000005PAIR^@00012^", "000000009", "000000001SHED^"})},
+        {"a rack code", L({"RACK00003", "SPOT^"}), L({"RACK00003SPOT^"})},
+        {"lower case, cased for the words only", L({"000000008", "feed00004^"}), L({"000000008feed00004^"})},
+        // A bare code before a batch refusal stays as it is: the refusal line starts the run.
+        {"a refusal run", L({"000000001", "REFU", "000000002", "000000003"}),
+         L({"000000001", "REFU", "000000002", "000000003"})},
+        {"REFU^ after a bare code starts a run", L({"000000001", "REFU^", "000000002"}),
+         L({"000000001", "REFU^", "000000002"})},
+        {"digits with no counted word", L({"000000001", "SHED^", "350"}), L({"000000001SHED^", "350"})},
+        {"a line of words with no code", L({"SHED^", "000000001"}), L({"SHED^", "000000001"})},
+    };
+    ScanSettings settings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScanParser::joinScannedCodes(c.scanned, settings), c.joined);
+    }
+
+    // Joined, the feeding night's scans give exactly the rows of the one-line form.
+    const QStringList scanned = L({"000000008", "FEED00004^", "REFU^", "000000009", "WGHT^", "350"});
+    const ScanParseResult joined =
+        ScanParser::parse(ScanParser::joinScannedCodes(scanned, settings), settings, Station, Today, racks());
+    const ScanParseResult oneLine =
+        ScanParser::parse(L({"000000008FEED00004^REFU^", "000000009WGHT^350"}), settings, Station, Today, racks());
+    EXPECT_EQ(joined.rows, oneLine.rows);
+    ASSERT_EQ(joined.rows.size(), 2);
+    EXPECT_EQ(rowText(joined.rows.at(0)), QStringLiteral("1|000000008|FEED00004||Y|1||||"));
+    EXPECT_EQ(rowText(joined.rows.at(1)), QStringLiteral("2|000000009|WGHT|||350||||"));
+    EXPECT_TRUE(joined.log.isEmpty());
+}
+
+// Which lines stay in the scan text: those that logged, gave no row, or gave a row that was not posted; a male's
+// line goes and stays with its breeding row, a line that added to an earlier row with that row; a refused code
+// stays with its refusal written in.
+TEST(ScanParser, LinesNotPostedAreThoseOfUnpostedRowsAndLoggedLines)
+{
+    const ScanParseResult result =
+        ScanParser::parse(L({"000000001FEED00004^", "000000001FEED00004^", "000000002", "000000005PAIR^", "000000009",
+                             "REFU", "000000006", "000000007SHED", "", "000000003SHED^"}),
+                          ScanSettings{}, Station, Today, racks());
+    ASSERT_EQ(result.rows.size(), 4) << result.log.join('\n').toStdString();
+    // Rows: 1 the feeding (twice), 2 the pairing with its male, 3 the refusal of 000000006, 4 the shed of 000000003.
+    EXPECT_EQ(result.unposted({1, 2, 3, 4}), L({"000000002", "000000007SHED"}));
+    EXPECT_EQ(result.unposted({2, 4}),
+              L({"000000001FEED00004^", "000000001FEED00004^", "000000002", "000000006REFU^", "000000007SHED"}));
+    EXPECT_EQ(result.unposted({1, 3, 4}), L({"000000002", "000000005PAIR^", "000000009", "000000007SHED"}));
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "scripted_prompter.h"
 #include "test_home.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,8 +41,9 @@ TEST_F(ScanStationTest, TwoWorkstationsCompeteForOneStation)
     const QString lock = home.dataDirectory() + QStringLiteral("Station03.ini");
 
     ASSERT_TRUE(first.take(QStringLiteral("Station03")));
-    EXPECT_TRUE(QFile::exists(lock));
-    EXPECT_EQ(QFile(lock).size(), 0);
+    // The lock names this computer and this process.
+    EXPECT_EQ(TestHome::readLines(lock),
+              (QStringList{QSysInfo::machineHostName(), QString::number(QCoreApplication::applicationPid())}));
     EXPECT_TRUE(prompter.shown().isEmpty());
 
     EXPECT_FALSE(second.take(QStringLiteral("Station03")));
@@ -69,6 +73,75 @@ TEST_F(ScanStationTest, LockLeftBehindKeepsTheStationTaken)
     // Going away releases the lock it took, and only that one.
     EXPECT_FALSE(QFile::exists(home.dataDirectory() + QStringLiteral("Station19.ini")));
     EXPECT_TRUE(QFile::exists(home.dataDirectory() + QStringLiteral("Station20.ini")));
+}
+
+/** The id of a process of this computer that has ended. */
+qint64 endedProcess()
+{
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    shell.waitForFinished();
+    return shell.readAllStandardOutput().trimmed().toLongLong();
+}
+
+TEST_F(ScanStationTest, LockOfAnEndedProgramOnThisComputerIsOfferedForRelease)
+{
+    const qint64 ended = endedProcess();
+    ASSERT_GT(ended, 0);
+    const QString host = QSysInfo::machineHostName();
+    const QString lock = home.dataDirectory() + QStringLiteral("Station05.ini");
+    const QString question = QStringLiteral("Station05 is locked by a program that is no longer running on this "
+                                            "computer (process %1).  Release the lock and use Station05?")
+                                 .arg(ended);
+
+    // Locks that are not offered: one of a program still running, one of another computer, an empty one.
+    const QStringList kept[] = {{host, QString::number(QCoreApplication::applicationPid())},
+                                {host + QStringLiteral("-other"), QString::number(ended)},
+                                {}};
+    for (const QStringList& contents : kept) {
+        TestHome::writeLines(lock, contents);
+        prompter.clear();
+        ScanStation station(ws, prompter);
+        EXPECT_FALSE(station.take(QStringLiteral("Station05"))) << contents.join(' ').toStdString();
+        EXPECT_EQ(prompter.texts(), QStringList{TakenMessage});
+        EXPECT_EQ(TestHome::readLines(lock), contents);
+    }
+
+    // No keeps the lock and the refusal.
+    TestHome::writeLines(lock, {host, QString::number(ended)});
+    prompter.clear();
+    prompter.queueAnswer(Prompter::Answer::No);
+    {
+        ScanStation station(ws, prompter);
+        EXPECT_FALSE(station.take(QStringLiteral("Station05")));
+        EXPECT_EQ(prompter.texts(), (QStringList{question, TakenMessage}));
+        EXPECT_EQ(prompter.shown().first().kind, Prompter::Kind::Confirmation);
+    }
+    EXPECT_EQ(TestHome::readLines(lock), (QStringList{host, QString::number(ended)}));
+
+    // Yes releases it: the station is this process's now.
+    prompter.clear();
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    ScanStation station(ws, prompter);
+    EXPECT_TRUE(station.take(QStringLiteral("Station05")));
+    EXPECT_EQ(prompter.texts(), QStringList{question});
+    EXPECT_EQ(station.station(), QStringLiteral("Station05"));
+    EXPECT_EQ(TestHome::readLines(lock), (QStringList{host, QString::number(QCoreApplication::applicationPid())}));
+}
+
+TEST_F(ScanStationTest, FirstFreeStationPassesOverTheLocked)
+{
+    ScanStation station(ws, prompter);
+    EXPECT_EQ(station.firstFreeStation(), QStringLiteral("Station01"));
+    TestHome::touch(home.dataDirectory() + QStringLiteral("Station01.ini"));
+    TestHome::touch(home.dataDirectory() + QStringLiteral("Station02.ini"));
+    EXPECT_EQ(station.firstFreeStation(), QStringLiteral("Station03"));
+    ASSERT_TRUE(station.take(QStringLiteral("Station03")));
+    EXPECT_EQ(station.firstFreeStation(), QStringLiteral("Station03")) << "the station held here is this one's";
+    for (const QString& name : ScanStation::names())
+        TestHome::touch(home.dataDirectory() + name + QStringLiteral(".ini"));
+    ScanStation other(ws, prompter);
+    EXPECT_EQ(other.firstFreeStation(), QString());
 }
 
 TEST_F(ScanStationTest, TakingAnotherStationReleasesTheFirst)

@@ -75,6 +75,38 @@ protected:
                                  {id});
     }
 
+    /**
+     * Sends the text key by key as the X server delivers a scanner's keys: each to the widget that has the keyboard
+     * at that moment. A key that arrives while no widget of the program has it is lost, as it is for a keeper.
+     */
+    void scanKeys(const QString& text)
+    {
+        ws.clock().setFixed(ws.clock().now().addSecs(1));
+        for (const QChar c : text) {
+            if (QWidget* target = QApplication::focusWidget())
+                QTest::keyClick(target, c.toLatin1());
+        }
+    }
+    /** Enter from the scanner, to the widget that has the keyboard. */
+    void scanEnter()
+    {
+        if (QWidget* target = QApplication::focusWidget())
+            QTest::keyClick(target, Qt::Key_Return);
+    }
+    /** Waits until the window manager has handed the keyboard on after a scan; true when the scan box has it. */
+    bool scanBoxKeepsTheKeyboard()
+    {
+        QTest::qWait(150);
+        return QTest::qWaitFor(
+            [this] { return QApplication::activeWindow() == &window && QApplication::focusWidget() == box(); }, 2000);
+    }
+
+    /** Waits until the window manager has given the activity dialog the keyboard. */
+    bool dialogHasTheKeyboard()
+    {
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == &dialog(); }, 3000);
+    }
+
     std::vector<RecordedRun> runs;
 };
 
@@ -253,6 +285,66 @@ TEST_F(LiveScanTest, KeysTypedOneAtATimePostAShedAtTheFourth)
     }
     EXPECT_EQ(rows("F1"), QStringList{"Shed||0|"});
     EXPECT_FALSE(dialog().isVisible());
+}
+
+// A feeding night under a window manager: after every scan that is stored at once the main window keeps the keyboard
+// in its scan box, so the next animal's label is taken; the printed "WGHT^" and "FOLL^" labels, then the number and
+// Enter, store the measurement and the follicle size and hand the keyboard back to the scan box.
+TEST_F(LiveScanTest, ScanBoxKeepsTheKeyboardScanAfterScan)
+{
+    box()->setFocus();
+    ASSERT_TRUE(scanBoxKeepsTheKeyboard());
+    scanKeys(QStringLiteral("000000001"));
+    ASSERT_EQ(page().animalId(), QStringLiteral("F1"));
+
+    for (const char* word : {"SHED^", "URAT^", "DEFE^", "OPAQ^"}) {
+        SCOPED_TRACE(word);
+        scanKeys(QString::fromLatin1(word));
+        EXPECT_TRUE(scanBoxKeepsTheKeyboard())
+            << "keyboard with "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : std::string("no widget"));
+        EXPECT_TRUE(box()->text().isEmpty());
+    }
+    EXPECT_EQ(rows("F1"), (QStringList{"Shed||0|", "Urate||0|", "Defecate||0|", "Opaque||0|"}));
+
+    // The next animal's label is taken, and so is F5.
+    scanKeys(QStringLiteral("000000002"));
+    EXPECT_EQ(page().animalId(), QStringLiteral("M1"));
+    scanKeys(QStringLiteral("SHED^"));
+    ASSERT_TRUE(scanBoxKeepsTheKeyboard());
+    EXPECT_EQ(rows("M1"), QStringList{"Shed||0|"});
+    scanKeys(QStringLiteral("000000001"));
+    EXPECT_EQ(page().animalId(), QStringLiteral("F1"));
+
+    // "WGHT^", the grams, Enter: the dialog takes the grams once it is in front; the label's separator is dropped.
+    scanKeys(QStringLiteral("WGHT"));
+    ASSERT_TRUE(dialogHasTheKeyboard());
+    scanKeys(QStringLiteral("^350"));
+    EXPECT_EQ(child<QLineEdit>(&dialog(), "weightEdit")->text(), QStringLiteral("350"))
+        << "keyboard with "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("no widget"));
+    scanEnter();
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(TableRows::column(db(), QStringLiteral("SELECT Activity || '|' || Weight FROM Activity "
+                                                     "WHERE Id = 'F1' AND Activity = 'Measurements'")),
+              QStringList{QStringLiteral("Measurements|350.0")});
+    EXPECT_TRUE(scanBoxKeepsTheKeyboard());
+
+    // "FOLL^", the size, Enter.
+    scanKeys(QStringLiteral("FOLL"));
+    ASSERT_TRUE(dialogHasTheKeyboard());
+    scanKeys(QStringLiteral("^12"));
+    scanEnter();
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(TableRows::column(db(), QStringLiteral("SELECT Activity || '|' || Length FROM Activity "
+                                                     "WHERE Id = 'F1' AND Activity = 'Follicles'")),
+              QStringList{QStringLiteral("Follicles|12.0")});
+    EXPECT_TRUE(scanBoxKeepsTheKeyboard());
+    scanKeys(QStringLiteral("000000002"));
+    EXPECT_EQ(page().animalId(), QStringLiteral("M1"));
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "animal_record.h"
+#include "answering_keeper.h"
+#include "gui_prompter.h"
 #include "gui_test.h"
 #include "main_window.h"
 #include "main_window_start.h"
@@ -909,4 +911,64 @@ TEST_F(RackWindows, UpdateMorphsCopiesTheRecordsMorphIntoTheTubs)
     EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT morph FROM tubs WHERE Rackid = 'X' AND Tubid = 4")),
               QStringList{QStringLiteral("Banana")});
     EXPECT_TRUE(racks->grid()->tubItem(4)->text().contains(QStringLiteral("Banana")));
+}
+
+// Under a window manager, with the program's own message boxes answered by Enter as a keeper answers them: the
+// rack window's messages belong to it, and it stays in front of the disabled main window until posting closes it.
+TEST_F(RackWindows, MessagesOfTheRackWindowBelongToIt)
+{
+    TableRows::insert(db, QStringLiteral("Activity"),
+                      {{"Id", "A1"},
+                       {"Stamp", "202601102026-01-10 09:00:00"},
+                       {"Date", "2026-01-10"},
+                       {"Activity", "Feed"},
+                       {"FoodType", "Small Mouse"},
+                       {"FoodState", "FT"},
+                       {"FoodQty", 2},
+                       {"Regurge", 0},
+                       {"FoodRefused", 0}});
+    window.reset();
+    GuiPrompter boxes;
+    window = std::make_unique<MainWindow>(ws, boxes, home.programFolder());
+    boxes.setParent(window.get());
+    startMainWindow(*window);
+    ASSERT_TRUE(window->animalRecord().moveTo(QStringLiteral("A1")));
+    window->showCurrentAnimal();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    RackOperationsWindow* racks = openRacks();
+    ASSERT_TRUE(racks);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(racks));
+
+    AnsweringKeeper keeper;
+    QTest::mouseClick(child<QPushButton>(racks, "selectAllButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(racks, "prepFeedingsButton"), Qt::LeftButton);
+    // Between the messages the window manager hands the keyboard back: the rack window is the one in front.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWait(200);
+        EXPECT_TRUE(waitFor([racks] { return QApplication::activeWindow() == racks; }));
+        const QList<WId> stack = GuiTest::stackingOrder();
+        EXPECT_GT(stack.indexOf(racks->winId()), stack.indexOf(window->winId()))
+            << "the rack window sank behind the main window";
+    }
+    racks->setRecordDate(QDate(2026, 3, 2));
+    QTest::mouseClick(child<QPushButton>(racks, "postFeedingsButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return window->rackWindow() == nullptr; }));
+    keeper.stop();
+
+    const QStringList answered = keeper.answered();
+    ASSERT_FALSE(answered.isEmpty());
+    for (const QString& line : answered)
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" | RackOperationsWindow"))) << line.toStdString();
+    EXPECT_TRUE(answered.contains(QStringLiteral("Posting of Feeding Records is Complete. | RackOperationsWindow")))
+        << answered.join('\n').toStdString();
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT FoodType || '|' || FoodQty FROM Activity WHERE Id = 'A1' "
+                                                   "AND Stamp LIKE '20260302%'")),
+              QStringList{QStringLiteral("Small Mouse|2")});
+    // The main window takes over again, in front with the keyboard.
+    EXPECT_TRUE(window->isEnabled());
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        EXPECT_TRUE(waitFor([this] { return QApplication::activeWindow() == window.get(); }));
+    }
+    window.reset();
 }

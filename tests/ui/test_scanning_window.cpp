@@ -1,8 +1,11 @@
+#include "answering_keeper.h"
+#include "gui_prompter.h"
 #include "gui_test.h"
 #include "main_window.h"
 #include "main_window_start.h"
 #include "recording_output.h"
 #include "report_launcher.h"
+#include "scan_station.h"
 #include "scanning_window.h"
 #include "scripted_prompter.h"
 #include "table_rows.h"
@@ -118,17 +121,58 @@ TEST_F(ScanningWindowTest, AltSOpensOneWindowThatHoldsStationOneUntilItCloses)
     EXPECT_FALSE(QFile::exists(lockFile(QStringLiteral("Station01"))));
 }
 
-TEST_F(ScanningWindowTest, StationHeldElsewhereIsRefusedAndItsLockKept)
+TEST_F(ScanningWindowTest, OpensOnTheFirstFreeStationAndOthersLocksAreKept)
 {
     TestHome::writeLines(lockFile(QStringLiteral("Station01")), {});
+    TestHome::writeLines(lockFile(QStringLiteral("Station02")), {});
     start();
     ScanningWindow* scanning = openWithKeys();
     ASSERT_TRUE(scanning);
-    EXPECT_TRUE(prompter.texts().contains(kLockMessage)) << prompter.texts().join('\n').toStdString();
-    EXPECT_TRUE(scanning->station().isEmpty());
-    EXPECT_FALSE(child<QPushButton>(scanning, "processDataButton")->isEnabled());
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.texts().join('\n').toStdString();
+    EXPECT_EQ(scanning->station(), QStringLiteral("Station03"));
+    EXPECT_EQ(child<QComboBox>(scanning, "stationList")->currentText(), QStringLiteral("Station03"));
+    EXPECT_TRUE(child<QPushButton>(scanning, "processDataButton")->isEnabled());
     scanning->close();
-    // The other workstation's lock stays where it is.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
+    // The other workstations' locks stay where they are.
+    EXPECT_TRUE(QFile::exists(lockFile(QStringLiteral("Station01"))));
+    EXPECT_TRUE(QFile::exists(lockFile(QStringLiteral("Station02"))));
+    EXPECT_FALSE(QFile::exists(lockFile(QStringLiteral("Station03"))));
+}
+
+TEST_F(ScanningWindowTest, AFreeStationChosenAfterARefusalProcesses)
+{
+    // Every station is held elsewhere: the window opens on Station01 and is refused.
+    for (const QString& station : ScanStation::names())
+        TestHome::writeLines(lockFile(station), {});
+    start();
+    ScanningWindow* scanning = openWithKeys();
+    ASSERT_TRUE(scanning);
+    EXPECT_EQ(prompter.texts(), QStringList{kLockMessage});
+    EXPECT_TRUE(scanning->station().isEmpty());
+    auto* process = child<QPushButton>(scanning, "processDataButton");
+    EXPECT_FALSE(process->isEnabled());
+
+    // Station20 is given up by its workstation; the keeper picks it from the list by keyboard.
+    ASSERT_TRUE(QFile::remove(lockFile(QStringLiteral("Station20"))));
+    auto* stations = child<QComboBox>(scanning, "stationList");
+    ASSERT_TRUE(stations->isEnabled());
+    stations->setFocus();
+    QTest::keyClick(stations, Qt::Key_End);
+    EXPECT_EQ(scanning->station(), QStringLiteral("Station20"));
+    EXPECT_TRUE(process->isEnabled());
+    EXPECT_FALSE(stations->isEnabled());
+    EXPECT_TRUE(QFile::exists(lockFile(QStringLiteral("Station20"))));
+
+    scanning->setRecordDate(QDate(2026, 3, 2));
+    auto* text = child<QPlainTextEdit>(scanning, "scanText");
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    QTest::keyClicks(text, QStringLiteral("000000001SHED^"));
+    QTest::mouseClick(process, Qt::LeftButton);
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Id || '|' || Activity || '|' || Date FROM Activity")),
+              QStringList{QStringLiteral("A1|Shed|2026-03-02")});
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
+    EXPECT_FALSE(QFile::exists(lockFile(QStringLiteral("Station20"))));
     EXPECT_TRUE(QFile::exists(lockFile(QStringLiteral("Station01"))));
 }
 
@@ -179,13 +223,15 @@ TEST_F(ScanningWindowTest, ProcessDataPostsTheBatchAndClosesOnlyWhenTheLogIsEmpt
     EXPECT_EQ(window->scanningWindow(), scanning) << "a batch with a log keeps the window open";
     EXPECT_EQ(child<QLineEdit>(scanning, "dataCollectionEdit")->text(), QStringLiteral("000000001"))
         << "the last line parsed stays in view";
-    EXPECT_TRUE(text->toPlainText().isEmpty());
+    // The lines that failed stay for correction; the posted one went.
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("000000002SHED^\n000000001\n"));
     const QString posted = QStringLiteral("SELECT Id || '|' || Activity FROM Activity ORDER BY rowid");
     EXPECT_EQ(TableRows::column(db, posted), QStringList{QStringLiteral("A1|Shed")});
     EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT COUNT(*) FROM scan")), QStringList{QStringLiteral("0")});
 
     // A batch without a problem closes the window, and the main window takes over again.
     scanning->findChild<QPlainTextEdit*>(QStringLiteral("errorLog"))->clear();
+    text->clear();
     prompter.clear();
     // Posted in the same second as the first batch: the animal's stamps do not collide.
     QTest::keyClicks(text, QStringLiteral("000000001DEFE^"));
@@ -194,6 +240,92 @@ TEST_F(ScanningWindowTest, ProcessDataPostsTheBatchAndClosesOnlyWhenTheLogIsEmpt
     EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(TableRows::column(db, posted), (QStringList{QStringLiteral("A1|Shed"), QStringLiteral("A1|Defecate")}));
+}
+
+// A scanner that ends every code with Enter: the animal's code and the words scanned after it are posted as one line;
+// a line that fails stays in the text, corrected there and run again.
+TEST_F(ScanningWindowTest, CodesEndedByEnterArePostedAndFailedLinesStayForAnotherRun)
+{
+    TableRows::insert(db, QStringLiteral("fooditems"), {{"Itemname", "Jumbo Rat"}, {"code", "00999"}});
+    start();
+    ScanningWindow* scanning = openWithKeys();
+    ASSERT_TRUE(scanning);
+    scanning->setRecordDate(QDate(2026, 3, 2));
+    auto* text = child<QPlainTextEdit>(scanning, "scanText");
+    for (const char* code : {"000000001", "FEED00999^", "REFU^", "000000008", "SHED^", "000000001", "WGHT^", "350"}) {
+        QTest::keyClicks(text, QString::fromLatin1(code));
+        QTest::keyClick(text, Qt::Key_Return);
+    }
+    QTest::mouseClick(child<QPushButton>(scanning, "processDataButton"), Qt::LeftButton);
+
+    const QString stored = QStringLiteral("SELECT Id || '|' || Activity || '|' || COALESCE(FoodType, '') || '|' || "
+                                          "COALESCE(FoodRefused, 0) || '|' || COALESCE(Weight, '') FROM Activity "
+                                          "ORDER BY Stamp");
+    EXPECT_EQ(TableRows::column(db, stored),
+              (QStringList{QStringLiteral("A1|Feed|Jumbo Rat|1|"), QStringLiteral("A1|Measurements||0|350.0")}));
+    EXPECT_EQ(scanning->errorLog(), QStringList{QStringLiteral("Scan error.  No Master Record for 000000008")});
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("000000008SHED^\n"));
+    EXPECT_EQ(window->scanningWindow(), scanning);
+
+    // Corrected to the right animal and run again: only that line is posted.
+    text->clear();
+    QTest::keyClicks(text, QStringLiteral("000000001SHED^"));
+    scanning->findChild<QPlainTextEdit*>(QStringLiteral("errorLog"))->clear();
+    prompter.clear();
+    QTest::mouseClick(child<QPushButton>(scanning, "processDataButton"), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Data Processing is Complete.")});
+    EXPECT_EQ(TableRows::column(db, stored).size(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
+}
+
+// Under a window manager, with the program's own message boxes answered by Enter as a keeper answers them: every
+// message of a posting belongs to the scanning window, which stays in front of the disabled main window and has the
+// keyboard afterwards.
+TEST_F(ScanningWindowTest, MessagesOfAPostingBelongToTheScanningWindowWhichStaysInFront)
+{
+    GuiPrompter boxes;
+    window = std::make_unique<MainWindow>(ws, boxes, home.programFolder());
+    boxes.setParent(window.get());
+    startMainWindow(*window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ScanningWindow* scanning = openWithKeys();
+    ASSERT_TRUE(scanning);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scanning));
+
+    // Each box in front is answered with Enter once it has the keyboard.
+    AnsweringKeeper keeper;
+
+    scanning->setRecordDate(QDate(2026, 3, 2));
+    auto* text = child<QPlainTextEdit>(scanning, "scanText");
+    QTest::keyClicks(text, QStringLiteral("000000001SHED^"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("000000002SHED^"));
+    QTest::mouseClick(child<QPushButton>(scanning, "processDataButton"), Qt::LeftButton);
+    keeper.stop();
+
+    const QString name = scanning->objectName();
+    EXPECT_EQ(keeper.answered(), (QStringList{QStringLiteral("Data Processing is Complete. | ") + name,
+                                              QStringLiteral("Check error log. | ") + name}));
+    EXPECT_EQ(TableRows::column(db, QStringLiteral("SELECT Id || '|' || Activity FROM Activity")),
+              QStringList{QStringLiteral("A1|Shed")});
+    EXPECT_FALSE(window->isEnabled());
+    // After the last OK the window manager hands the keyboard back: the scanning window is the one in front.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([scanning] { return QApplication::activeWindow() == scanning; }, 3000))
+            << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                             : std::string("none"));
+        const QList<WId> stack = GuiTest::stackingOrder();
+        ASSERT_TRUE(stack.contains(scanning->winId()) && stack.contains(window->winId()));
+        EXPECT_GT(stack.indexOf(scanning->winId()), stack.indexOf(window->winId()))
+            << "the scanning window sank behind the main window";
+    }
+    text->clear();
+    scanning->close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->scanningWindow() == nullptr; }));
+    window.reset();
 }
 
 /** The scanning window open on Station01 with a second animal, A2 (000000002), and its reports recorded. */
