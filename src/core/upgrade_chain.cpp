@@ -244,7 +244,8 @@ bool secondHalfForEveryAnimal(StepContext& c, QString* error)
             present ? db.exec(QStringLiteral("UPDATE Master2 SET FeedingInterval = 0 WHERE Id = ? AND "
                                              "(FeedingInterval IS NULL OR FeedingInterval = '')"),
                               {id}, error)
-                    : db.exec(QStringLiteral("INSERT INTO Master2 (Id, FeedingInterval) VALUES (?, 0)"), {id}, error);
+                    : db.exec(QStringLiteral("INSERT INTO Master2 (Id, FeedingInterval, Sold, Inactive) VALUES (?, 0, 0, 0)"),
+                              {id}, error);
         if (!ok) {
             c.progress.finish();
             return false;

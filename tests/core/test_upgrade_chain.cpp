@@ -127,6 +127,11 @@ TEST(UpgradeChain, DeletingOneMarkerRunsOnlyThatStep)
     ASSERT_TRUE(runChain(ws, prompter, UpgradeChain::Phase::All));
     EXPECT_EQ(prompter.texts(), wholeChainMessages().mid(26));
     EXPECT_EQ(ws.db().rowCount(QStringLiteral("Master2")), 2);
+    // The second halves the step starts store their flags as false, never empty.
+    EXPECT_EQ(ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Master2 WHERE Sold = 0 AND Inactive = 0 AND "
+                                            "FeedingInterval = 0"))
+                  .toInt(),
+              2);
     EXPECT_TRUE(QFileInfo::exists(home.dataDirectory() + QStringLiteral("v481.ini")));
 
     // A step whose columns are all there counts as done: its marker is written, nothing else happens.

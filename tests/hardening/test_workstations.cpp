@@ -309,7 +309,8 @@ protected:
                     << r.join(QLatin1Char(' ')).toStdString();
         }
 
-        // Rack feeding: the rows every post reported, and one per housed animal of the rack each time.
+        // Rack feeding: the rows every post reported, and one per housed animal of the rack each time whose tub has a
+        // food item (a tub without one is not posted).
         for (const Finished& f : run) {
             if (f.work != Work::RackFeeding)
                 continue;
@@ -319,7 +320,8 @@ protected:
             for (const QStringList& r : rows) {
                 posted += r.at(1).toInt();
                 EXPECT_EQ(r.at(1).toInt(), db.scalar(QStringLiteral("SELECT COUNT(*) FROM tubs WHERE Rackid = ? AND "
-                                                                    "COALESCE(Animalid, '') <> ''"),
+                                                                    "COALESCE(Animalid, '') <> '' AND "
+                                                                    "COALESCE(Foodtype, '') <> ''"),
                                                      {r.at(0)})
                                                .toInt());
             }
