@@ -671,11 +671,9 @@ QString popplerText(const QString& tool, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-} // namespace
-
-TEST_F(RackWindows, FeedingTheRackIsPreparedAdjustedAndPostedFromTheSidePanel)
+/** A1's last meal, two frozen-thawed small mice on 10 January, which Prep. Feedings takes up. */
+void insertLastFeedingOfA1(Database& db)
 {
-    ws.feederTracking = true;
     TableRows::insert(db, QStringLiteral("Activity"),
                       {{"Id", "A1"},
                        {"Stamp", "202601102026-01-10 09:00:00"},
@@ -686,6 +684,14 @@ TEST_F(RackWindows, FeedingTheRackIsPreparedAdjustedAndPostedFromTheSidePanel)
                        {"FoodQty", 2},
                        {"Regurge", 0},
                        {"FoodRefused", 0}});
+}
+
+} // namespace
+
+TEST_F(RackWindows, FeedingTheRackIsPreparedAdjustedAndPostedFromTheSidePanel)
+{
+    ws.feederTracking = true;
+    insertLastFeedingOfA1(db);
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE fooditems SET Onhand = 10, Value = 5 WHERE Itemname = 'Small Mouse'")));
     RackOperationsWindow* racks = openRacks();
     ASSERT_TRUE(racks);
@@ -917,16 +923,7 @@ TEST_F(RackWindows, UpdateMorphsCopiesTheRecordsMorphIntoTheTubs)
 // rack window's messages belong to it, and it stays in front of the disabled main window until posting closes it.
 TEST_F(RackWindows, MessagesOfTheRackWindowBelongToIt)
 {
-    TableRows::insert(db, QStringLiteral("Activity"),
-                      {{"Id", "A1"},
-                       {"Stamp", "202601102026-01-10 09:00:00"},
-                       {"Date", "2026-01-10"},
-                       {"Activity", "Feed"},
-                       {"FoodType", "Small Mouse"},
-                       {"FoodState", "FT"},
-                       {"FoodQty", 2},
-                       {"Regurge", 0},
-                       {"FoodRefused", 0}});
+    insertLastFeedingOfA1(db);
     window.reset();
     GuiPrompter boxes;
     window = std::make_unique<MainWindow>(ws, boxes, home.programFolder());
