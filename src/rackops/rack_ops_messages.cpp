@@ -19,4 +19,30 @@ QString chooseRackHint(bool anyRack)
                    : QStringLiteral("No rack has been made yet.  Make one with File > New Rack.");
 }
 
+QString sheetNoPrinter()
+{
+    return QStringLiteral("no printer is set up on this workstation");
+}
+
+QString sheetPrinterUnusable(const QString& printer)
+{
+    return QStringLiteral("the printer \"%1\" cannot be used").arg(printer);
+}
+
+QString sheetPrinterRefused(const QString& printer)
+{
+    return QStringLiteral("the printer \"%1\" did not take it").arg(printer);
+}
+
+QString sheetSaveAsPdfInstead(const QString& rack, const QString& why)
+{
+    return QStringLiteral("The rack sheet of rack %1 could not be printed: %2.\n\nSave it as a PDF file instead?")
+        .arg(rack, why);
+}
+
+QString sheetNotSaved(const QString& rack, const QString& path)
+{
+    return QStringLiteral("The rack sheet of rack %1 could not be saved as %2.").arg(rack, path);
+}
+
 } // namespace RackOpsMessages

@@ -1,6 +1,7 @@
 #include "scan_maintenance.h"
 
 #include "codes.h"
+#include "export_files.h"
 #include "database.h"
 #include "inventory_audit_sheet.h"
 #include "progress.h"
@@ -310,9 +311,7 @@ bool ScanMaintenance::generateBreedScanSheet(const QString& station, const QStri
 
 void ScanMaintenance::saveAuditSheet(const QString& station)
 {
-    const QString folder = m_ws.reportExportPath().isEmpty()
-                               ? m_ws.installationPath() + QStringLiteral("exportreports/")
-                               : m_ws.reportExportPath();
+    const QString folder = ExportFiles::folder(m_ws);
     const QString path = QDir(folder).filePath(InventoryAuditSheet::fileName(station, m_ws.clock().now()));
     QString error;
     if (!QDir().mkpath(folder) || !InventoryAuditSheet(m_ws.db()).write(station, path, &error)) {

@@ -1,6 +1,7 @@
 #include "rack_operations_window.h"
 
 #include "date_text.h"
+#include "export_files.h"
 #include "prompter.h"
 #include "rack_find_window.h"
 #include "rack_grid.h"
@@ -28,7 +29,6 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -675,33 +675,28 @@ void RackOperationsWindow::onPrintSheet()
     printer->setDocName(m_rackId);
     QString why;
     if (printer->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty())
-        why = QStringLiteral("no printer is set up on this workstation");
+        why = RackOpsMessages::sheetNoPrinter();
     else if (!printer->isValid())
-        why = QStringLiteral("the printer \"%1\" cannot be used").arg(printer->printerName());
+        why = RackOpsMessages::sheetPrinterUnusable(printer->printerName());
     else if (RackSheet::print(*printer, m_rackId, cells, widths))
         return;
     else
-        why = QStringLiteral("the printer \"%1\" did not take it").arg(printer->printerName());
+        why = RackOpsMessages::sheetPrinterRefused(printer->printerName());
 
     // The keeper can still have the sheet: as a PDF file, to print elsewhere.
-    if (!m_prompter.confirm(QStringLiteral("The rack sheet of rack %1 could not be printed: %2.\n\nSave it as a PDF "
-                                           "file instead?")
-                                .arg(m_rackId, why)))
+    if (!m_prompter.confirm(RackOpsMessages::sheetSaveAsPdfInstead(m_rackId, why)))
         return;
-    QString name = m_rackId;
-    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
-    QDir folder(m_ws.reportExportPath());
-    const std::optional<QString> path =
-        m_prompter.chooseFile(Prompter::FileMode::Save, QStringLiteral("Save Rack Sheet as PDF"),
-                              folder.filePath(QStringLiteral("Rack sheet %1.pdf").arg(name.trimmed())),
-                              QStringLiteral("PDF files (*.pdf)"));
+    const QString proposed = QDir(ExportFiles::folder(m_ws))
+                                 .filePath(ExportFiles::nameFor(QStringLiteral("Rack sheet ") + m_rackId.trimmed()));
+    const std::optional<QString> path = m_prompter.chooseFile(
+        Prompter::FileMode::Save, QStringLiteral("Save Rack Sheet as PDF"), proposed, QStringLiteral("PDF files (*.pdf)"));
     if (!path)
         return;
     QPdfWriter pdf(*path);
     pdf.setTitle(m_rackId);
     pdf.setPageSize(QPageSize(QPageSize::Letter));
     if (!RackSheet::print(pdf, m_rackId, cells, widths))
-        m_prompter.error(QStringLiteral("The rack sheet of rack %1 could not be saved as %2.").arg(m_rackId, *path));
+        m_prompter.error(RackOpsMessages::sheetNotSaved(m_rackId, *path));
 }
 
 void RackOperationsWindow::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #include "window_report_output.h"
 
+#include "export_files.h"
 #include "prompter.h"
 #include "report_painter.h"
 #include "workspace.h"
@@ -28,27 +29,6 @@ void WindowReportOutput::setPage(QPrinter& printer, const LaidOutReport& report)
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(size, report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-}
-
-QString WindowReportOutput::fileNameFor(const QString& text)
-{
-    // Characters that are not allowed in a file name on the keepers' systems, or that make folders of a title
-    // ("Feeder Pick List for 12/13/2026 19:55:36"), become dashes.
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    QString name;
-    for (const QChar c : text)
-        name += forbidden.contains(c) || c.category() == QChar::Other_Control ? QLatin1Char('-') : c;
-    // No hidden file, nothing a Windows folder refuses at the end, and room for ".pdf" in a name's 255 characters.
-    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
-        name.remove(0, 1);
-    name.truncate(200);
-    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
-        name.chop(1);
-    if (name.isEmpty())
-        name = QStringLiteral("report");
-    if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        name += QStringLiteral(".pdf");
-    return name;
 }
 
 bool WindowReportOutput::preview(const LaidOutReport& report, const ReportRequest& request, QString*)
@@ -110,15 +90,14 @@ void WindowReportOutput::exportPdf(const LaidOutReport& report, const QString& f
 {
     // The dialog opens in the report export path, made when it is missing; one that cannot be made is named and
     // the dialog opens in the home folder.
-    QString folder = m_ws.reportExportPath().isEmpty() ? m_ws.installationPath() + QStringLiteral("exportreports/")
-                                                       : m_ws.reportExportPath();
+    QString folder = ExportFiles::folder(m_ws);
     if (!QDir().mkpath(folder)) {
         m_prompter.warning(QStringLiteral("The report export path %1 cannot be made.")
                                .arg(QDir::toNativeSeparators(folder)));
         folder = QDir::homePath();
     }
     const std::optional<QString> path = m_prompter.chooseFile(Prompter::FileMode::Save, QStringLiteral("Export to PDF"),
-                                                              QDir(folder).filePath(fileNameFor(fileName)),
+                                                              QDir(folder).filePath(ExportFiles::nameFor(fileName)),
                                                               QStringLiteral("PDF files (*.pdf)"));
     if (!path)
         return;

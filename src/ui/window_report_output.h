@@ -29,12 +29,6 @@ public:
     /** The preview window shown last, while it is open. */
     QPrintPreviewDialog* currentPreview() const { return m_preview; }
 
-    /**
-     * The file name proposed for a report exported to PDF, made from its export name or title: characters a file
-     * name may not hold become dashes, and ".pdf" is added; "report.pdf" when nothing is left.
-     */
-    static QString fileNameFor(const QString& text);
-
     /** Sets the printer's page to the report's page size and orientation, without margins. */
     static void setPage(QPrinter& printer, const LaidOutReport& report);
 

@@ -1,4 +1,5 @@
 #include "custom_report_viewer.h"
+#include "export_files.h"
 #include "gui_prompter.h"
 #include "gui_test.h"
 #include "scripted_prompter.h"
@@ -182,7 +183,7 @@ TEST(WindowReportOutput, ExportProposesAFileNameMadeFromTheTitleInTheReportExpor
         {QString(300, QLatin1Char('x')), QString(200, QLatin1Char('x')) + QStringLiteral(".pdf")},
     };
     for (const auto& n : names)
-        EXPECT_EQ(WindowReportOutput::fileNameFor(n.given), n.proposed) << n.given.toStdString();
+        EXPECT_EQ(ExportFiles::nameFor(n.given), n.proposed) << n.given.toStdString();
 
     TestHome home;
     Workspace& ws = home.workspace();
